@@ -1,0 +1,79 @@
+// Base of every component: the hooks the frame loop calls, the enabled flag, routines and delayed
+// calls. Hooks run on the main thread, in the order World.h describes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider2D;
+
+// Identifies a started routine so it can be stopped.
+struct RoutineId {
+  std::uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+};
+
+class Behaviour : public Object {
+ public:
+  Behaviour() = default;
+  ~Behaviour() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;  // the object's name
+  // The registered type name, or the C++ type's name for unregistered types.
+  std::string typeName() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  // Sets the flag of a component not yet attached (loaders), without hooks.
+  void SetEnabledBeforeAttach(bool enabled) { enabled_ = enabled; }
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Runs the routine now up to its first wait; it then belongs to this behaviour.
+  RoutineId StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineId id);
+  void StopAllCoroutines();
+
+  // Calls the operation registered under `operation` for this type after `delay` game seconds.
+  void Invoke(const std::string& operation, float delay);
+  void Invoke(std::function<void()> call, float delay);
+  void CancelInvoke();
+  bool IsInvoking() const;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  std::int64_t enabledFrame_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::shared_ptr<spdlog::logger> console;
+  std::vector<std::shared_ptr<spdlog::logger>> files;
+  std::array<int, 3> counts{};
+  bool consoleOn = true;
+  LogCapture* capture = nullptr;
+  std::mutex mutex;  // worker threads (scene loading) may log too
+};
+
+LogState& State() {
+  static LogState state;
+  if (!state.console) {
+    state.console = std::make_shared<spdlog::logger>("zandrel", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    state.console->set_pattern("[%^%l%$] %v");
+    state.console->set_level(spdlog::level::info);
+  }
+  return state;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+namespace Log {
+
+void Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.counts[static_cast<int>(level)]++;
+  if (s.consoleOn) s.console->log(ToSpd(level), "{}", text);
+  for (auto& f : s.files) {
+    f->log(ToSpd(level), "{}", text);
+    f->flush();
+  }
+  if (s.capture) s.capture->entries_.push_back({level, std::string(text)});
+}
+
+void AddFile(const std::string& path) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+    auto logger = std::make_shared<spdlog::logger>("file:" + path, sink);
+    logger->set_pattern("%l %v");
+    logger->set_level(spdlog::level::info);
+    s.files.push_back(std::move(logger));
+  } catch (const spdlog::spdlog_ex& e) {
+    throw std::runtime_error("cannot open log file '" + path + "': " + e.what());
+  }
+}
+
+int Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
+void ResetCounts() { State().counts = {}; }
+void SetConsole(bool on) { State().consoleOn = on; }
+
+}  // namespace Log
+
+LogCapture::LogCapture() { State().capture = this; }
+LogCapture::~LogCapture() {
+  if (State().capture == this) State().capture = nullptr;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+  for (const auto& e : entries_)
+    if (e.level == level && e.text == text) return true;
+  return false;
+}
+
+int LogCapture::CountOf(LogLevel level) const {
+  int n = 0;
+  for (const auto& e : entries_) n += e.level == level;
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,544 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/data/Template.h"
+#include "engine/core/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-7;  // seconds; absorbs the float sum of fixed steps
+}  // namespace
+
+World& World::Current() {
+  if (!g_current) throw MissingReferenceError("no game world is running");
+  return *g_current;
+}
+World* World::CurrentOrNull() { return g_current; }
+
+void LogHandlerException(const char* what) { Log::Error("Exception in event handler: {}", what); }
+
+// ---------------------------------------------------------------- time access
+
+namespace Time {
+float time() { return static_cast<float>(World::Current().time().time); }
+float deltaTime() { return World::Current().time().deltaTime; }
+float unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
+float unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+float timeScale() { return World::Current().time().timeScale; }
+void SetTimeScale(float scale) { World::Current().time().timeScale = std::max(0.0f, scale); }
+std::int64_t frameCount() { return World::Current().time().frameCount; }
+}  // namespace Time
+
+void RoutineSuspend(RoutineHandle h, WaitKind kind, double seconds) {
+  auto& p = h.promise();
+  p.wait = kind;
+  World& w = World::Current();
+  p.suspendFrame = w.frame();
+  if (kind == WaitKind::GameTime) p.until = w.time().time + seconds;
+  if (kind == WaitKind::UnscaledTime) p.until = w.time().unscaledTime + seconds;
+}
+
+// ---------------------------------------------------------------- construction
+
+World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
+  for (int i = 0; i < static_cast<int>(FrameStage::Count); ++i) stages_.push_back(std::make_unique<Event<>>());
+  g_current = this;
+}
+
+World::~World() {
+  World* previous = g_current;
+  g_current = this;
+  // Destroy hooks still run, so subscribers of static events let go of them.
+  std::vector<GameObject*> roots;
+  for (GameObject* o : objects_)
+    if (!o->transform().parent()) roots.push_back(o);
+  for (GameObject* o : roots) DestroyNow(*o);
+  for (auto& e : routines_)
+    if (e.root) e.root.destroy();
+  routines_.clear();
+  scenes_.reset();
+  g_current = previous == this ? nullptr : previous;
+}
+
+Subscription World::OnStage(FrameStage stage, std::function<void()> handler) {
+  return stages_[static_cast<int>(stage)]->Subscribe(std::move(handler));
+}
+
+void World::RunStage(FrameStage stage) { stages_[static_cast<int>(stage)]->Raise(); }
+
+void World::LogHookError(Behaviour& b, const char* hook, const char* what) {
+  Log::Error("Exception in {} of '{}' ({}): {}", hook, b.gameObject().path(), b.typeName(), what);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::Step() {
+  if (hasQuit_) return;
+  g_current = this;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = time_.fixedStep;
+  time_.unscaledTime += time_.fixedStep;
+  time_.deltaTime = time_.fixedStep * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  RunStage(FrameStage::Input);
+  if (time_.timeScale > 0) RunStage(FrameStage::Physics);
+  RunStarts();
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled()) Guard(*b, "Update", [b] { b->Update(); });
+  }
+  RunRoutines(false);
+  RunDelayedCalls();
+  RunStage(FrameStage::Tweens);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled()) Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
+  }
+  scenes_->PollBackgroundLoads();
+  RunStage(FrameStage::Render);
+  RunStage(FrameStage::EndOfFrame);
+  RunRoutines(true);
+  FlushDestroyed();
+  scenes_->ApplyPendingReplace();
+  if (quitRequested_) Quit();
+}
+
+void World::RunStarts() {
+  const std::size_t count = pendingStart_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || !b->IsAlive() || b->started_) {
+      pendingStart_[i] = nullptr;
+      continue;
+    }
+    if (b->enabledFrame_ >= time_.frameCount || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    pendingStart_[i] = nullptr;
+    Guard(*b, "Start", [b] { b->Start(); });
+  }
+  std::erase(pendingStart_, nullptr);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::NewObject(std::string name, Scene* scene, Transform* parent) {
+  auto* o = new GameObject(*this, std::move(name));
+  objects_.push_back(o);
+  if (parent) {
+    o->scene_ = parent->gameObject().scene_;
+    o->transform_.parent_ = parent;
+    parent->children_.push_back(&o->transform_);
+  } else {
+    o->scene_ = scene ? scene : &scenes_->activeSceneForNewObjects();
+    o->scene_->roots.push_back(o);
+  }
+  return *o;
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), nullptr, parent);
+}
+
+GameObject& World::Instantiate(const Template& tmpl, Transform* parent) {
+  return tmpl.Build(*this, nullptr, parent, nullptr);
+}
+
+GameObject& World::Instantiate(const Template& tmpl, Vector3 position, float rotation, Transform* parent) {
+  struct Placement {
+    Vector3 position;
+    float rotation;
+  } place{position, rotation};
+  return tmpl.Build(*this, nullptr, parent, [&place](GameObject& root) {
+    root.transform().SetPosition(place.position);
+    root.transform().SetRotation(place.rotation);
+  });
+}
+
+void World::OnComponentAttached(Behaviour& b) {
+  behaviours_.push_back(&b);
+  if (building_ > 0 || !b.owner_->activeInHierarchy()) return;
+  Awaken(b);
+  if (b.enabled_ && b.owner_->activeInHierarchy()) Enable(b);
+}
+
+void World::Awaken(Behaviour& b) {
+  if (b.awoken_ || !b.IsAlive()) return;
+  b.awoken_ = true;
+  Guard(b, "Awake", [&b] { b.Awake(); });
+}
+
+void World::Enable(Behaviour& b) {
+  if (b.enableNotified_ || !b.IsAlive() || !b.awoken_) return;
+  b.enableNotified_ = true;
+  b.enabledFrame_ = time_.frameCount;
+  if (!b.started_ && std::find(pendingStart_.begin(), pendingStart_.end(), &b) == pendingStart_.end())
+    pendingStart_.push_back(&b);
+  Guard(b, "OnEnable", [&b] { b.OnEnable(); });
+}
+
+void World::Disable(Behaviour& b) {
+  if (!b.enableNotified_) return;
+  b.enableNotified_ = false;
+  Guard(b, "OnDisable", [&b] { b.OnDisable(); });
+}
+
+void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out, bool onlyActive) const {
+  if (onlyActive && !root.activeSelf_) return;
+  out.push_back(&root);
+  for (Transform* c : root.transform_.children_) CollectSubtree(c->gameObject(), out, onlyActive);
+}
+
+void World::ActivateTree(const std::vector<GameObject*>& nowActive) {
+  // Every creation hook of the tree first, then the enable hooks (a tree is whole before it runs).
+  for (GameObject* o : nowActive) {
+    o->awakeDone_ = true;
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (o->activeInHierarchy()) Awaken(*o->components_[i]);
+  }
+  for (GameObject* o : nowActive)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Behaviour& b = *o->components_[i];
+      if (b.enabled_ && o->activeInHierarchy()) Enable(b);
+    }
+}
+
+void World::DeactivateTree(const std::vector<GameObject*>& wasActive) {
+  for (GameObject* o : wasActive)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Behaviour& b = *o->components_[i];
+      Disable(b);
+      StopRoutinesOf(b);
+    }
+}
+
+void World::SetActive(GameObject& object, bool active) {
+  if (object.activeSelf_ == active) return;
+  if (building_ > 0) {
+    object.activeSelf_ = active;
+    return;
+  }
+  std::vector<GameObject*> changed;
+  if (active) {
+    object.activeSelf_ = true;
+    if (!object.activeInHierarchy()) return;
+    CollectSubtree(object, changed, true);
+    ActivateTree(changed);
+  } else {
+    if (object.activeInHierarchy()) CollectSubtree(object, changed, true);
+    object.activeSelf_ = false;
+    DeactivateTree(changed);
+  }
+}
+
+void World::OnHierarchyActivation(GameObject& object, bool nowActive) {
+  if (building_ > 0) return;
+  std::vector<GameObject*> changed;
+  CollectSubtree(object, changed, true);
+  if (nowActive) ActivateTree(changed);
+  else DeactivateTree(changed);
+}
+
+void World::AbortBuild(const std::vector<GameObject*>& roots) {
+  --building_;
+  DiscardBuild(roots);
+}
+
+void World::SetEnabled(Behaviour& b, bool enabled) {
+  if (b.enabled_ == enabled) return;
+  b.enabled_ = enabled;
+  if (building_ > 0 || !b.owner_->activeInHierarchy()) return;
+  if (enabled) {
+    Awaken(b);
+    Enable(b);
+  } else {
+    Disable(b);
+  }
+}
+
+void World::EndBuild(const std::vector<GameObject*>& roots) {
+  if (--building_ > 0) return;
+  std::vector<GameObject*> active;
+  for (GameObject* r : roots)
+    if (r->activeInHierarchy()) CollectSubtree(*r, active, true);
+  ActivateTree(active);
+}
+
+void World::DiscardBuild(const std::vector<GameObject*>& roots) {
+  // No hook has run for these objects, so destroying them now runs none either.
+  for (GameObject* r : roots) DestroyNow(*r);
+}
+
+void World::Destroy(GameObject& object) {
+  if (object.destroyPending_ || !object.IsAlive()) return;
+  object.destroyPending_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void World::Destroy(Behaviour& component) {
+  if (!component.IsAlive()) return;
+  if (std::find(destroyComponentQueue_.begin(), destroyComponentQueue_.end(), &component) == destroyComponentQueue_.end())
+    destroyComponentQueue_.push_back(&component);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform().root()->gameObject();
+  MoveToScene(root, &scenes_->dontDestroyOnLoadScene());
+}
+
+void World::MoveToScene(GameObject& root, Scene* scene) {
+  if (root.scene_ == scene) return;
+  if (root.scene_) std::erase(root.scene_->roots, &root);
+  std::vector<GameObject*> all;
+  CollectSubtree(root, all, false);
+  for (GameObject* o : all) o->scene_ = scene;
+  scene->roots.push_back(&root);
+}
+
+void World::DestroyNow(GameObject& object) {
+  if (!object.IsAlive()) return;
+  std::vector<GameObject*> all;
+  CollectSubtree(object, all, false);
+  for (GameObject* o : all)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Behaviour& b = *o->components_[i];
+      Disable(b);
+      StopRoutinesOf(b);
+      CancelDelayedCalls(b);
+    }
+  for (GameObject* o : all)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Behaviour& b = *o->components_[i];
+      if (b.awoken_) Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
+    }
+  // A destroy hook may have reparented or destroyed something of this tree; collect again.
+  all.clear();
+  CollectSubtree(object, all, false);
+  for (GameObject* o : all) {
+    o->MarkDead();
+    for (auto& c : o->components_) c->MarkDead();
+  }
+  if (Transform* p = object.transform_.parent_) std::erase(p->children_, &object.transform_);
+  else if (object.scene_) std::erase(object.scene_->roots, &object);
+  object.transform_.parent_ = nullptr;
+  std::erase_if(behaviours_, [](Behaviour* b) { return b && !b->IsAlive(); });
+  std::erase_if(pendingStart_, [](Behaviour* b) { return b && !b->IsAlive(); });
+  std::erase_if(objects_, [](GameObject* o) { return !o->IsAlive(); });
+  std::erase_if(destroyQueue_, [](GameObject* o) { return !o->IsAlive(); });
+  for (GameObject* o : all) {
+    o->transform_.children_.clear();
+    delete o;
+  }
+}
+
+void World::FlushDestroyed() {
+  while (!destroyComponentQueue_.empty()) {
+    std::vector<Behaviour*> queue;
+    queue.swap(destroyComponentQueue_);
+    for (Behaviour* b : queue) {
+      if (!b->IsAlive()) continue;
+      Disable(*b);
+      StopRoutinesOf(*b);
+      CancelDelayedCalls(*b);
+      if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
+      b->MarkDead();
+      std::erase(behaviours_, b);
+      std::erase(pendingStart_, b);
+      auto& comps = b->owner_->components_;
+      std::erase_if(comps, [b](const std::unique_ptr<Behaviour>& c) { return c.get() == b; });
+    }
+  }
+  while (!destroyQueue_.empty()) {
+    GameObject* o = destroyQueue_.front();
+    DestroyNow(*o);  // removes itself (and destroyed descendants) from the queue
+    if (!destroyQueue_.empty() && destroyQueue_.front() == o) destroyQueue_.erase(destroyQueue_.begin());
+  }
+  // Finished or stopped routines go after the frame's passes.
+  std::erase_if(routines_, [](RoutineEntry& e) {
+    if (e.running) return false;
+    if (e.stopped || !e.life->alive) {
+      if (e.root) e.root.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+Ref<GameObject> World::FindWithTag(const std::string& tag) const {
+  for (GameObject* o : objects_)
+    if (o->IsAlive() && o->tag_ == tag && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+void World::FindGameObjectsWithTag(const std::string& tag, std::vector<Ref<GameObject>>& out) const {
+  for (GameObject* o : objects_)
+    if (o->IsAlive() && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+}
+
+Ref<GameObject> World::FindByPath(const std::string& path) const {
+  for (GameObject* o : objects_)
+    if (o->IsAlive() && o->activeInHierarchy() && o->path() == path) return o;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- routines and delayed calls
+
+RoutineId World::StartRoutine(Behaviour& owner, Routine routine) {
+  if (!routine.handle()) return {};
+  if (!owner.IsAlive() || !owner.gameObject().activeInHierarchy()) {
+    Log::Warning("Routine not started: '{}' ({}) is inactive", owner.gameObject().path(), owner.typeName());
+    return {};
+  }
+  RoutineEntry e{++nextRoutineId_, &owner, owner.lifeToken(), routine.Release()};
+  routines_.push_back(e);
+  const std::size_t index = routines_.size() - 1;
+  const std::uint64_t id = e.id;
+  Advance(routines_[index]);
+  return RoutineId{id};
+}
+
+void World::StopRoutine(RoutineId id) {
+  for (auto& e : routines_)
+    if (e.id == id.value) e.stopped = true;
+}
+
+void World::StopRoutinesOf(const Behaviour& owner) {
+  for (auto& e : routines_)
+    if (e.owner == &owner) e.stopped = true;
+}
+
+bool World::Advance(RoutineEntry& entry) {
+  // `entry` may move when a resumed routine starts another; keep its index.
+  const std::size_t index = static_cast<std::size_t>(&entry - routines_.data());
+  RoutineHandle leaf = routines_[index].root;
+  while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+  routines_[index].running = true;
+  for (;;) {
+    leaf.promise().wait = WaitKind::None;
+    leaf.resume();
+    if (!leaf.promise().done || leaf == routines_[index].root) break;
+    RoutineHandle parent = leaf.promise().parent;
+    parent.promise().child = {};
+    leaf = parent;  // its await_resume rethrows the child's error, if any
+  }
+  RoutineEntry& e = routines_[index];
+  e.running = false;
+  auto& p = e.root.promise();
+  if (p.done) {
+    if (p.error) {
+      try {
+        std::rethrow_exception(p.error);
+      } catch (const std::exception& ex) {
+        if (e.life->alive) LogHookError(*e.owner, "routine", ex.what());
+      } catch (...) {
+        if (e.life->alive) LogHookError(*e.owner, "routine", "unknown exception");
+      }
+    }
+    e.stopped = true;
+    return true;
+  }
+  return false;
+}
+
+void World::RunRoutines(bool endOfFrame) {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineEntry& e = routines_[i];
+    if (e.stopped || e.running || !e.life->alive || !e.root) continue;
+    RoutineHandle leaf = e.root;
+    while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+    const auto& p = leaf.promise();
+    bool ready = false;
+    if (endOfFrame) {
+      ready = p.wait == WaitKind::EndOfFrame;
+    } else if (p.suspendFrame < time_.frameCount) {
+      switch (p.wait) {
+        case WaitKind::GameTime: ready = time_.time + kTimeEpsilon >= p.until; break;
+        case WaitKind::UnscaledTime: ready = time_.unscaledTime + kTimeEpsilon >= p.until; break;
+        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::Condition: {
+          bool value = false;
+          try {
+            value = (*p.condition)() == p.conditionValue;
+          } catch (const std::exception& ex) {
+            LogHookError(*e.owner, "routine condition", ex.what());
+            e.stopped = true;
+          }
+          ready = value;
+          break;
+        }
+        default: break;
+      }
+    }
+    if (ready) Advance(routines_[i]);
+  }
+  std::erase_if(routines_, [](RoutineEntry& e) {
+    if (e.running) return false;
+    if (e.stopped || !e.life->alive) {
+      if (e.root) e.root.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+void World::AddDelayedCall(Behaviour& owner, double delay, std::function<void()> call) {
+  delayed_.push_back({&owner, owner.lifeToken(), time_.time + delay, std::move(call)});
+}
+
+void World::CancelDelayedCalls(const Behaviour& owner) {
+  for (auto& d : delayed_)
+    if (d.owner == &owner) d.cancelled = true;
+}
+
+bool World::HasDelayedCalls(const Behaviour& owner) const {
+  for (const auto& d : delayed_)
+    if (d.owner == &owner && !d.cancelled && d.life->alive) return true;
+  return false;
+}
+
+void World::RunDelayedCalls() {
+  const std::size_t count = delayed_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (delayed_[i].cancelled || !delayed_[i].life->alive) continue;
+    if (time_.time + kTimeEpsilon < delayed_[i].due) continue;
+    delayed_[i].cancelled = true;
+    auto call = std::move(delayed_[i].call);  // the vector may grow during the call
+    Behaviour* owner = delayed_[i].owner;
+    Guard(*owner, "delayed call", call);
+  }
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.cancelled || !d.life->alive; });
+}
+
+// ---------------------------------------------------------------- application
+
+void World::SendApplicationPause(bool paused) {
+  paused_ = paused;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->IsAlive() && b->awoken_ && b->gameObject().activeInHierarchy())
+      Guard(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+  }
+}
+
+void World::Quit() {
+  if (hasQuit_) return;
+  g_current = this;
+  SendApplicationPause(true);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->IsAlive() && b->awoken_ && b->gameObject().activeInHierarchy())
+      Guard(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+  }
+  hasQuit_ = true;
+  std::vector<GameObject*> roots;
+  for (GameObject* o : objects_)
+    if (!o->transform().parent()) roots.push_back(o);
+  for (GameObject* o : roots) DestroyNow(*o);
+  FlushDestroyed();
+}
+
+}  // namespace engine

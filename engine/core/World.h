@@ -1,0 +1,206 @@
+// The running game: scene objects, the frame loop, time, routines, delayed calls, scenes and the
+// application notifications. The app owns the loop and calls Step() once per fixed step.
+//
+// One frame, in this order:
+//   (1) input and script actions (stage Input)      (7) LateUpdate
+//   (2) physics, only while timeScale > 0 (Physics)  (8) background scene loads collected
+//   (3) Start of behaviours enabled before this frame (9) drawing (stage Render)
+//   (4) Update, in creation order                    (10) end-of-frame waits (stage EndOfFrame runs first)
+//   (5) routines due and delayed calls               (11) deferred destruction, then a pending
+//   (6) tweens (stage Tweens)                             scene replace, then a requested quit
+// An object created or enabled during a frame gets Start at (3) of the next frame.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/scene/Scene.h"
+
+namespace engine {
+
+class Template;
+class SceneManager;
+
+enum class FrameStage { Input, Physics, Tweens, Render, EndOfFrame, Count };
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that is stepping, or the most recently created one.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // --- frame loop ---
+  void Step();
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  std::int64_t frame() const { return time_.frameCount; }
+  // Handlers that engine modules install for their stage of the frame.
+  Subscription OnStage(FrameStage stage, std::function<void()> handler);
+
+  // --- objects ---
+  // A new empty object, active, in the active scene (or under `parent`).
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Builds a fresh tree from a template; hooks run once the whole tree is built (for an active
+  // tree; under an inactive parent they wait for activation). Throws LoadError on bad data.
+  GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& tmpl, Vector3 position, float rotation, Transform* parent = nullptr);
+  // Deferred to the end of the frame; children go with their parent.
+  void Destroy(GameObject& object);
+  void Destroy(Behaviour& component);
+  void DontDestroyOnLoad(GameObject& object);
+
+  // Active objects only, in creation order.
+  template <class T>
+  Ref<T> FindObjectOfType() const {
+    for (Behaviour* b : behaviours_)
+      if (b && b->gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(b)) return Ref<T>(t, b->lifeToken());
+    return nullptr;
+  }
+  template <class T>
+  void FindObjectsOfType(std::vector<Ref<T>>& out) const {
+    for (Behaviour* b : behaviours_)
+      if (b && b->gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(b)) out.push_back(Ref<T>(t, b->lifeToken()));
+  }
+  Ref<GameObject> FindWithTag(const std::string& tag) const;
+  void FindGameObjectsWithTag(const std::string& tag, std::vector<Ref<GameObject>>& out) const;
+  // First active object whose hierarchy path ("Canvas/Menu/Play") matches.
+  Ref<GameObject> FindByPath(const std::string& path) const;
+  const std::vector<GameObject*>& objects() const { return objects_; }
+
+  // --- scenes ---
+  SceneManager& scenes() { return *scenes_; }
+
+  // --- application ---
+  void SendApplicationPause(bool paused);
+  // Asks to quit at the end of this frame through the quit path (pause, quit, destroy all).
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool hasQuit() const { return hasQuit_; }
+  // The quit path right now: pause notification, quit notification, every object destroyed.
+  void Quit();
+  bool paused() const { return paused_; }
+
+  // Per-world state of an engine module, made on first use with T(World&).
+  template <class T>
+  T& Service() {
+    auto it = services_.find(typeid(T));
+    if (it == services_.end()) {
+      auto made = std::make_shared<T>(*this);
+      T& ref = *made;
+      services_.emplace(typeid(T), made);
+      serviceOrder_.push_back(made);
+      return ref;
+    }
+    return *std::static_pointer_cast<T>(it->second);
+  }
+  template <class T>
+  T* FindService() {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second).get();
+  }
+  // Told when a transform changes (colliders follow their objects through this).
+  std::function<void(GameObject&)> onObjectMoved;
+
+  // --- used by Behaviour, GameObject and the loaders ---
+  RoutineId StartRoutine(Behaviour& owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Behaviour& owner);
+  void AddDelayedCall(Behaviour& owner, double delay, std::function<void()> call);
+  void CancelDelayedCalls(const Behaviour& owner);
+  bool HasDelayedCalls(const Behaviour& owner) const;
+  void OnComponentAttached(Behaviour& b);
+  void SetActive(GameObject& object, bool active);
+  void SetEnabled(Behaviour& b, bool enabled);
+  void OnHierarchyActivation(GameObject& object, bool nowActive);
+  void AbortBuild(const std::vector<GameObject*>& roots);
+  // While a build is open, hooks are held back; closing it runs them for the new roots.
+  void BeginBuild() { building_++; }
+  void EndBuild(const std::vector<GameObject*>& roots);
+  GameObject& NewObject(std::string name, Scene* scene, Transform* parent);
+  // Removes objects made by a failed build, without hooks.
+  void DiscardBuild(const std::vector<GameObject*>& roots);
+  void DestroyNow(GameObject& object);  // used by scene replace and quit
+  template <class F>
+  void Guard(Behaviour& b, const char* hook, F&& f);
+  void LogHookError(Behaviour& b, const char* hook, const char* what);
+  void MoveToScene(GameObject& root, Scene* scene);
+
+ private:
+  friend class SceneManager;
+  struct RoutineEntry {
+    std::uint64_t id;
+    Behaviour* owner;
+    std::shared_ptr<LifeToken> life;
+    RoutineHandle root;
+    bool stopped = false;
+    bool running = false;
+  };
+  struct DelayedCall {
+    Behaviour* owner;
+    std::shared_ptr<LifeToken> life;
+    double due;
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+
+  void RunStage(FrameStage stage);
+  void RunStarts();
+  void RunRoutines(bool endOfFrame);
+  bool Advance(RoutineEntry& e);  // returns true when the routine has finished
+  void RunDelayedCalls();
+  void FlushDestroyed();
+  void CollectSubtree(GameObject& root, std::vector<GameObject*>& out, bool onlyActive) const;
+  void ActivateTree(const std::vector<GameObject*>& nowActive);
+  void DeactivateTree(const std::vector<GameObject*>& wasActive);
+  void Awaken(Behaviour& b);
+  void Enable(Behaviour& b);
+  void Disable(Behaviour& b);
+
+  TimeState time_;
+  std::vector<GameObject*> objects_;           // creation order; owned (deleted in DestroyNow)
+  std::vector<Behaviour*> behaviours_;         // creation order; null once destroyed
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Behaviour*> destroyComponentQueue_;
+  std::vector<GameObject*> scratch_;
+  std::uint64_t nextRoutineId_ = 0;
+  int building_ = 0;
+  bool quitRequested_ = false;
+  bool hasQuit_ = false;
+  bool paused_ = false;
+  bool compactBehaviours_ = false;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<Event<>>> stages_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
+};
+
+template <class F>
+void World::Guard(Behaviour& b, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogHookError(b, hook, e.what());
+  }
+}
+
+}  // namespace engine

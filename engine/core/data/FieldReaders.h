@@ -1,0 +1,142 @@
+// How each kind of field value is read from JSON. A value of the wrong kind fails through the
+// context, which names the file, line, object and field.
+//   numbers, bools, strings; enums by name (or number); Vector2/3 as [x, y(, z)] or {"x":..};
+//   Color as [r, g, b(, a)] or "#rrggbb(aa)"; LayerMask as a list of layer names;
+//   AnimationCurve as {"keys": [{"time", "value", "inTangent", "outTangent"}]} or [[t, v], ...];
+//   lists as arrays; records as objects; Ref<GameObject> / Ref<Component> as a path "Root/Child"
+//   inside the same file (null for none); AssetRef<T> as the asset's name.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/data/AnimationCurve.h"
+#include "engine/core/data/Asset.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/data/LayerMask.h"
+#include "engine/core/data/LoadContext.h"
+
+namespace engine {
+
+const char* JsonKind(const nlohmann::json& j);
+long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadContext& ctx);
+void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, LoadContext& ctx);
+void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j, LoadContext& ctx);
+
+template <class T, class = void>
+struct FieldReader {
+  // Anything not listed below is a registered record (a plain struct with registered fields).
+  static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
+    if constexpr (std::is_enum_v<T>) {
+      out = static_cast<T>(ReadEnumValue(typeid(T), j, ctx));
+    } else {
+      ReadRecord(typeid(T), &out, j, ctx);
+    }
+  }
+};
+
+template <>
+struct FieldReader<bool> {
+  static void Read(bool& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail(std::string("expected true or false, got ") + JsonKind(j));
+    out = j.get<bool>();
+  }
+};
+
+template <class T>
+struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail(std::string("expected a whole number, got ") + JsonKind(j));
+    out = j.get<T>();
+  }
+};
+
+template <class T>
+struct FieldReader<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKind(j));
+    out = j.get<T>();
+  }
+};
+
+template <>
+struct FieldReader<std::string> {
+  static void Read(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + JsonKind(j));
+    out = j.get<std::string>();
+  }
+};
+
+template <>
+struct FieldReader<Vector2> {
+  static void Read(Vector2& out, const nlohmann::json& j, LoadContext& ctx);
+};
+template <>
+struct FieldReader<Vector3> {
+  static void Read(Vector3& out, const nlohmann::json& j, LoadContext& ctx);
+};
+template <>
+struct FieldReader<Color> {
+  static void Read(Color& out, const nlohmann::json& j, LoadContext& ctx);
+};
+template <>
+struct FieldReader<LayerMask> {
+  static void Read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx);
+};
+template <>
+struct FieldReader<AnimationCurve> {
+  static void Read(AnimationCurve& out, const nlohmann::json& j, LoadContext& ctx);
+};
+
+template <class T>
+struct FieldReader<std::vector<T>> {
+  static void Read(std::vector<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail(std::string("expected a list, got ") + JsonKind(j));
+    out.clear();
+    out.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      LoadContext::Scope scope(ctx, std::to_string(i));
+      FieldReader<T>::Read(out[i], j[i], ctx);
+    }
+  }
+};
+
+// References to objects and components are resolved once the whole file is built.
+void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j, std::function<void(GameObject*, const LoadContext&)> apply);
+
+template <>
+struct FieldReader<Ref<GameObject>> {
+  static void Read(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx) {
+    out = nullptr;
+    AddObjectFixup(ctx, j, [&out](GameObject* target, const LoadContext&) { out = target; });
+  }
+};
+
+template <class T>
+struct FieldReader<Ref<T>> {
+  static void Read(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+    out = nullptr;
+    AddObjectFixup(ctx, j, [&out](GameObject* target, const LoadContext& at) {
+      out = target->GetComponent<T>();
+      if (!out) at.Fail("object '" + target->path() + "' has no component of type " + DemangledName(typeid(T)));
+    });
+  }
+};
+
+template <class T>
+struct FieldReader<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static void Read(std::shared_ptr<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+    std::shared_ptr<Asset> any;
+    ReadAssetByName(typeid(T), any, j, ctx);
+    out = std::dynamic_pointer_cast<T>(any);
+    if (any && !out) ctx.Fail("asset '" + j.get<std::string>() + "' is not a " + DemangledName(typeid(T)));
+  }
+};
+
+}  // namespace engine

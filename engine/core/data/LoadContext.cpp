@@ -1,0 +1,158 @@
+#include "engine/core/data/LoadContext.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+int LineOfOffset(const std::string& text, std::size_t offset) {
+  int line = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
+  return line;
+}
+
+namespace {
+
+// Walks well-formed JSON text and reports the line where the value at `pointer` starts.
+class Locator {
+ public:
+  Locator(const std::string& t, const std::string& target) : t_(t), target_(target) {}
+  int Find() {
+    SkipWs();
+    Value("");
+    return found_;
+  }
+
+ private:
+  void SkipWs() {
+    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) ++i_;
+  }
+  std::string String() {
+    std::string out;
+    ++i_;  // opening quote
+    while (i_ < t_.size() && t_[i_] != '"') {
+      if (t_[i_] == '\\' && i_ + 1 < t_.size()) {
+        out += t_[i_ + 1];
+        i_ += 2;
+      } else {
+        out += t_[i_++];
+      }
+    }
+    ++i_;
+    return out;
+  }
+  static std::string Escape(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+      if (c == '~') out += "~0";
+      else if (c == '/') out += "~1";
+      else out += c;
+    }
+    return out;
+  }
+  void Value(const std::string& here) {
+    if (found_ || i_ >= t_.size()) return;
+    if (here == target_) {
+      found_ = LineOfOffset(t_, i_);
+      return;
+    }
+    const bool onPath = target_.compare(0, here.size(), here) == 0;
+    char c = t_[i_];
+    if (c == '{') {
+      ++i_;
+      SkipWs();
+      while (i_ < t_.size() && t_[i_] != '}' && !found_) {
+        std::string key = String();
+        SkipWs();
+        ++i_;  // colon
+        SkipWs();
+        if (onPath) Value(here + "/" + Escape(key));
+        else Skip();
+        SkipWs();
+        if (i_ < t_.size() && t_[i_] == ',') ++i_;
+        SkipWs();
+      }
+      ++i_;
+    } else if (c == '[') {
+      ++i_;
+      SkipWs();
+      int index = 0;
+      while (i_ < t_.size() && t_[i_] != ']' && !found_) {
+        if (onPath) Value(here + "/" + std::to_string(index++));
+        else Skip();
+        SkipWs();
+        if (i_ < t_.size() && t_[i_] == ',') ++i_;
+        SkipWs();
+      }
+      ++i_;
+    } else {
+      Skip();
+    }
+  }
+  void Skip() {
+    if (i_ >= t_.size()) return;
+    char c = t_[i_];
+    if (c == '"') {
+      String();
+    } else if (c == '{' || c == '[') {
+      int depth = 0;
+      while (i_ < t_.size()) {
+        char d = t_[i_];
+        if (d == '"') {
+          String();
+          continue;
+        }
+        if (d == '{' || d == '[') depth++;
+        if (d == '}' || d == ']') {
+          depth--;
+          if (depth == 0) {
+            ++i_;
+            return;
+          }
+        }
+        ++i_;
+      }
+    } else {
+      while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != '}' && t_[i_] != ']') ++i_;
+    }
+  }
+  const std::string& t_;
+  const std::string& target_;
+  std::size_t i_ = 0;
+  int found_ = 0;
+};
+
+}  // namespace
+
+int JsonLineOf(const std::string& text, const std::string& pointer) { return Locator(text, pointer).Find(); }
+
+nlohmann::json ParseJson(const std::string& text, const std::string& file) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw LoadError(fmt::format("{}:{}: broken JSON: {}", file, LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
+  }
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LoadError(fmt::format("{}: file not found or not readable", path));
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string LoadContext::Where() const {
+  const int line = text_ ? JsonLineOf(*text_, pointer) : 0;
+  std::string where = line > 0 ? fmt::format("{}:{}", file_, line) : file_;
+  if (!objectPath.empty()) where += fmt::format(": object '{}'", objectPath);
+  if (!component.empty()) where += fmt::format(", component '{}'", component);
+  if (!field.empty()) where += fmt::format(", field '{}'", field);
+  return where;
+}
+
+void LoadContext::Fail(const std::string& what) const { throw LoadError(Where() + ": " + what); }
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Where the loader is while it reads a file, so that every error names the file, the line, the
+// object path and the field; and the references to resolve once the whole file is built.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class World;
+
+// Bad data: broken JSON, unknown type or field, wrong value type, dangling reference, missing file.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Line (1-based) of the value at a JSON pointer in `text`, or 0 when it cannot be found.
+int JsonLineOf(const std::string& text, const std::string& pointer);
+// Line of a byte offset.
+int LineOfOffset(const std::string& text, std::size_t offset);
+// Parses `text` (read from `file`); throws LoadError with the file and line of a syntax error.
+nlohmann::json ParseJson(const std::string& text, const std::string& file);
+// Reads a whole file; throws LoadError naming it when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+
+class LoadContext {
+ public:
+  LoadContext(std::string file, std::shared_ptr<const std::string> text) : file_(std::move(file)), text_(std::move(text)) {}
+
+  std::string pointer;     // JSON pointer of the value being read
+  std::string objectPath;  // "Root/Child" of the object being built
+  std::string component;   // type name of the component being read
+  std::string field;       // field being read (dotted for nested records: "Parameters.Gravity")
+
+  const std::string& file() const { return file_; }
+  // Throws LoadError: "<file>:<line>: object '<path>', component '<type>', field '<field>': <what>".
+  [[noreturn]] void Fail(const std::string& what) const;
+  std::string Where() const;
+
+  // Object references are resolved after the whole file is built, against its roots.
+  struct Fixup {
+    std::string path;
+    std::string pointer, objectPath, component, field;
+    std::function<void(GameObject* target, const LoadContext& ctx)> apply;
+  };
+  std::vector<Fixup> fixups;
+  World* world = nullptr;
+
+  // Keeps the location while a nested value is read.
+  class Scope {
+   public:
+    Scope(LoadContext& c, const std::string& key) : c_(c), pointer_(c.pointer) { c.pointer += "/" + key; }
+    ~Scope() { c_.pointer = pointer_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    LoadContext& c_;
+    std::string pointer_;
+  };
+
+ private:
+  std::string file_;
+  std::shared_ptr<const std::string> text_;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+// The registry of component types, data-asset types, nested records and enumerations that scenes
+// and templates may name: a factory, the designer-set fields (name -> member) in declaration
+// order, and the operations callable by name (animation events, button bindings, delayed calls).
+// Registration is explicit: each module has a Register...Types() function that the app calls.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/data/Asset.h"
+
+namespace engine {
+
+class LoadContext;
+
+// A lookup of a name that is not registered.
+class KeyError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using FieldReadFn = std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)>;
+
+struct FieldInfo {
+  std::string name;
+  FieldReadFn read;
+};
+
+using OperationFn = std::function<void(Behaviour&)>;
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Behaviour>()> makeComponent;  // component types
+  std::function<std::shared_ptr<Asset>()> makeAsset;          // data-asset types
+  std::function<void*(void*)> fromBehaviour;                  // Behaviour* -> T* (components)
+  std::function<void*(Asset*)> fromAsset;                     // Asset* -> T* (data assets)
+  std::vector<FieldInfo> fields;
+  std::unordered_map<std::string, OperationFn> operations;
+
+  const FieldInfo* FindField(const std::string& field) const;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, long long>> values;
+};
+
+class Registry {
+ public:
+  static Registry& Get();
+
+  template <class T>
+  class Builder {
+   public:
+    Builder(Registry& r, TypeInfo& info) : registry_(r), info_(info) {}
+    // A designer-set field; M C::* may belong to a base class of T.
+    template <class M, class C>
+    Builder& Field(std::string name, M C::*member);
+    // Fields and operations registered for a base type (by its registered name).
+    Builder& Inherit(const std::string& baseName);
+    Builder& Operation(std::string name, void (T::*fn)()) {
+      info_.operations[std::move(name)] = [fn](Behaviour& b) { (dynamic_cast<T&>(b).*fn)(); };
+      return *this;
+    }
+
+   private:
+    Registry& registry_;
+    TypeInfo& info_;
+  };
+
+  template <class T>
+  Builder<T> Component(std::string name) {
+    TypeInfo& info = Add(std::move(name), typeid(T));
+    info.makeComponent = [] { return std::make_unique<T>(); };
+    info.fromBehaviour = [](void* b) -> void* { return dynamic_cast<T*>(static_cast<Behaviour*>(b)); };
+    return Builder<T>(*this, info);
+  }
+  template <class T>
+  Builder<T> DataAsset(std::string name) {
+    TypeInfo& info = Add(std::move(name), typeid(T));
+    info.makeAsset = [] { return std::make_shared<T>(); };
+    info.fromAsset = [](void* a) -> void* { return dynamic_cast<T*>(static_cast<Asset*>(a)); };
+    return Builder<T>(*this, info);
+  }
+  // A plain struct read from a JSON object, used as a field of components.
+  template <class T>
+  Builder<T> Record(std::string name) {
+    return Builder<T>(*this, Add(std::move(name), typeid(T)));
+  }
+  template <class E>
+  void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
+    EnumInfo info{std::move(name), {}};
+    for (auto& [n, v] : values) info.values.emplace_back(n, static_cast<long long>(v));
+    enums_[typeid(E)] = std::move(info);
+  }
+
+  const TypeInfo* Find(const std::string& name) const;
+  const TypeInfo& Require(const std::string& name) const;  // throws KeyError
+  const TypeInfo* FindByType(std::type_index type) const;
+  const EnumInfo* FindEnum(std::type_index type) const;
+  // The registered name of a type (e.g. "PoolManager"), or the C++ name when it is not registered.
+  std::string NameOf(const std::type_info& type) const;
+  const OperationFn& RequireOperation(const std::string& typeName, const std::string& operation) const;
+
+ private:
+  TypeInfo& Add(std::string name, std::type_index type);
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::type_index, EnumInfo> enums_;
+};
+
+}  // namespace engine
+
+#include "engine/core/data/FieldReaders.h"
+
+namespace engine {
+
+template <class T>
+template <class M, class C>
+Registry::Builder<T>& Registry::Builder<T>::Field(std::string name, M C::*member) {
+  static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+  info_.fields.push_back({std::move(name), [member](void* object, const nlohmann::json& value, LoadContext& ctx) {
+                            T* t = static_cast<T*>(object);
+                            FieldReader<M>::Read(static_cast<C*>(t)->*member, value, ctx);
+                          }});
+  return *this;
+}
+
+template <class T>
+Registry::Builder<T>& Registry::Builder<T>::Inherit(const std::string& baseName) {
+  const TypeInfo& base = registry_.Require(baseName);
+  for (const FieldInfo& f : base.fields) {
+    auto cast = base.fromBehaviour;
+    auto read = f.read;
+    // Base readers expect a pointer to the base type; go through the behaviour to get it.
+    info_.fields.push_back({f.name, [cast, read](void* object, const nlohmann::json& value, LoadContext& ctx) {
+                              Behaviour* b = static_cast<T*>(object);
+                              read(cast(b), value, ctx);
+                            }});
+  }
+  for (const auto& [n, op] : base.operations) info_.operations.emplace(n, op);
+  return *this;
+}
+
+}  // namespace engine

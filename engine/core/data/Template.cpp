@@ -1,0 +1,240 @@
+#include "engine/core/data/Template.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
+
+namespace engine {
+namespace {
+
+class Builder {
+ public:
+  Builder(World& world, Scene* scene, const std::string& file, std::shared_ptr<const std::string> text)
+      : world_(world), scene_(scene), ctx_(file, std::move(text)) {
+    ctx_.world = &world;
+  }
+
+  GameObject& Object(const nlohmann::json& j, Transform* parent, const std::string& parentPath) {
+    if (!j.is_object()) ctx_.Fail(std::string("expected an object, got ") + JsonKind(j));
+    const nlohmann::json* data = &j;
+    nlohmann::json merged;
+    if (j.contains("template")) merged = FromTemplate(j), data = &merged;
+    const std::string name = data->value("name", std::string("GameObject"));
+    ctx_.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    GameObject& o = world_.NewObject(name, scene_, parent);
+    if (depth_ == 0) roots_.push_back(&o);
+    depth_++;
+    for (auto it = data->begin(); it != data->end(); ++it) {
+      LoadContext::Scope scope(ctx_, it.key());
+      ctx_.field = it.key();
+      const std::string& key = it.key();
+      const auto& v = it.value();
+      if (key == "name" || key == "template") {
+        if (!v.is_string()) ctx_.Fail(std::string("expected a string, got ") + JsonKind(v));
+      } else if (key == "tag") {
+        std::string tag;
+        FieldReader<std::string>::Read(tag, v, ctx_);
+        o.SetTag(tag);
+      } else if (key == "layer") {
+        o.SetLayer(Layer(v));
+      } else if (key == "active") {
+        bool active = true;
+        FieldReader<bool>::Read(active, v, ctx_);
+        o.SetActive(active);  // held back while building
+      } else if (key == "position") {
+        Vector3 p;
+        FieldReader<Vector3>::Read(p, v, ctx_);
+        o.transform().SetLocalPosition(p);
+      } else if (key == "rotation") {
+        float r = 0;
+        FieldReader<float>::Read(r, v, ctx_);
+        o.transform().SetLocalRotation(r);
+      } else if (key == "scale") {
+        Vector3 s{1, 1, 1};
+        FieldReader<Vector3>::Read(s, v, ctx_);
+        o.transform().SetLocalScale(s);
+      } else if (key == "components" || key == "children") {
+        // after the plain keys, below
+      } else {
+        ctx_.Fail("unknown object key '" + key + "'");
+      }
+    }
+    ctx_.field.clear();
+    const std::string myPath = ctx_.objectPath;
+    if (data->contains("components")) {
+      LoadContext::Scope scope(ctx_, "components");
+      const auto& list = (*data)["components"];
+      if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        LoadContext::Scope item(ctx_, std::to_string(i));
+        Component(o, list[i]);
+      }
+      ctx_.component.clear();
+    }
+    if (data->contains("children")) {
+      LoadContext::Scope scope(ctx_, "children");
+      const auto& list = (*data)["children"];
+      if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        LoadContext::Scope item(ctx_, std::to_string(i));
+        Object(list[i], &o.transform(), myPath);
+      }
+    }
+    ctx_.objectPath = parentPath;
+    depth_--;
+    return o;
+  }
+
+  void ResolveReferences() {
+    for (auto& f : ctx_.fixups) {
+      ctx_.pointer = f.pointer;
+      ctx_.objectPath = f.objectPath;
+      ctx_.component = f.component;
+      ctx_.field = f.field;
+      GameObject* target = Find(f.path);
+      if (!target) ctx_.Fail("reference '" + f.path + "' names no object in this file");
+      f.apply(target, ctx_);
+    }
+    ctx_.fixups.clear();
+  }
+
+  std::vector<GameObject*>& roots() { return roots_; }
+  LoadContext& ctx() { return ctx_; }
+
+ private:
+  nlohmann::json FromTemplate(const nlohmann::json& j) {
+    LoadContext::Scope scope(ctx_, "template");
+    if (!j["template"].is_string()) ctx_.Fail("\"template\" must be a template's name");
+    std::shared_ptr<Template> t;
+    try {
+      t = Assets::Get().Load<Template>(j["template"].get<std::string>());
+    } catch (const std::exception& e) {
+      ctx_.Fail(e.what());
+    }
+    nlohmann::json merged = t->json();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "template") continue;
+      if (it.key() == "components" || it.key() == "children")
+        ctx_.Fail("an object made from a template can override only name, tag, layer, active, position, rotation, scale");
+      merged[it.key()] = it.value();
+    }
+    return merged;
+  }
+
+  int Layer(const nlohmann::json& v) {
+    if (v.is_number_integer()) {
+      const int layer = v.get<int>();
+      if (layer < 0 || layer > 31) ctx_.Fail("layer must be 0..31");
+      return layer;
+    }
+    if (!v.is_string()) ctx_.Fail(std::string("expected a layer name, got ") + JsonKind(v));
+    const int layer = ProjectSettings::Get().LayerIndex(v.get<std::string>());
+    if (layer < 0) ctx_.Fail("layer '" + v.get<std::string>() + "' is not defined in the project settings");
+    return layer;
+  }
+
+  void Component(GameObject& o, const nlohmann::json& j) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+      ctx_.Fail("a component needs a \"type\" naming a registered type");
+    const std::string type = j["type"].get<std::string>();
+    ctx_.component = type;
+    const TypeInfo* info = Registry::Get().Find(type);
+    if (!info || !info->makeComponent) {
+      LoadContext::Scope scope(ctx_, "type");
+      ctx_.Fail("unknown component type '" + type + "'");
+    }
+    std::unique_ptr<Behaviour> made = info->makeComponent();
+    Behaviour* b = made.get();
+    void* object = info->fromBehaviour(b);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "type") continue;
+      LoadContext::Scope scope(ctx_, it.key());
+      ctx_.field = it.key();
+      if (it.key() == "enabled") {
+        bool enabled = true;
+        FieldReader<bool>::Read(enabled, it.value(), ctx_);
+        b->SetEnabledBeforeAttach(enabled);
+        continue;
+      }
+      const FieldInfo* f = info->FindField(it.key());
+      if (!f) ctx_.Fail("unknown field '" + it.key() + "' of " + type);
+      f->read(object, it.value(), ctx_);
+    }
+    ctx_.field.clear();
+    o.Attach(std::move(made));
+  }
+
+  GameObject* Find(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+      if (r->name() != first) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+
+  World& world_;
+  Scene* scene_;
+  LoadContext ctx_;
+  std::vector<GameObject*> roots_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+Template::Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object, std::string pointer)
+    : file_(std::move(file)), text_(std::move(text)), object_(std::move(object)), pointer_(std::move(pointer)) {}
+
+std::shared_ptr<Template> Template::FromFile(const std::string& path, const std::string& name) {
+  auto text = std::make_shared<const std::string>(ReadTextFile(path));
+  nlohmann::json root = ParseJson(*text, path);
+  if (!root.is_object()) throw LoadError(path + ": a template must be one object");
+  auto t = std::make_shared<Template>(path, text, std::move(root), "");
+  t->SetAssetName(name);
+  return t;
+}
+
+GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
+                            const std::function<void(GameObject&)>& place) const {
+  Builder b(world, scene, file_, text_);
+  b.ctx().pointer = pointer_;
+  world.BeginBuild();
+  try {
+    GameObject& root = b.Object(object_, parent, parent ? parent->gameObject().path() : "");
+    b.ResolveReferences();
+    if (place) place(root);
+    world.EndBuild({&root});
+    return root;
+  } catch (...) {
+    world.AbortBuild(b.roots());
+    throw;
+  }
+}
+
+std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::string& file,
+                                      std::shared_ptr<const std::string> text, const nlohmann::json& objects,
+                                      const std::string& pointer) {
+  Builder b(world, scene, file, std::move(text));
+  b.ctx().pointer = pointer;
+  if (!objects.is_array()) b.ctx().Fail("\"objects\" must be a list");
+  world.BeginBuild();
+  try {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      LoadContext::Scope item(b.ctx(), std::to_string(i));
+      b.Object(objects[i], nullptr, "");
+    }
+    b.ResolveReferences();
+    world.EndBuild(b.roots());
+    return b.roots();
+  } catch (...) {
+    world.AbortBuild(b.roots());
+    throw;
+  }
+}
+
+}  // namespace engine

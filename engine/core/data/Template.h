@@ -1,0 +1,46 @@
+// A template: the data of one object tree (a file in templates/ or resources/). Building it makes
+// a fresh tree whose internal references point inside the new tree.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/data/Asset.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+struct Scene;
+
+class Template : public Asset {
+ public:
+  // `object` is the root object's JSON; `pointer` where it sits in the file (for error lines).
+  Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object, std::string pointer);
+  static std::shared_ptr<Template> FromFile(const std::string& path, const std::string& name);
+
+  // Builds the tree under `parent` (or as a root of `scene`, default the active one). `place` runs
+  // once the tree is built and before any of its hooks. Throws LoadError; nothing is left behind.
+  GameObject& Build(World& world, Scene* scene, Transform* parent, const std::function<void(GameObject&)>& place) const;
+
+  const std::string& file() const { return file_; }
+  const nlohmann::json& json() const { return object_; }
+
+ private:
+  std::string file_;
+  std::shared_ptr<const std::string> text_;
+  nlohmann::json object_;
+  std::string pointer_;
+};
+
+// Builds every object of `objects` (a JSON list) as roots of `scene`, hooks after the whole list.
+std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::string& file,
+                                      std::shared_ptr<const std::string> text, const nlohmann::json& objects,
+                                      const std::string& pointer);
+
+}  // namespace engine
