@@ -1,0 +1,79 @@
+#include "engine/storage/DataFolder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct FolderState {
+  std::filesystem::path chosen;  // empty: the default
+  std::filesystem::path ready;   // the folder once it exists; empty until then
+};
+
+FolderState& State() {
+  static FolderState state;
+  return state;
+}
+
+std::filesystem::path HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  // Services and some sandboxes run without HOME; the password database still knows it.
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir) {
+    return found->pw_dir;
+  }
+  throw std::runtime_error("cannot find the data folder: HOME is not set and the user has no home folder");
+}
+
+std::filesystem::path DefaultFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid by the XDG rules and are ignored.
+  if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "zandrel";
+  return HomeFolder() / ".local" / "share" / "zandrel";
+}
+
+void CreateFolders(const std::filesystem::path& folder) {
+  std::filesystem::path partial;
+  for (const auto& part : folder) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    throw std::runtime_error("cannot create the data folder " + folder.string() + " (at " + partial.string() +
+                             "): " + std::strerror(errno));
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    throw std::runtime_error("the data folder " + folder.string() + " is not a folder");
+  }
+}
+
+}  // namespace
+
+void SetDataFolder(const std::filesystem::path& folder) {
+  State() = FolderState{folder.empty() ? folder : std::filesystem::absolute(folder), {}};
+}
+
+std::filesystem::path DataFolder() {
+  FolderState& state = State();
+  if (state.ready.empty()) {
+    std::filesystem::path folder = (state.chosen.empty() ? DefaultFolder() : state.chosen).lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();  // "a/b/" -> "a/b"
+    CreateFolders(folder);
+    state.ready = std::move(folder);
+  }
+  return state.ready;
+}
+
+}  // namespace engine
