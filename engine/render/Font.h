@@ -1,0 +1,90 @@
+// A typeface file drawn at any pixel size, UTF-8 text. Rendered strings are kept as white textures
+// keyed by (text, size, alignment) and tinted when drawn, so a label that does not change costs
+// no rendering and no allocation per frame; the least recently used strings are dropped past
+// kMaxCachedStrings. Belongs to the renderer that made it. Main thread only.
+//
+// The game's faces come from Debian's fonts-dejavu-core, found at run time (Locate).
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Horizontal placement of a text about its anchor, also between the lines of a multi-line text.
+enum class TextAlign { Left, Center, Right };
+
+class Font {
+ public:
+  static constexpr const char* kRegular = "DejaVuSans.ttf";
+  static constexpr const char* kBold = "DejaVuSans-Bold.ttf";
+  static constexpr std::size_t kMaxCachedStrings = 256;
+  static constexpr int kMaxSize = 1024;  // pixels
+
+  // Folders searched, in order: $ZANDREL_FONT_DIR when set, then the system's font folders.
+  static std::vector<std::filesystem::path> SearchFolders();
+  // The first folder holding `fileName`. Throws std::runtime_error listing every path tried.
+  static std::filesystem::path Locate(std::string_view fileName);
+
+  // Opens the file. Throws std::runtime_error naming it when it is missing or not a font.
+  Font(SDL_Renderer* renderer, std::filesystem::path file);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The texture of `text` at `size` pixels (white on transparent; '\n' starts a line), rendered on
+  // first use. Null for an empty text. Throws std::invalid_argument for a size outside
+  // 1..kMaxSize and std::runtime_error naming the font when rendering fails. The pointer stays
+  // valid until kMaxCachedStrings other strings have been rendered.
+  const Texture* Render(std::string_view text, int size, TextAlign align = TextAlign::Left);
+  // Height of one line at `size`, in pixels.
+  int LineHeight(int size);
+
+  const std::filesystem::path& File() const { return file_; }
+  std::size_t CachedStrings() const { return cache_.size(); }
+
+ private:
+  struct Key {
+    int size;
+    TextAlign align;
+    std::string text;
+  };
+  struct KeyView {
+    int size;
+    TextAlign align;
+    std::string_view text;
+  };
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      if (a.size != b.size) return a.size < b.size;
+      if (a.align != b.align) return a.align < b.align;
+      return std::string_view(a.text) < std::string_view(b.text);
+    }
+  };
+  struct Entry {
+    Texture texture;
+    std::uint64_t lastUse = 0;
+  };
+
+  TTF_Font* Face(int size);
+  void EvictOldest();
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path file_;
+  std::map<int, TTF_Font*> faces_;
+  std::map<Key, Entry, KeyLess> cache_;
+  std::uint64_t uses_ = 0;
+};
+
+}  // namespace engine

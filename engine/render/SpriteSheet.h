@@ -1,0 +1,54 @@
+// One PNG cut into named sprites by a JSON description beside it, e.g. assets/sprites/runner.json:
+//
+//   { "image": "runner.png", "pixelsPerUnit": 64, "pivot": [0.5, 0],
+//     "frames": [ { "name": "run_0", "rect": [0, 0, 96, 112] },
+//                 { "name": "ball", "rect": [96, 0, 32, 32], "pivot": [0.5, 0.5] } ] }
+//
+// "rect" is x, y, width, height in pixels from the image's top-left; "pivot" is a fraction of the
+// frame from its bottom-left, per frame or for the whole sheet (default the middle). "image" is a
+// path relative to the JSON file and may not leave its folder.
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SpriteSheet {
+ public:
+  // Reads the description and its image. Throws std::runtime_error naming the JSON file (with
+  // line and column for syntax errors, the frame for bad values) or the image file.
+  static std::unique_ptr<SpriteSheet> Load(SDL_Renderer* renderer, const std::filesystem::path& jsonFile);
+
+  SpriteSheet(const SpriteSheet&) = delete;  // sprites point at the texture inside
+  SpriteSheet& operator=(const SpriteSheet&) = delete;
+
+  // The JSON file's stem ("runner").
+  const std::string& Name() const { return name_; }
+  const Texture& Image() const { return texture_; }
+  // Frames in file order.
+  const std::vector<Sprite>& Sprites() const { return sprites_; }
+  // Null when the sheet has no such frame.
+  const Sprite* Find(std::string_view frame) const;
+  // Throws std::out_of_range naming the sheet and the frame when there is no such frame.
+  const Sprite& Get(std::string_view frame) const;
+
+ private:
+  SpriteSheet() = default;
+
+  std::string name_;
+  Texture texture_;
+  std::vector<Sprite> sprites_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+};
+
+}  // namespace engine

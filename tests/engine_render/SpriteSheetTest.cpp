@@ -1,0 +1,102 @@
+#include "RenderFixture.h"
+
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/SpriteSheetCache.h"
+
+#include <string>
+
+namespace {
+
+using engine::SpriteSheet;
+using engine::SpriteSheetCache;
+
+class SpriteSheetTest : public render_test::RenderTest {
+ protected:
+  void SetUp() override { WriteTestSheet(); }
+
+  // The message of what `f` throws (empty when it throws nothing).
+  template <class F>
+  static std::string ErrorOf(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(SpriteSheetTest, FramesCarryRegionPivotAndScale) {
+  const auto sheet = SpriteSheet::Load(display_.Renderer(), folder_ / "test.json");
+  EXPECT_EQ(sheet->Name(), "test");
+  ASSERT_EQ(sheet->Sprites().size(), 3u);
+  const engine::Sprite& pair = sheet->Get("pair");
+  EXPECT_EQ(pair.texture, &sheet->Image());
+  EXPECT_EQ(pair.region.w, 32);
+  EXPECT_EQ(pair.pivot, (engine::Vector2{0.5f, 0.0f})) << "the sheet's pivot";
+  EXPECT_EQ(pair.WorldSize(), (engine::Vector2{1.0f, 1.0f})) << "32 px at 32 px per unit";
+  const engine::Sprite& red = sheet->Get("red");
+  EXPECT_EQ(red.pivot, (engine::Vector2{0.5f, 0.5f})) << "the frame's own pivot";
+  EXPECT_EQ(red.WorldSize(), (engine::Vector2{0.5f, 1.0f}));
+  EXPECT_EQ(sheet->Find("blue"), nullptr);
+  const std::string what = ErrorOf([&] { sheet->Get("blue"); });
+  EXPECT_NE(what.find("sprite sheet 'test' has no frame 'blue'"), std::string::npos) << what;
+}
+
+// Every fault names the JSON file and says what is wrong with which frame.
+TEST_F(SpriteSheetTest, BadDescriptionsNameTheFileAndTheFault) {
+  const std::string frame = R"({"name": "a", "rect": [0, 0, 8, 8]})";
+  struct Case { const char* name; std::string json; const char* words; } cases[] = {
+      {"syntax", "{\"image\": \"test.png\",\n \"frames\": [", "line 2"},
+      {"not an object", "[1, 2]", "top level must be an object"},
+      {"no image", "{\"frames\": [" + frame + "]}", "\"image\" must name the PNG"},
+      {"image missing", "{\"image\": \"gone.png\", \"frames\": [" + frame + "]}", "gone.png' not found"},
+      {"image outside", "{\"image\": \"../test.png\", \"frames\": [" + frame + "]}", "leaves the sheet's folder"},
+      {"absolute image", "{\"image\": \"/tmp/test.png\", \"frames\": [" + frame + "]}", "must be relative"},
+      {"no frames", R"({"image": "test.png", "frames": []})", "\"frames\" must be a non-empty array"},
+      {"nameless frame", R"({"image": "test.png", "frames": [{"rect": [0, 0, 8, 8]}]})", "frames[0] must be an object with a \"name\""},
+      {"no rect", R"({"image": "test.png", "frames": [{"name": "a"}]})", "frames[0] 'a' has no \"rect\""},
+      {"rect of text", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, "8", 8]}]})", "frames[0] 'a' \"rect\" must be four integers"},
+      {"rect outside", R"({"image": "test.png", "frames": [{"name": "a", "rect": [20, 0, 16, 32]}]})", "outside the 32x32 image"},
+      {"empty rect", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 0, 8]}]})", "is empty or outside"},
+      {"twice", "{\"image\": \"test.png\", \"frames\": [" + frame + ", " + frame + "]}", "frames[1] 'a': a frame of that name comes earlier"},
+      {"bad pivot", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "pivot": [1]}]})", "frames[0] 'a' \"pivot\" must be two numbers"},
+      {"zero scale", "{\"image\": \"test.png\", \"pixelsPerUnit\": 0, \"frames\": [" + frame + "]}", "\"pixelsPerUnit\" must be above 0"},
+      {"text scale", "{\"image\": \"test.png\", \"pixelsPerUnit\": \"64\", \"frames\": [" + frame + "]}", "\"pixelsPerUnit\" must be a number"},
+  };
+  for (const Case& c : cases) {
+    const auto file = folder_ / "bad.json";
+    render_test::WriteText(file, c.json);
+    const std::string what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), file); });
+    EXPECT_NE(what.find("sprite sheet '" + file.string() + "'"), std::string::npos) << c.name << ": " << what;
+    EXPECT_NE(what.find(c.words), std::string::npos) << c.name << ": " << what;
+  }
+}
+
+TEST_F(SpriteSheetTest, MissingFilesAndDamagedImagesAreNamed) {
+  std::string what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "absent.json"); });
+  EXPECT_NE(what.find((folder_ / "absent.json").string() + "' not found"), std::string::npos) << what;
+
+  render_test::WriteText(folder_ / "damaged.png", "\x89PNG\r\n\x1a\n but then nothing");
+  render_test::WriteText(folder_ / "damaged.json", R"({"image": "damaged.png", "frames": [{"name": "a", "rect": [0, 0, 1, 1]}]})");
+  what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "damaged.json"); });
+  EXPECT_NE(what.find("cannot read image '" + (folder_ / "damaged.png").string() + "'"), std::string::npos) << what;
+}
+
+TEST_F(SpriteSheetTest, CacheLoadsOnceByNameAndRetriesAFailedLoad) {
+  SpriteSheetCache cache(display_.Renderer(), folder_);
+  const SpriteSheet& first = cache.Get("test");
+  EXPECT_EQ(&cache.Get("test"), &first);
+  EXPECT_EQ(&cache.FindSprite("test/red"), first.Find("red"));
+  EXPECT_NE(ErrorOf([&] { cache.FindSprite("test/nope"); }).find("has no frame 'nope'"), std::string::npos);
+  for (const char* name : {"", "..", "../test", "sub/test", "test/"})
+    EXPECT_THROW(cache.Get(name), std::invalid_argument) << "'" << name << "'";
+  EXPECT_THROW(cache.FindSprite("test"), std::invalid_argument) << "no frame part";
+
+  render_test::WriteText(folder_ / "late.json", "{");
+  EXPECT_THROW(cache.Get("late"), std::runtime_error);
+  render_test::WriteText(folder_ / "late.json", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 4, 4]}]})");
+  EXPECT_EQ(cache.Get("late").Sprites().size(), 1u) << "the fixed file loads";
+}
+
+}  // namespace
