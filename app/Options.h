@@ -1,0 +1,27 @@
+// The zandrel command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;           // empty: the first of the build list
+  std::uint64_t seed = 1;
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;
+  std::string dataDir;
+  std::string logFile;
+  std::string summaryFile;
+  std::string scriptFile;
+  std::string assetsDir;
+};
+
+// Parses argv. Returns an exit code when the program should stop now (0 for --help, 2 for a bad
+// flag, with the message printed), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app

@@ -1,0 +1,190 @@
+#include "app/Runner.h"
+
+#include <csignal>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/Registration.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunSummary.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/data/LoadContext.h"
+#include "engine/core/data/ProjectSettings.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/storage/DataFolder.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+void OnSignal(int) { g_signal = 1; }
+
+// Feeds the script's actions into the input stream at their frames.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(std::vector<engine::ScriptAction> actions) : actions_(std::move(actions)) {}
+
+  // Applies what is due at `frame` (the frame about to be stepped). Returns true if it asked to quit.
+  bool Apply(engine::World& world, std::int64_t frame) {
+    using K = engine::ScriptAction::Kind;
+    auto& input = engine::Input::Of(world);
+    bool quit = false;
+    for (auto& e : later_)
+      if (e.first == frame) input.Push(e.second);
+    std::erase_if(later_, [frame](const auto& e) { return e.first <= frame; });
+    while (next_ < actions_.size() && actions_[next_].frame <= frame) {
+      const engine::ScriptAction& a = actions_[next_++];
+      engine::InputEvent e;
+      e.key = a.key;
+      e.position = a.position;
+      e.targetPath = a.path;
+      switch (a.kind) {
+        case K::KeyDown: e.kind = engine::InputEvent::Kind::KeyDown; input.Push(e); break;
+        case K::KeyUp: e.kind = engine::InputEvent::Kind::KeyUp; input.Push(e); break;
+        case K::KeyPress:
+          e.kind = engine::InputEvent::Kind::KeyDown;
+          input.Push(e);
+          e.kind = engine::InputEvent::Kind::KeyUp;
+          later_.emplace_back(frame + 1, e);
+          break;
+        case K::PointerDown: e.kind = engine::InputEvent::Kind::PointerDown; input.Push(e); break;
+        case K::PointerUp: e.kind = engine::InputEvent::Kind::PointerUp; input.Push(e); break;
+        case K::PointerClick:
+          e.kind = engine::InputEvent::Kind::PointerDown;
+          input.Push(e);
+          e.kind = engine::InputEvent::Kind::PointerUp;
+          later_.emplace_back(frame + 1, e);
+          break;
+        case K::Pause: world.SendApplicationPause(true); break;
+        case K::Resume: world.SendApplicationPause(false); break;
+        case K::Quit:
+          world.RequestQuit();
+          quit = true;
+          break;
+        case K::Screenshot:
+          if (!TakeScreenshot(world, a.path))
+            engine::Log::Warning("Script line {}: no screen to capture in this build", a.line);
+          break;
+      }
+    }
+    return quit;
+  }
+
+ private:
+  std::vector<engine::ScriptAction> actions_;
+  std::size_t next_ = 0;
+  std::vector<std::pair<std::int64_t, engine::InputEvent>> later_;
+};
+
+void WriteSummary(const std::string& file, engine::World& world, const std::string& reason) {
+  nlohmann::json s = engine::RunSummary::Data();
+  s["frames"] = world.frame();
+  s["game_seconds"] = world.time().time;
+  s["unscaled_seconds"] = world.time().unscaledTime;
+  s["scenes"] = world.scenes().activationHistory();
+  s["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
+  s["errors"] = engine::Log::Count(engine::LogLevel::Error);
+  s["exit_reason"] = reason;
+  std::ofstream out(file);
+  if (!out) {
+    std::cerr << "zandrel: cannot write the summary to '" << file << "'\n";
+    return;
+  }
+  out << s.dump(2) << "\n";
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+  if (!o.logFile.empty()) {
+    try {
+      engine::Log::AddFile(o.logFile);
+    } catch (const std::exception& e) {
+      std::cerr << "zandrel: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  engine::Application::SetHeadless(o.headless);
+  if (!o.assetsDir.empty()) engine::Assets::Get().SetRoot(o.assetsDir);
+  if (!o.dataDir.empty()) engine::SetDataFolder(o.dataDir);
+  RegisterAllTypes();
+
+  std::vector<engine::ScriptAction> actions;
+  constexpr float kStep = 1.0f / 60.0f;
+  if (!o.scriptFile.empty()) {
+    try {
+      actions = engine::LoadScript(o.scriptFile, kStep);
+    } catch (const engine::ScriptError& e) {
+      std::cerr << "zandrel: bad script: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  std::string scene = o.scene;
+  try {
+    const auto& settings = engine::ProjectSettings::Get();
+    if (scene.empty()) {
+      if (settings.scenes.empty()) throw engine::LoadError("the project settings list no scenes to start with");
+      scene = settings.scenes.front();
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "zandrel: " << e.what() << "\n";
+    return 3;
+  }
+
+  engine::Random::InitState(o.seed);
+  engine::World world;
+  world.time().fixedStep = kStep;
+  auto platform = MakePlatform(world, o);
+  if (!platform) return 3;
+  try {
+    world.scenes().LoadSceneNow(scene);
+  } catch (const engine::LoadError& e) {
+    std::cerr << "zandrel: " << e.what() << "\n";
+    return 3;
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  std::int64_t maxFrames = 0;
+  std::string limitReason;
+  if (o.frames) maxFrames = *o.frames, limitReason = "frames";
+  if (o.seconds) {
+    const auto f = static_cast<std::int64_t>(std::ceil(*o.seconds / kStep - 1e-6));
+    if (!maxFrames || f < maxFrames) maxFrames = f, limitReason = "seconds";
+  }
+
+  ScriptPlayer script(std::move(actions));
+  bool scriptQuit = false;
+  std::string reason;
+  while (reason.empty()) {
+    if (g_signal) {
+      reason = "signal";
+      break;
+    }
+    if (platform->PumpEvents()) {
+      reason = "window";
+      break;
+    }
+    for (int i = platform->StepsThisFrame(); i > 0 && reason.empty(); --i) {
+      scriptQuit |= script.Apply(world, world.frame() + 1);
+      world.Step();
+      if (world.hasQuit()) reason = scriptQuit ? "script" : "quit";
+      else if (maxFrames && world.frame() >= maxFrames) reason = limitReason;
+    }
+    platform->EndDisplayFrame();
+  }
+  world.Quit();
+  if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,79 @@
+// Keyboard and pointer state of a world, fed by one stream of input events: the window's events,
+// the --script actions and a replay all push the same InputEvent, applied at the start of the next
+// frame (stage Input), so a recorded stream replays exactly.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove };
+  Kind kind = Kind::KeyDown;
+  SDL_Keycode key = SDLK_UNKNOWN;
+  int pointerId = 0;        // 0 is the mouse; touches count from 1
+  Vector2 position;         // screen pixels, origin at the top left
+  std::string targetPath;   // pointer events aimed at an interface object by its hierarchy path
+};
+
+// Resolves a key name as SDL names keys ("S", "Escape", "Space"); SDLK_UNKNOWN when unknown.
+SDL_Keycode KeyFromName(const std::string& name);
+
+class Input {
+ public:
+  explicit Input(World& world);
+  static Input& Of(World& world);
+
+  // Queued; takes effect at the start of the next frame.
+  void Push(InputEvent event);
+
+  bool GetKey(SDL_Keycode key) const;
+  bool GetKeyDown(SDL_Keycode key) const;
+  bool GetKeyUp(SDL_Keycode key) const;
+
+  struct Pointer {
+    int id = 0;
+    Vector2 position;
+    bool down = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+  };
+  const std::vector<Pointer>& pointers() const { return pointers_; }
+
+  // Pointer events of this frame, in order, for the interface to route (path ones unresolved).
+  const std::vector<InputEvent>& pointerEventsThisFrame() const { return framePointerEvents_; }
+  // Every event applied, in order, with its frame (a recording).
+  void SetRecorder(std::function<void(std::int64_t frame, const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
+
+ private:
+  void Apply();
+  Pointer& PointerById(int id);
+
+  World& world_;
+  Subscription stage_;
+  std::vector<InputEvent> queue_;
+  std::vector<InputEvent> applying_;
+  std::vector<SDL_Keycode> held_, down_, up_;
+  std::vector<Pointer> pointers_;
+  std::vector<InputEvent> framePointerEvents_;
+  std::function<void(std::int64_t, const InputEvent&)> recorder_;
+};
+
+// Shorthands on the current world, for behaviours.
+namespace Keyboard {
+bool GetKey(SDL_Keycode key);
+bool GetKeyDown(SDL_Keycode key);
+bool GetKeyUp(SDL_Keycode key);
+}  // namespace Keyboard
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/input/InputScript.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+// Splits on blanks; a "quoted part" stays one word.
+std::vector<std::string> Words(const std::string& line, const std::string& where) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size()) break;
+    if (line[i] == '"') {
+      const auto end = line.find('"', i + 1);
+      if (end == std::string::npos) throw ScriptError(where + ": unterminated quote");
+      out.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      const auto start = i;
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+      out.push_back(line.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file, float fixedStep) {
+  std::vector<ScriptAction> actions;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string where = fmt::format("{}:{}", file, number);
+    const auto hash = line.find('#');
+    const auto quote = line.find('"');
+    if (hash != std::string::npos && (quote == std::string::npos || hash < quote)) line.resize(hash);
+    auto w = Words(line, where);
+    if (w.empty()) continue;
+    ScriptAction a;
+    a.line = number;
+    double when = 0;
+    std::string t = w[0];
+    const bool seconds = !t.empty() && t.back() == 's';
+    if (seconds) t.pop_back();
+    if (!ParseNumber(t, when) || when < 0)
+      throw ScriptError(fmt::format("{}: '{}' is not a frame number or seconds (\"2.5s\")", where, w[0]));
+    if (!seconds && when != std::floor(when)) throw ScriptError(fmt::format("{}: a frame number is a whole number", where));
+    a.frame = seconds ? static_cast<std::int64_t>(std::llround(when / fixedStep)) : static_cast<std::int64_t>(when);
+    a.frame = std::max<std::int64_t>(a.frame, 1);
+    if (w.size() < 2) throw ScriptError(where + ": an action is missing after the time");
+    const std::string& verb = w[1];
+    auto need = [&](std::size_t n, const char* usage) {
+      if (w.size() != n) throw ScriptError(fmt::format("{}: usage: <time> {}", where, usage));
+    };
+    if (verb == "key") {
+      need(4, "key down|up|press <KeyName>");
+      if (w[2] == "down") a.kind = ScriptAction::Kind::KeyDown;
+      else if (w[2] == "up") a.kind = ScriptAction::Kind::KeyUp;
+      else if (w[2] == "press") a.kind = ScriptAction::Kind::KeyPress;
+      else throw ScriptError(fmt::format("{}: key action '{}' is not down, up or press", where, w[2]));
+      a.key = KeyFromName(w[3]);
+      if (a.key == SDLK_UNKNOWN) throw ScriptError(fmt::format("{}: unknown key name '{}'", where, w[3]));
+    } else if (verb == "pointer") {
+      if (w.size() < 4) throw ScriptError(where + ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
+      if (w[2] == "down") a.kind = ScriptAction::Kind::PointerDown;
+      else if (w[2] == "up") a.kind = ScriptAction::Kind::PointerUp;
+      else if (w[2] == "click") a.kind = ScriptAction::Kind::PointerClick;
+      else throw ScriptError(fmt::format("{}: pointer action '{}' is not down, up or click", where, w[2]));
+      double x = 0, y = 0;
+      if (w.size() == 5 && ParseNumber(w[3], x) && ParseNumber(w[4], y)) {
+        a.position = {static_cast<float>(x), static_cast<float>(y)};
+      } else if (w.size() == 4) {
+        a.path = w[3];
+      } else {
+        throw ScriptError(where + ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
+      }
+    } else if (verb == "app") {
+      need(3, "app pause|resume");
+      if (w[2] == "pause") a.kind = ScriptAction::Kind::Pause;
+      else if (w[2] == "resume") a.kind = ScriptAction::Kind::Resume;
+      else throw ScriptError(fmt::format("{}: app action '{}' is not pause or resume", where, w[2]));
+    } else if (verb == "quit") {
+      need(2, "quit");
+      a.kind = ScriptAction::Kind::Quit;
+    } else if (verb == "screenshot") {
+      need(3, "screenshot <file.png>");
+      a.kind = ScriptAction::Kind::Screenshot;
+      a.path = w[2];
+    } else {
+      throw ScriptError(fmt::format("{}: unknown action '{}' (key, pointer, app, quit, screenshot)", where, verb));
+    }
+    actions.push_back(std::move(a));
+  }
+  std::stable_sort(actions.begin(), actions.end(), [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+  return actions;
+}
+
+std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScriptError(fmt::format("{}: script file not found or not readable", path));
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ParseScript(ss.str(), path, fixedStep);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// The --script file: timed actions, one a line, each at a frame number or at simulated seconds.
+//
+//   # comments and blank lines are ignored
+//   120 key down S              key down / up / press (press: down now, up the next frame)
+//   2.5s key up Space           "Ns" is seconds of simulated time (frames x fixed step)
+//   200 pointer click 640 360   pointer down / up / click at screen pixels...
+//   210 pointer click "Canvas/Menu/Play"   ...or on an interface object by its hierarchy path
+//   300 app pause               app pause / app resume
+//   400 screenshot shot.png
+//   500 quit
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptAction {
+  enum class Kind { KeyDown, KeyUp, KeyPress, PointerDown, PointerUp, PointerClick, Pause, Resume, Quit, Screenshot };
+  std::int64_t frame = 0;  // 1 is the first frame
+  Kind kind = Kind::Quit;
+  SDL_Keycode key = SDLK_UNKNOWN;
+  Vector2 position;
+  std::string path;  // pointer target path or screenshot file
+  int line = 0;
+};
+
+// Parses the text of a script; `file` names it in errors ("file:line: what").
+std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file, float fixedStep);
+std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep);
+
+}  // namespace engine
