@@ -1,0 +1,103 @@
+// End-to-end runs of the real executable, headless, checked the way a player or CI sees them:
+// exit codes, messages, the summary and the log file.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "support/Harness.h"
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string output;  // stdout and stderr
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+RunResult RunGame(const std::string& args, const std::filesystem::path& dir) {
+  const char* exe = ZANDREL_EXE;
+  const auto out = dir / "output.txt";
+  const std::string cmd = std::string("'") + exe + "' --data-dir '" + (dir / "data").string() +
+                          "' " + args + " > '" + out.string() + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out)};
+}
+
+std::filesystem::path WriteFile(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream(p) << text;
+  return p;
+}
+
+TEST(App, ExitCodesAndMessages) {
+  const auto dir = testing_support::TempDir("app");
+  const auto badScript = WriteFile(dir / "bad.txt", "10 key down S\n20 jump\n");
+  struct Case {
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"--help", 0, "--headless"},
+      {"--bogus", 2, "bogus"},
+      {"--headless --frames many", 2, "frames"},
+      {"--headless --scene NoSuchScene --frames 1", 3, "scene 'NoSuchScene' not found"},
+      {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2, "bad.txt:2: unknown action 'jump'"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunGame(c.args, dir);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST(App, SummaryOfAScriptedRun) {
+  const auto dir = testing_support::TempDir("app");
+  const auto script = WriteFile(dir / "quit.txt", "5 app pause\n6 app resume\n0.5s quit\n");
+  const auto r = RunGame("--headless --scene CoreDemo --seconds 10 --script '" + script.string() + "' --summary '" +
+                             (dir / "s.json").string() + "' --log '" + (dir / "run.log").string() + "'",
+                         dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+  EXPECT_EQ(s["exit_reason"], "script");
+  EXPECT_EQ(s["frames"], 30);
+  EXPECT_NEAR(s["game_seconds"].get<double>(), 0.5, 1e-4);
+  EXPECT_EQ(s["scenes"], nlohmann::json::array({"CoreDemo"}));
+  EXPECT_EQ(s["errors"], 0);
+  EXPECT_TRUE(s.contains("warnings") && s.contains("unscaled_seconds"));
+}
+
+TEST(App, TimeLimitsEndTheRunThroughTheQuitPath) {
+  const auto dir = testing_support::TempDir("app");
+  struct Case {
+    std::string args;
+    std::string reason;
+    int frames;
+  } cases[] = {
+      {"--frames 90", "frames", 90},
+      {"--frames 30 --seconds 2", "frames", 30},
+      {"--frames 600 --seconds 1", "seconds", 60},
+      {"--seconds 2", "seconds", 120},  // last: its log is read below
+  };
+  for (const auto& c : cases) {
+    const auto r = RunGame("--headless --scene CoreDemo " + c.args + " --summary '" + (dir / "s.json").string() +
+                               "' --log '" + (dir / "run.log").string() + "'",
+                           dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+    EXPECT_EQ(s["exit_reason"], c.reason) << c.args;
+    EXPECT_EQ(s["frames"], c.frames) << c.args;
+  }
+  // The log file holds "<level> <exact text>" lines.
+  EXPECT_NE(Slurp(dir / "run.log").find("info Moon finished lap 1\n"), std::string::npos);
+}
+
+}  // namespace
