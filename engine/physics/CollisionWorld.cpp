@@ -1,0 +1,377 @@
+#include "engine/physics/CollisionWorld.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kNoShape = std::numeric_limits<std::uint32_t>::max();
+
+bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+const char* KindName(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Box: return "box";
+    case ShapeKind::Polygon: return "polygon";
+    case ShapeKind::Chain: return "chain";
+  }
+  return "shape";
+}
+
+void CheckLayer(const char* operation, int layer) {
+  if (layer < 0 || layer >= LayerMatrix::kLayerCount)
+    throw std::out_of_range(fmt::format("CollisionWorld::{}: layer {} is outside 0..31", operation, layer));
+}
+
+// Runs a geometry setter, adding the operation to its complaint.
+template <class F>
+void WithContext(const char* operation, F&& f) {
+  try {
+    f();
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(fmt::format("CollisionWorld::{}: {}", operation, e.what()));
+  }
+}
+
+}  // namespace
+
+CollisionWorld::CollisionWorld(CollisionWorldSettings settings)
+    : grid_(std::isfinite(settings.cellSize) && settings.cellSize > 0
+                ? settings.cellSize
+                : throw std::invalid_argument(
+                      fmt::format("CollisionWorld: cell size {} must be finite and positive", settings.cellSize))),
+      queriesHitTriggers_(settings.queriesHitTriggers) {}
+
+template <class SetGeometry>
+ShapeId CollisionWorld::Add(const char* operation, const ShapeOptions& options, SetGeometry&& set) {
+  CheckLayer(operation, options.layer);
+  const bool fresh = freeSlots_.empty();
+  const std::uint32_t index = fresh ? static_cast<std::uint32_t>(slots_.size()) : freeSlots_.back();
+  if (fresh) {
+    slots_.emplace_back();
+    stamps_.push_back(0);
+  }
+  Slot& slot = slots_[index];
+  try {
+    WithContext(operation, [&] { set(slot.geometry); });
+  } catch (...) {
+    if (fresh) {
+      slots_.pop_back();
+      stamps_.pop_back();
+    }
+    throw;
+  }
+  if (!fresh) freeSlots_.pop_back();
+  slot.alive = true;
+  slot.layer = static_cast<std::uint8_t>(options.layer);
+  slot.trigger = options.trigger;
+  slot.enabled = options.enabled;
+  slot.user = options.user;
+  slot.cells = grid_.CellsOf(slot.geometry.min(), slot.geometry.max());
+  grid_.Insert(index, slot.cells);
+  Touch(slot, true);
+  return {index, slot.generation};
+}
+
+ShapeId CollisionWorld::AddBox(Vector2 center, Vector2 halfSize, const ShapeOptions& options) {
+  return Add("AddBox", options, [&](ShapeGeometry& g) { g.SetBox(center, halfSize); });
+}
+
+ShapeId CollisionWorld::AddPolygon(std::span<const Vector2> points, const ShapeOptions& options) {
+  return Add("AddPolygon", options, [&](ShapeGeometry& g) { g.SetPolygon(points); });
+}
+
+ShapeId CollisionWorld::AddChain(std::span<const Vector2> points, const ShapeOptions& options) {
+  return Add("AddChain", options, [&](ShapeGeometry& g) { g.SetChain(points); });
+}
+
+bool CollisionWorld::Remove(ShapeId id) {
+  if (!IsValid(id)) return false;
+  Slot& slot = slots_[id.index];
+  grid_.Erase(id.index, slot.cells);
+  slot.alive = false;
+  slot.user = nullptr;
+  slot.generation = slot.generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.generation + 1;
+  Touch(slot, true);
+  freeSlots_.push_back(id.index);
+  return true;
+}
+
+void CollisionWorld::SetBox(ShapeId id, Vector2 center, Vector2 halfSize) {
+  Slot& slot = Live(id, "SetBox");
+  if (slot.geometry.kind() != ShapeKind::Box)
+    throw std::invalid_argument(fmt::format("CollisionWorld::SetBox: shape {} is a {}, not a box", id.index,
+                                            KindName(slot.geometry.kind())));
+  const bool sameSize = slot.geometry.boxHalfSize() == halfSize;
+  WithContext("SetBox", [&] { slot.geometry.SetBox(center, halfSize); });
+  Reindex(id.index);
+  Touch(slot, !sameSize);
+}
+
+void CollisionWorld::SetPoints(ShapeId id, std::span<const Vector2> points) {
+  Slot& slot = Live(id, "SetPoints");
+  switch (slot.geometry.kind()) {
+    case ShapeKind::Box:
+      throw std::invalid_argument(fmt::format("CollisionWorld::SetPoints: shape {} is a box; use SetBox", id.index));
+    case ShapeKind::Polygon:
+      WithContext("SetPoints", [&] { slot.geometry.SetPolygon(points); });
+      break;
+    case ShapeKind::Chain:
+      WithContext("SetPoints", [&] { slot.geometry.SetChain(points); });
+      break;
+  }
+  Reindex(id.index);
+  Touch(slot, true);
+}
+
+void CollisionWorld::Translate(ShapeId id, Vector2 delta) {
+  Slot& slot = Live(id, "Translate");
+  if (!IsFinite(slot.geometry.min() + delta) || !IsFinite(slot.geometry.max() + delta))
+    throw std::invalid_argument(fmt::format("CollisionWorld::Translate: moving shape {} by ({}, {}) leaves finite space",
+                                            id.index, delta.x, delta.y));
+  slot.geometry.Translate(delta);
+  Reindex(id.index);
+  Touch(slot, false);
+}
+
+void CollisionWorld::SetEnabled(ShapeId id, bool enabled) {
+  Slot& slot = Live(id, "SetEnabled");
+  if (slot.enabled == enabled) return;
+  slot.enabled = enabled;
+  Touch(slot, true);
+}
+
+void CollisionWorld::SetLayer(ShapeId id, int layer) {
+  Slot& slot = Live(id, "SetLayer");
+  CheckLayer("SetLayer", layer);
+  if (slot.layer == layer) return;
+  slot.layer = static_cast<std::uint8_t>(layer);
+  Touch(slot, true);
+}
+
+void CollisionWorld::SetTrigger(ShapeId id, bool trigger) {
+  Slot& slot = Live(id, "SetTrigger");
+  if (slot.trigger == trigger) return;
+  slot.trigger = trigger;
+  Touch(slot, true);
+}
+
+void CollisionWorld::SetUser(ShapeId id, void* user) { Live(id, "SetUser").user = user; }
+
+bool CollisionWorld::IsValid(ShapeId id) const {
+  return id.index < slots_.size() && slots_[id.index].alive && slots_[id.index].generation == id.generation;
+}
+
+ShapeKind CollisionWorld::Kind(ShapeId id) const { return Live(id, "Kind").geometry.kind(); }
+const ShapeGeometry& CollisionWorld::Geometry(ShapeId id) const { return Live(id, "Geometry").geometry; }
+Bounds CollisionWorld::GetBounds(ShapeId id) const { return Live(id, "GetBounds").geometry.bounds(); }
+int CollisionWorld::Layer(ShapeId id) const { return Live(id, "Layer").layer; }
+bool CollisionWorld::IsTrigger(ShapeId id) const { return Live(id, "IsTrigger").trigger; }
+bool CollisionWorld::IsEnabled(ShapeId id) const { return Live(id, "IsEnabled").enabled; }
+void* CollisionWorld::User(ShapeId id) const { return Live(id, "User").user; }
+
+ShapeId CollisionWorld::IdAtSlot(std::uint32_t slot) const {
+  if (slot >= slots_.size() || !slots_[slot].alive) return {};
+  return {slot, slots_[slot].generation};
+}
+
+std::uint64_t CollisionWorld::FormRevision(ShapeId id) const { return Live(id, "FormRevision").formRevision; }
+
+CollisionWorld::Slot& CollisionWorld::Live(ShapeId id, const char* operation) {
+  return const_cast<Slot&>(std::as_const(*this).Live(id, operation));
+}
+
+const CollisionWorld::Slot& CollisionWorld::Live(ShapeId id, const char* operation) const {
+  if (!IsValid(id))
+    throw std::invalid_argument(fmt::format("CollisionWorld::{}: shape id {} (generation {}) is {}", operation, id.index,
+                                            id.generation, id.IsNull() ? "null" : "stale"));
+  return slots_[id.index];
+}
+
+void CollisionWorld::Touch(Slot& slot, bool form) {
+  slot.revision = ++revision_;
+  if (form) slot.formRevision = revision_;
+}
+
+void CollisionWorld::Reindex(std::uint32_t index) {
+  Slot& slot = slots_[index];
+  const CellRange cells = grid_.CellsOf(slot.geometry.min(), slot.geometry.max());
+  if (cells == slot.cells) return;
+  grid_.Erase(index, slot.cells);
+  grid_.Insert(index, cells);
+  slot.cells = cells;
+}
+
+bool CollisionWorld::Queryable(const Slot& slot, std::uint32_t layerMask) const {
+  return slot.enabled && ((layerMask >> slot.layer) & 1u) && (queriesHitTriggers_ || !slot.trigger);
+}
+
+std::uint32_t CollisionWorld::NextStamp() const {
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    stamp_ = 1;
+  }
+  return stamp_;
+}
+
+template <class F>
+void CollisionWorld::ForEachCandidate(const CellRange& range, std::uint32_t stamp, F&& f) const {
+  const auto visit = [&](std::span<const std::uint32_t> shapes) {
+    for (const std::uint32_t i : shapes) {
+      if (stamps_[i] == stamp) continue;
+      stamps_[i] = stamp;
+      f(i);
+    }
+  };
+  visit(grid_.oversized());
+  grid_.ForEachCellIn(range, visit);
+}
+
+RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) const {
+  RaycastHit hit;
+  if (!IsFinite(origin) || !IsFinite(direction) || !(distance > 0)) return hit;
+  const float length = direction.Magnitude();
+  if (!(length > 0) || !std::isfinite(length)) return hit;
+  const Vector2 dir = direction / length;
+
+  float best = distance;
+  std::uint32_t bestIndex = kNoShape;
+  Vector2 bestNormal;
+  const std::uint32_t stamp = NextStamp();
+  const auto visit = [&](std::span<const std::uint32_t> shapes) {
+    for (const std::uint32_t i : shapes) {
+      if (stamps_[i] == stamp) continue;
+      stamps_[i] = stamp;
+      const Slot& slot = slots_[i];
+      RayContact contact;
+      if (!Queryable(slot, layerMask) || !slot.geometry.Raycast(origin, dir, best, contact)) continue;
+      if (contact.distance < best || i < bestIndex) {
+        best = contact.distance;
+        bestIndex = i;
+        bestNormal = contact.normal;
+      }
+    }
+    return best;
+  };
+  visit(grid_.oversized());
+  grid_.ForEachCellOnRay(origin, dir, best, visit);
+
+  if (bestIndex == kNoShape) return hit;
+  hit.point = origin + dir * best;
+  hit.normal = bestNormal;
+  hit.distance = best;
+  hit.fraction = std::isinf(distance) ? 0.0f : best / distance;
+  hit.shape = {bestIndex, slots_[bestIndex].generation};
+  hit.user = slots_[bestIndex].user;
+  return hit;
+}
+
+template <class Test>
+ShapeId CollisionWorld::FirstOverlap(const CellRange& range, std::uint32_t layerMask, Test&& test) const {
+  std::uint32_t first = kNoShape;
+  ForEachCandidate(range, NextStamp(), [&](std::uint32_t i) {
+    if (i < first && Queryable(slots_[i], layerMask) && test(slots_[i].geometry)) first = i;
+  });
+  return first == kNoShape ? ShapeId{} : ShapeId{first, slots_[first].generation};
+}
+
+template <class Test>
+void CollisionWorld::CollectOverlaps(const CellRange& range, std::uint32_t layerMask, Test&& test,
+                                     std::vector<ShapeId>& out) const {
+  out.clear();
+  ForEachCandidate(range, NextStamp(), [&](std::uint32_t i) {
+    if (Queryable(slots_[i], layerMask) && test(slots_[i].geometry)) out.push_back({i, slots_[i].generation});
+  });
+  std::sort(out.begin(), out.end(), [](ShapeId x, ShapeId y) { return x.index < y.index; });
+}
+
+ShapeId CollisionWorld::OverlapPoint(Vector2 point, std::uint32_t layerMask) const {
+  if (!IsFinite(point)) return {};
+  return FirstOverlap(grid_.CellsOf(point, point), layerMask,
+                      [&](const ShapeGeometry& g) { return g.ContainsPoint(point); });
+}
+
+void CollisionWorld::OverlapPointAll(Vector2 point, std::uint32_t layerMask, std::vector<ShapeId>& out) const {
+  out.clear();
+  if (!IsFinite(point)) return;
+  CollectOverlaps(grid_.CellsOf(point, point), layerMask, [&](const ShapeGeometry& g) { return g.ContainsPoint(point); },
+                  out);
+}
+
+namespace {
+
+// The query box as geometry, or false for a box that cannot be one. Boxes own no heap storage.
+bool QueryBox(Vector2 center, Vector2 size, ShapeGeometry& box) {
+  if (!IsFinite(center) || !IsFinite(size) || size.x < 0 || size.y < 0) return false;
+  box.SetBox(center, size * 0.5f);
+  return true;
+}
+
+}  // namespace
+
+ShapeId CollisionWorld::OverlapBox(Vector2 center, Vector2 size, std::uint32_t layerMask) const {
+  ShapeGeometry box;
+  if (!QueryBox(center, size, box)) return {};
+  return FirstOverlap(grid_.CellsOf(box.min(), box.max()), layerMask,
+                      [&](const ShapeGeometry& g) { return g.Overlaps(box); });
+}
+
+void CollisionWorld::OverlapBoxAll(Vector2 center, Vector2 size, std::uint32_t layerMask,
+                                   std::vector<ShapeId>& out) const {
+  out.clear();
+  ShapeGeometry box;
+  if (!QueryBox(center, size, box)) return;
+  CollectOverlaps(grid_.CellsOf(box.min(), box.max()), layerMask, [&](const ShapeGeometry& g) { return g.Overlaps(box); },
+                  out);
+}
+
+bool CollisionWorld::ContactBefore(const Contact& x, const Contact& y) {
+  return std::tie(x.a.index, x.a.generation, x.b.index, x.b.generation) <
+         std::tie(y.a.index, y.a.generation, y.b.index, y.b.generation);
+}
+
+const std::vector<TriggerEvent>& CollisionWorld::StepTriggers() {
+  std::vector<Contact>& now = scratchContacts_;
+  now.clear();
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    const Slot& trigger = slots_[i];
+    if (!trigger.alive || !trigger.enabled || !trigger.trigger) continue;
+    const std::uint32_t stamp = NextStamp();
+    stamps_[i] = stamp;
+    ForEachCandidate(trigger.cells, stamp, [&](std::uint32_t j) {
+      const Slot& other = slots_[j];
+      // A pair of triggers is found from both sides; keep it once, from the lower index.
+      if (!other.enabled || (other.trigger && j < i)) return;
+      if (!layerMatrix_.Collides(trigger.layer, other.layer) || !trigger.geometry.Overlaps(other.geometry)) return;
+      const bool iFirst = i < j;
+      const ShapeId idI{i, trigger.generation}, idJ{j, other.generation};
+      now.push_back(iFirst ? Contact{idI, idJ, trigger.user, other.user} : Contact{idJ, idI, other.user, trigger.user});
+    });
+  }
+  std::sort(now.begin(), now.end(), ContactBefore);
+
+  events_.clear();
+  const auto emit = [&](const Contact& c, TriggerEventKind kind) { events_.push_back({c.a, c.b, c.userA, c.userB, kind}); };
+  std::size_t p = 0, n = 0;
+  while (p < contacts_.size() || n < now.size()) {
+    if (n == now.size() || (p < contacts_.size() && ContactBefore(contacts_[p], now[n]))) {
+      emit(contacts_[p++], TriggerEventKind::Exit);
+    } else if (p == contacts_.size() || ContactBefore(now[n], contacts_[p])) {
+      emit(now[n++], TriggerEventKind::Enter);
+    } else {
+      emit(now[n++], TriggerEventKind::Stay);
+      ++p;
+    }
+  }
+  contacts_.swap(now);
+  return events_;
+}
+
+}  // namespace engine

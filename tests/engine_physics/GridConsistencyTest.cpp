@@ -1,0 +1,106 @@
+// The grid is only an index: every query must answer exactly what testing each shape one by one
+// answers, whatever the cell size, including shapes too big for the grid and moved shapes.
+#include "engine/physics/CollisionWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace engine {
+namespace {
+
+class GridConsistencyTest : public ::testing::TestWithParam<float> {
+ protected:
+  void SetUp() override {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> x(-30, 30), y(-10, 10), size(0.05f, 3), unit(0, 1);
+    for (int i = 0; i < 300; ++i) {
+      const ShapeOptions options{.layer = i % 4, .trigger = i % 11 == 0, .enabled = i % 13 != 0};
+      const Vector2 c{x(rng), y(rng)};
+      if (i % 3 == 0) {
+        // A convex polygon: points on an ellipse at sorted angles.
+        const int n = 3 + i % 6;
+        const float radius = size(rng) + 0.2f;
+        std::vector<Vector2> points;
+        for (int k = 0; k < n; ++k) {
+          const float a = (k + 0.5f * unit(rng)) * 2 * Mathf::PI / n;
+          points.push_back(c + Vector2{std::cos(a) * 2 * radius, std::sin(a) * radius});
+        }
+        shapes.push_back(world.AddPolygon(points, options));
+      } else if (i % 3 == 1) {
+        const Vector2 points[] = {c, c + Vector2{size(rng), size(rng) - 1.5f}, c + Vector2{2 * size(rng) + 0.5f, 0}};
+        shapes.push_back(world.AddChain(points, options));
+      } else {
+        shapes.push_back(world.AddBox(c, {size(rng), size(rng)}, options));
+      }
+    }
+    shapes.push_back(world.AddBox({0, 0}, {400, 0.25f}));  // past the per-shape cell limit at small cells
+    for (std::size_t i = 0; i < shapes.size(); i += 7) world.Translate(shapes[i], {x(rng) * 0.3f, y(rng) * 0.3f});
+    for (std::size_t i = 5; i < shapes.size(); i += 50) world.Remove(shapes[i]);
+  }
+
+  bool Queryable(ShapeId id, std::uint32_t mask) const {
+    return world.IsValid(id) && world.IsEnabled(id) && ((mask >> world.Layer(id)) & 1u);
+  }
+
+  CollisionWorld world{{.cellSize = GetParam()}};
+  std::vector<ShapeId> shapes;
+};
+
+TEST_P(GridConsistencyTest, RaycastMatchesTestingEveryShape) {
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> x(-35, 35), y(-12, 12), angle(0, 2 * Mathf::PI), length(0.5f, 40);
+  for (int r = 0; r < 3000; ++r) {
+    const Vector2 origin{x(rng), y(rng)};
+    const float a = angle(rng);
+    const Vector2 dir{std::cos(a), std::sin(a)};
+    const float distance = length(rng);
+    const std::uint32_t mask = r % 5 == 0 ? 0b0101u : ~0u;
+
+    ShapeId expected;
+    float best = distance;
+    for (const ShapeId id : shapes) {
+      RayContact contact;
+      if (!Queryable(id, mask) || !world.Geometry(id).Raycast(origin, dir, best, contact)) continue;
+      if (contact.distance < best || expected.IsNull() || id.index < expected.index) {
+        best = contact.distance;
+        expected = id;
+      }
+    }
+    const RaycastHit hit = world.Raycast(origin, dir, distance, mask);
+    ASSERT_EQ(hit.shape, expected) << "ray " << r;
+    if (hit) {
+      ASSERT_FLOAT_EQ(hit.distance, best) << "ray " << r;
+    }
+  }
+}
+
+TEST_P(GridConsistencyTest, OverlapQueriesMatchTestingEveryShape) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(-35, 35), y(-12, 12), size(0, 6);
+  std::vector<ShapeId> found, expected;
+  for (int q = 0; q < 1000; ++q) {
+    const Vector2 center{x(rng), y(rng)}, boxSize{size(rng), size(rng)};
+    ShapeGeometry box;
+    box.SetBox(center, boxSize * 0.5f);
+    expected.clear();
+    for (const ShapeId id : shapes)
+      if (Queryable(id, ~0u) && world.Geometry(id).Overlaps(box)) expected.push_back(id);
+    world.OverlapBoxAll(center, boxSize, ~0u, found);
+    ASSERT_EQ(found, expected) << "box " << q;
+    ASSERT_EQ(world.OverlapBox(center, boxSize, ~0u), expected.empty() ? ShapeId{} : expected.front());
+
+    expected.clear();
+    for (const ShapeId id : shapes)
+      if (Queryable(id, ~0u) && world.Geometry(id).ContainsPoint(center)) expected.push_back(id);
+    world.OverlapPointAll(center, ~0u, found);
+    ASSERT_EQ(found, expected) << "point " << q;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CellSizes, GridConsistencyTest, ::testing::Values(0.3f, 2.0f, 7.5f));
+
+}  // namespace
+}  // namespace engine
