@@ -83,6 +83,23 @@ class ScriptPlayer {
   std::vector<std::pair<std::int64_t, engine::InputEvent>> later_;
 };
 
+// Steps until an end condition and returns its name for the summary.
+std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script, std::int64_t maxFrames,
+                    const std::string& limitReason) {
+  bool scriptQuit = false;
+  for (;;) {
+    if (g_signal) return "signal";
+    if (platform.PumpEvents()) return "window";
+    for (int i = platform.StepsThisFrame(); i > 0; --i) {
+      scriptQuit |= script.Apply(world, world.frame() + 1);
+      world.Step();
+      if (world.hasQuit()) return scriptQuit ? "script" : "quit";
+      if (maxFrames && world.frame() >= maxFrames) return limitReason;
+    }
+    platform.EndDisplayFrame();
+  }
+}
+
 void WriteSummary(const std::string& file, engine::World& world, const std::string& reason) {
   nlohmann::json s = engine::RunSummary::Data();
   s["frames"] = world.frame();
@@ -163,28 +180,19 @@ int Run(const Options& o) {
   }
 
   ScriptPlayer script(std::move(actions));
-  bool scriptQuit = false;
   std::string reason;
-  while (reason.empty()) {
-    if (g_signal) {
-      reason = "signal";
-      break;
-    }
-    if (platform->PumpEvents()) {
-      reason = "window";
-      break;
-    }
-    for (int i = platform->StepsThisFrame(); i > 0 && reason.empty(); --i) {
-      scriptQuit |= script.Apply(world, world.frame() + 1);
-      world.Step();
-      if (world.hasQuit()) reason = scriptQuit ? "script" : "quit";
-      else if (maxFrames && world.frame() >= maxFrames) reason = limitReason;
-    }
-    platform->EndDisplayFrame();
+  int code = 0;
+  try {
+    reason = RunLoop(world, *platform, script, maxFrames, limitReason);
+  } catch (const std::exception& e) {
+    // Hooks catch their own errors; what reaches here broke the loop itself.
+    engine::Log::Error("The game stopped: {}", e.what());
+    reason = "error";
+    code = 1;
   }
   world.Quit();
   if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason);
-  return 0;
+  return code;
 }
 
 }  // namespace app
