@@ -1,0 +1,58 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+[[noreturn]] void Fail(const std::string& name, const std::filesystem::path& file, const std::string& why) {
+  throw std::runtime_error("cannot load audio clip '" + name + "' from '" + file.string() + "': " + why);
+}
+
+// Length of a WAV file read without an output to convert it to.
+double MeasureWav(const std::string& name, const std::filesystem::path& file) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes))
+    Fail(name, file, std::string(SDL_GetError()) + " (without an audio output only WAV files can be read)");
+  SDL_FreeWAV(buffer);
+  double perSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  return bytes / perSecond;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesystem::path& file,
+                                           const AudioDevice& device) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) Fail(name, file, "no such file");
+  double length = 0;
+  Mix_Chunk* chunk = nullptr;
+  if (device.IsOpen()) {
+    chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) Fail(name, file, Mix_GetError());
+    length = static_cast<double>(chunk->alen) / device.BytesPerSecond();
+  } else {
+    length = MeasureWav(name, file);
+  }
+  if (length <= 0) {
+    if (chunk) Mix_FreeChunk(chunk);
+    Fail(name, file, "the file holds no sound");
+  }
+  return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), length, chunk));
+}
+
+AudioClip::AudioClip(std::string name, double length, Mix_Chunk* chunk)
+    : name_(std::move(name)), length_(length), chunk_(chunk) {}
+
+AudioClip::~AudioClip() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+}  // namespace engine

@@ -1,0 +1,402 @@
+#!/usr/bin/env python3
+"""Generates the game's music loops and sound effects into assets/audio/ (WAV, mono, 16-bit, 22050 Hz).
+
+Everything is synthesized here from a fixed seed, so the output is the same on every run:
+pulse and triangle voices for melody and bass, noise and pitch sweeps for drums and effects.
+Music loops wrap their note tails around to the start, so they loop without a seam.
+
+Usage: tools/gen_sounds.py [output folder]   (default: assets/audio next to this script's folder)
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+MUSIC_RMS = 0.13     # about -18 dBFS: the bed the effects sit on
+EFFECT_RMS = 0.20    # about -14 dBFS over the sound's loud part
+PEAK_LIMIT = 0.89    # -1 dBFS: never closer to full scale than this
+
+
+def midi(name):
+    """'A4' -> 69, 'C#5' -> 73."""
+    names = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+    semis = names[name[0]]
+    rest = name[1:]
+    if rest.startswith("#"):
+        semis, rest = semis + 1, rest[1:]
+    elif rest.startswith("b"):
+        semis, rest = semis - 1, rest[1:]
+    return 12 * (int(rest) + 1) + semis
+
+
+def freq(note):
+    return 440.0 * 2 ** ((midi(note) - 69) / 12)
+
+
+# --- voices: each returns a list of samples in -1..1 ---------------------------------------
+
+def envelope(n, attack, release, sustain_from=None, sustain=1.0):
+    """Linear attack, optional decay to `sustain`, linear release over the last `release` samples."""
+    out = []
+    for i in range(n):
+        g = 1.0
+        if i < attack:
+            g = i / attack
+        elif sustain_from is not None and i >= attack:
+            d = min(1.0, (i - attack) / max(1, sustain_from))
+            g = 1.0 + (sustain - 1.0) * d
+        if i >= n - release:
+            g *= (n - i) / release
+        out.append(g)
+    return out
+
+
+def pulse(f, seconds, duty=0.5, vibrato=0.0):
+    n = int(seconds * RATE)
+    env = envelope(n, int(0.004 * RATE), int(0.03 * RATE), int(0.08 * RATE), 0.7)
+    out, phase = [], 0.0
+    for i in range(n):
+        fi = f * (1 + vibrato * math.sin(2 * math.pi * 5.5 * i / RATE))
+        phase = (phase + fi / RATE) % 1.0
+        # Zero-mean: a narrow pulse would otherwise carry a DC offset of 2 * duty - 1.
+        out.append(((1.0 if phase < duty else -1.0) - (2 * duty - 1)) * env[i])
+    return lowpass(out, 0.45)
+
+
+def triangle(f, seconds):
+    n = int(seconds * RATE)
+    env = envelope(n, int(0.003 * RATE), int(0.02 * RATE))
+    out, phase = [], 0.0
+    for i in range(n):
+        phase = (phase + f / RATE) % 1.0
+        out.append((4 * abs(phase - 0.5) - 1) * env[i])
+    return out
+
+
+def sweep(f0, f1, seconds, shape="square", curve=1.0):
+    """A tone gliding from f0 to f1 (exponentially when curve == 'exp')."""
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / n
+        fi = f0 * (f1 / f0) ** t if curve == "exp" else f0 + (f1 - f0) * t
+        phase = (phase + fi / RATE) % 1.0
+        if shape == "square":
+            out.append(1.0 if phase < 0.5 else -1.0)
+        elif shape == "triangle":
+            out.append(4 * abs(phase - 0.5) - 1)
+        else:
+            out.append(math.sin(2 * math.pi * phase))
+    return out
+
+
+def noise(rng, seconds):
+    return [rng.uniform(-1, 1) for _ in range(int(seconds * RATE))]
+
+
+def lowpass(samples, a):
+    out, y = [], 0.0
+    for x in samples:
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def highpass(samples, a):
+    low = lowpass(samples, a)
+    return [x - l for x, l in zip(samples, low)]
+
+
+def decay(samples, seconds_to_quiet, attack=0.002):
+    """Exponential decay reaching -60 dB after `seconds_to_quiet`, with a short attack."""
+    k = math.log(1000) / (seconds_to_quiet * RATE)
+    a = max(1, int(attack * RATE))
+    return [x * math.exp(-k * i) * min(1.0, i / a) for i, x in enumerate(samples)]
+
+
+def fade_out(samples, seconds):
+    n = min(len(samples), int(seconds * RATE))
+    out = list(samples)
+    for i in range(n):
+        out[len(out) - n + i] *= 1 - (i + 1) / n
+    return out
+
+
+def mix(*layers):
+    n = max(len(layer) for layer, _ in layers)
+    out = [0.0] * n
+    for layer, gain in layers:
+        for i, x in enumerate(layer):
+            out[i] += gain * x
+    return out
+
+
+def concat(*parts):
+    out = []
+    for p in parts:
+        out.extend(p)
+    return out
+
+
+# --- drums ---------------------------------------------------------------------------------
+
+def kick():
+    body = decay(sweep(140, 42, 0.25, "sine", "exp"), 0.25)
+    click = decay(lowpass(noise(random.Random(7), 0.01), 0.5), 0.01)
+    return mix((body, 1.0), (click, 0.3))
+
+
+def snare(rng):
+    rattle = decay(highpass(noise(rng, 0.18), 0.15), 0.18)
+    tone = decay(sweep(220, 160, 0.08, "sine"), 0.08)
+    return mix((rattle, 0.8), (tone, 0.5))
+
+
+def hat(rng, seconds=0.05):
+    return decay(highpass(noise(rng, seconds), 0.6), seconds)
+
+
+# --- music ---------------------------------------------------------------------------------
+
+class Loop:
+    """A buffer of an exact loop length; notes that run past the end continue at its start."""
+
+    def __init__(self, bpm, bars):
+        self.step = 60.0 / bpm / 4  # a sixteenth, in seconds
+        self.steps = bars * 16
+        self.samples = [0.0] * int(round(self.steps * self.step * RATE))
+
+    def add(self, step, sound, gain):
+        start = int(round(step * self.step * RATE))
+        n = len(self.samples)
+        for i, x in enumerate(sound):
+            self.samples[(start + i) % n] += gain * x
+
+    def seconds(self, steps):
+        return steps * self.step
+
+    def line(self, notes, voice, gain, start=0):
+        """notes: [(name or None for a rest, length in sixteenths)], played back to back."""
+        step = start
+        for name, length in notes:
+            if name:
+                self.add(step, voice(freq(name), self.seconds(length) * 0.95), gain)
+            step += length
+        return step
+
+
+def menu_music():
+    # Calm, C major: C Am F G, a bar each, twice as long as it is fast.
+    loop = Loop(bpm=120, bars=4)
+    lead = lambda f, s: pulse(f, s, 0.5, vibrato=0.004)
+    loop.line([("E5", 4), ("G5", 2), ("E5", 2), ("D5", 4), ("C5", 4),
+               ("A4", 6), ("C5", 2), ("E5", 8),
+               ("F5", 4), ("E5", 2), ("D5", 2), ("C5", 4), ("A4", 4),
+               ("B4", 4), ("D5", 4), ("G5", 8)], lead, 0.30)
+    bass = [("C2", "G2", "C3", "G2"), ("A1", "E2", "A2", "E2"), ("F1", "C2", "F2", "C2"), ("G1", "D2", "G2", "D2")]
+    chords = [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")]
+    rng = random.Random(11)
+    for bar in range(4):
+        loop.line([(n, 4) for n in bass[bar]], triangle, 0.55, bar * 16)
+        arp = [chords[bar][i % 3] for i in (0, 1, 2, 1, 0, 1, 2, 1)]
+        loop.line([(n, 2) for n in arp], lambda f, s: pulse(f, s, 0.125), 0.10, bar * 16)
+        loop.add(bar * 16, kick(), 0.6)
+        loop.add(bar * 16 + 8, kick(), 0.45)
+        for s in range(2, 16, 4):
+            loop.add(bar * 16 + s, hat(rng), 0.12)
+    return loop.samples
+
+
+def game_music():
+    # Driving, A minor: Am F C G | Am F G E at 150 BPM.
+    loop = Loop(bpm=150, bars=8)
+    lead = lambda f, s: pulse(f, s, 0.25, vibrato=0.003)
+    loop.line([("A4", 2), ("C5", 2), ("E5", 2), ("A5", 2), ("G5", 2), ("E5", 2), ("C5", 2), ("E5", 2),
+               ("F5", 4), ("E5", 2), ("D5", 2), ("C5", 4), ("A4", 4),
+               ("G4", 2), ("C5", 2), ("E5", 2), ("G5", 2), ("E5", 4), ("C5", 4),
+               ("D5", 6), ("B4", 2), ("G4", 8),
+               ("A4", 2), ("C5", 2), ("E5", 2), ("A5", 2), ("B5", 2), ("A5", 2), ("G5", 2), ("E5", 2),
+               ("F5", 4), ("A5", 4), ("C6", 4), ("A5", 4),
+               ("B5", 4), ("G5", 2), ("B5", 2), ("D6", 4), ("B5", 4),
+               ("G#5", 6), ("E5", 2), ("B4", 4), ("E5", 4)], lead, 0.26)
+    roots = ["A", "F", "C", "G", "A", "F", "G", "E"]
+    chords = {"A": ("A3", "C4", "E4"), "F": ("F3", "A3", "C4"), "C": ("C4", "E4", "G4"),
+              "G": ("G3", "B3", "D4"), "E": ("E3", "G#3", "B3")}
+    rng = random.Random(23)
+    for bar, root in enumerate(roots):
+        low = root + ("1" if root in "AGFE" else "2")
+        high = root + ("2" if root in "AGFE" else "3")
+        loop.line([(low if i % 2 == 0 else high, 2) for i in range(8)], triangle, 0.55, bar * 16)
+        arp = [chords[root][i % 3] for i in range(16)]
+        loop.line([(n, 1) for n in arp], lambda f, s: pulse(f, s, 0.125), 0.06, bar * 16)
+        for s in (0, 8, 10):
+            loop.add(bar * 16 + s, kick(), 0.7)
+        for s in (4, 12):
+            loop.add(bar * 16 + s, snare(rng), 0.45)
+        for s in range(0, 16, 2):
+            loop.add(bar * 16 + s, hat(rng), 0.14 if s % 4 else 0.08)
+    for s in (13, 14, 15):  # a small fill into the top of the loop
+        loop.add(7 * 16 + s, snare(rng), 0.3)
+    return loop.samples
+
+
+# --- effects -------------------------------------------------------------------------------
+
+def jump():
+    return fade_out(lowpass(sweep(320, 760, 0.16, "square", "exp"), 0.35), 0.05)
+
+
+def land():
+    thud = decay(sweep(110, 45, 0.14, "sine", "exp"), 0.14)
+    dust = decay(lowpass(noise(random.Random(3), 0.1), 0.2), 0.08)
+    return mix((thud, 1.0), (dust, 0.5))
+
+
+def shot_charge():
+    n = int(0.9 * RATE)
+    rise = sweep(180, 1100, 0.9, "square", "exp")
+    wobble = [0.6 + 0.4 * math.sin(2 * math.pi * (8 + 20 * i / n) * i / RATE) for i in range(n)]
+    tone = [x * w * min(1.0, i / (0.3 * RATE)) for i, (x, w) in enumerate(zip(rise, wobble))]
+    return fade_out(lowpass(tone, 0.3), 0.06)
+
+
+def shot_fire():
+    zap = decay(sweep(1400, 160, 0.4, "square", "exp"), 0.4)
+    blast = decay(lowpass(noise(random.Random(5), 0.4), 0.3), 0.3)
+    return lowpass(mix((zap, 0.6), (blast, 0.7)), 0.5)
+
+
+def enemy_hit():
+    knock = decay(sweep(700, 260, 0.16, "square", "exp"), 0.16)
+    crack = decay(highpass(noise(random.Random(9), 0.08), 0.3), 0.06)
+    return lowpass(mix((knock, 0.7), (crack, 0.6)), 0.5)
+
+
+def player_hurt():
+    n = int(0.42 * RATE)
+    tone = sweep(520, 150, 0.42, "square", "exp")
+    shake = [x * (0.7 + 0.3 * math.sin(2 * math.pi * 28 * i / RATE)) for i, x in enumerate(tone)]
+    return fade_out(lowpass(shake[:n], 0.35), 0.12)
+
+
+def explosion():
+    rng = random.Random(13)
+    burst = noise(rng, 1.0)
+    n = len(burst)
+    out, y = [], 0.0
+    for i, x in enumerate(burst):  # the filter closes as the blast dies away
+        a = 0.5 * (1 - i / n) + 0.03
+        y += a * (x - y)
+        out.append(y)
+    rumble = sweep(70, 30, 1.0, "sine", "exp")
+    return decay(mix((out, 1.0), (rumble, 0.6)), 1.0, attack=0.004)
+
+
+def button_click():
+    tick = decay(highpass(noise(random.Random(17), 0.01), 0.4), 0.01, attack=0.0005)
+    blip = decay(sweep(1500, 1300, 0.05, "sine"), 0.05, attack=0.001)
+    return mix((tick, 0.5), (blip, 0.8))
+
+
+def two_notes(first, second):
+    a = pulse(freq(first), 0.08, 0.25)
+    b = decay(pulse(freq(second), 0.14, 0.25), 0.14)
+    return concat(a, b)
+
+
+def window_open():
+    return two_notes("E5", "A5")
+
+
+def window_close():
+    return two_notes("A5", "E5")
+
+
+def melody(notes, seconds_per_step, voice=None, tail=0.25):
+    voice = voice or (lambda f, s: mix((pulse(f, s, 0.5, 0.005), 0.6), (triangle(f / 2, s), 0.5)))
+    out = []
+    for name, steps in notes:
+        out.extend(voice(freq(name), steps * seconds_per_step))
+    return fade_out(out + [0.0] * int(tail * RATE), tail + 0.05)
+
+
+def game_over():
+    return melody([("G4", 2), ("F#4", 2), ("F4", 2), ("E4", 3), ("C4", 2), ("D4", 2), ("C4", 6)], 0.1)
+
+
+def new_highscore():
+    return melody([("C5", 1), ("E5", 1), ("G5", 1), ("C6", 2), ("G5", 1), ("C6", 6)], 0.09)
+
+
+def select():
+    return melody([("G5", 1), ("D6", 3)], 0.06, lambda f, s: pulse(f, s, 0.125), tail=0.1)
+
+
+def logo_developer():
+    chime = lambda f, s: decay(mix((triangle(f, s), 0.7), (triangle(f * 2, s), 0.3)), s)
+    return melody([("E5", 2), ("B5", 2), ("E6", 8)], 0.08, chime, tail=0.2)
+
+
+def logo_publisher():
+    return melody([("C4", 2), ("G4", 2), ("C5", 2), ("E5", 2), ("G5", 8)], 0.07, tail=0.3)
+
+
+MUSIC = {"music_menu": menu_music, "music_game": game_music}
+EFFECTS = {
+    "jump": jump, "land": land, "shot_charge": shot_charge, "shot_fire": shot_fire,
+    "enemy_hit": enemy_hit, "player_hurt": player_hurt, "explosion": explosion,
+    "button_click": button_click, "window_open": window_open, "window_close": window_close,
+    "game_over": game_over, "new_highscore": new_highscore, "select": select,
+    "logo_developer": logo_developer, "logo_publisher": logo_publisher,
+}
+
+
+# --- levels and output ---------------------------------------------------------------------
+
+def normalize(samples, target_rms):
+    """Scales the sound so its loud part (samples above -40 dB of the peak) has `target_rms`,
+    then lowers it if that would put the peak above PEAK_LIMIT."""
+    peak = max(abs(x) for x in samples)
+    if peak == 0:
+        raise ValueError("silent sound")
+    loud = [x for x in samples if abs(x) > peak * 0.01]
+    rms = math.sqrt(sum(x * x for x in loud) / len(loud))
+    gain = min(target_rms / rms, PEAK_LIMIT / peak)
+    return [x * gain for x in samples]
+
+
+def soft_edges(samples, seconds=0.002):
+    """Ramps the first and last few milliseconds so an effect starts and stops without a click."""
+    n = min(len(samples) // 2, int(seconds * RATE))
+    out = list(samples)
+    for i in range(n):
+        out[i] *= i / n
+        out[-1 - i] *= i / n
+    return out
+
+
+def write_wav(path, samples):
+    frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, x)) * 32767))) for x in samples)
+    with wave.open(path, "wb") as f:
+        f.setnchannels(1)
+        f.setsampwidth(2)
+        f.setframerate(RATE)
+        f.writeframes(frames)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "audio")
+    os.makedirs(out, exist_ok=True)
+    for table, rms, finish in ((MUSIC, MUSIC_RMS, list), (EFFECTS, EFFECT_RMS, soft_edges)):
+        for name, make in table.items():
+            samples = normalize(finish(make()), rms)
+            write_wav(os.path.join(out, name + ".wav"), samples)
+            print(f"{name}.wav  {len(samples) / RATE:.2f} s")
+
+
+if __name__ == "__main__":
+    main()
