@@ -108,6 +108,7 @@ SaveFile::~SaveFile() {
 }
 
 std::filesystem::path SaveFile::backupFile() const { return file_.string() + ".bac"; }
+std::filesystem::path SaveFile::damagedFile() const { return file_.string() + ".damaged"; }
 
 std::vector<std::string> SaveFile::Keys() const {
   std::vector<std::string> keys;
@@ -215,9 +216,23 @@ const SaveFile::KeyMaterial& SaveFile::WriteKey() {
   return *material_;
 }
 
+void SaveFile::KeepUnreadableFileAside() {
+  if (!diskFileUnreadable_) return;
+  std::error_code ec;
+  if (std::filesystem::exists(file_, ec)) MoveFileDurably(file_, damagedFile());
+  diskFileUnreadable_ = false;
+}
+
 void SaveFile::Load() {
   Guarded(file_, [&] {
-    std::optional<Decoded> decoded = Read(file_);
+    std::optional<Decoded> decoded;
+    try {
+      decoded = Read(file_);
+    } catch (...) {
+      diskFileUnreadable_ = true;
+      throw;
+    }
+    diskFileUnreadable_ = false;
     if (!decoded) {
       values_.clear();
       return;
@@ -265,6 +280,7 @@ void SaveFile::Sync() {
     std::vector<std::uint8_t> sealed = sc::Seal(material.key, nonce, out.data(), out.size(), payload);
     sc::Wipe(payload.data(), payload.size());
     out.insert(out.end(), sealed.begin(), sealed.end());
+    KeepUnreadableFileAside();
     WriteFileAtomically(file_, out);
   });
 }
@@ -282,6 +298,7 @@ bool SaveFile::RestoreBackup() {
   return Guarded(file_, [&] {
     std::optional<Decoded> decoded = Read(backupFile());
     if (!decoded) return false;
+    KeepUnreadableFileAside();
     MoveFileDurably(backupFile(), file_);
     values_ = std::move(decoded->values);
     material_ = decoded->material;

@@ -72,7 +72,8 @@ class SaveFile {
 
   // Replaces the values in memory with the file's. A missing file gives an empty object and is no
   // error. A damaged, truncated, altered or wrongly keyed file throws SaveFileError and leaves the
-  // values in memory as they were.
+  // values in memory as they were. That file is never destroyed (it may only be under another
+  // password): the next Sync() or RestoreBackup() first moves it to "<file>.damaged".
   void Load();
 
   // Writes all values to the file atomically. Without values nothing is written and no file is
@@ -112,6 +113,7 @@ class SaveFile {
 
   const std::filesystem::path& file() const { return file_; }
   std::filesystem::path backupFile() const;
+  std::filesystem::path damagedFile() const;
 
  private:
   using Value = std::variant<std::int32_t, bool, float, std::string>;
@@ -137,6 +139,8 @@ class SaveFile {
   // The bytes of `source` decoded, or nothing when it does not exist.
   std::optional<Decoded> Read(const std::filesystem::path& source) const;
   const KeyMaterial& WriteKey();
+  // Moves the file that the last Load() could not read out of the way of a replacement.
+  void KeepUnreadableFileAside();
 
   std::filesystem::path file_;
   std::string password_;
@@ -144,6 +148,7 @@ class SaveFile {
   Values values_;
   // The key of the last file read or written; reused while the salt and count match.
   std::optional<KeyMaterial> material_;
+  bool diskFileUnreadable_ = false;
 };
 
 template <SaveValueType T>

@@ -103,6 +103,7 @@ TEST(SaveFileCrashTest, KilledWriterLeavesAWholeFileNeverOlderThanReported) {
       ASSERT_NO_THROW(backup.Load());
       ASSERT_LE(backup.Get<std::int32_t>("Counter", 0), value);
     }
+    lastReported = value;  // seen on disk: the next writer continues from it and must not go below
   }
   EXPECT_GT(lastReported, kRounds / 2);  // the writers did get through syncs, not only startups
 }

@@ -167,10 +167,16 @@ TEST_F(SaveFileTest, DamagedOrForeignFilesRaiseAndKeepMemory) {
   }
 }
 
-TEST_F(SaveFileTest, WrongPasswordRaises) {
+TEST_F(SaveFileTest, WrongPasswordRaisesAndTheFileSurvivesTheNextSync) {
   WriteSample();
+  const std::vector<std::uint8_t> original = ReadBytes(path_);
   SaveFile file = Open("wrong horse");
   EXPECT_THROW(file.Load(), SaveFileError);
+  file.Set<std::int32_t>("MaxScore", 1);
+  file.Sync();
+  EXPECT_EQ(ReadBytes(file.damagedFile()), original);
+
+  std::filesystem::rename(file.damagedFile(), path_);
   SaveFile right = Open();
   right.Load();
   EXPECT_EQ(right.Get<std::int32_t>("MaxScore"), 1234);
@@ -245,6 +251,7 @@ TEST_F(SaveFileTest, BackupRestoresTheLastBackedUpValues) {
   ASSERT_TRUE(reopened.RestoreBackup());
   EXPECT_EQ(reopened.Get<std::int32_t>("MaxScore"), 10);
   EXPECT_FALSE(reopened.BackupExists());  // the backup became the file
+  EXPECT_EQ(ReadBytes(reopened.damagedFile()), (std::vector<std::uint8_t>{'j', 'u', 'n', 'k'}));
 
   SaveFile again = Open();
   again.Load();
