@@ -1,0 +1,51 @@
+#include "engine/pool/ObjectPool.h"
+
+#include "engine/core/World.h"
+#include "engine/core/data/Template.h"
+
+namespace engine {
+
+ObjectPool& ObjectPool::Of(World& world) { return world.Service<ObjectPool>(); }
+
+GameObject& ObjectPool::Spawn(const std::shared_ptr<Template>& tmpl, Vector3 position, float rotation,
+                              Transform* parent) {
+  if (!tmpl) throw MissingReferenceError("ObjectPool::Spawn was given no template");
+  auto& stack = available_[tmpl.get()];
+  while (!stack.empty()) {
+    Ref<GameObject> ref = stack.back();
+    stack.pop_back();
+    GameObject* o = ref.get();
+    if (!o || o->destroyPending()) continue;  // destroyed while it waited
+    if (parent) o->transform().SetParent(parent, false);
+    o->transform().SetPosition(position);
+    o->transform().SetRotation(rotation);
+    o->SetActive(true);
+    return *o;
+  }
+  GameObject& made = world_.Instantiate(*tmpl, position, rotation, parent);
+  // Forget instances that the game destroyed itself, so the table does not grow without end.
+  std::erase_if(made_, [](const auto& entry) { return !entry.second.object; });
+  made_[&made] = {&made, tmpl.get(), tmpl};
+  return made;
+}
+
+void ObjectPool::Despawn(GameObject& object) {
+  auto it = made_.find(&object);
+  if (it == made_.end() || it->second.object.get() != &object) {
+    world_.Destroy(object);
+    return;
+  }
+  if (!object.activeSelf()) return;  // already waiting for reuse
+  object.SetActive(false);
+  available_[it->second.tmpl].push_back(&object);
+}
+
+int ObjectPool::AvailableCount(const std::shared_ptr<Template>& tmpl) const {
+  auto it = available_.find(tmpl.get());
+  if (it == available_.end()) return 0;
+  int n = 0;
+  for (const auto& r : it->second) n += r.get() != nullptr;
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/data/Assets.h"
+#include "engine/core/data/Registry.h"
+#include "engine/core/data/Template.h"
+#include "engine/pool/ObjectPool.h"
+#include "support/Harness.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// Records where its object was when it was enabled.
+class EnablePosition : public engine::Behaviour {
+ public:
+  void OnEnable() override { seen.push_back(transform().position()); }
+  std::vector<Vector3> seen;
+};
+
+class ObjectPoolTest : public testing_support::WorldTest {
+ protected:
+  ObjectPoolTest() {
+    engine::Registry::Get().Component<EnablePosition>("PoolTestEnablePosition");
+    UseTempAssets();
+    WriteAsset("templates/Coin.json", R"({"name": "Coin", "components": [{"type": "PoolTestEnablePosition"}]})");
+    WriteAsset("templates/Gem.json", R"({"name": "Gem"})");
+    coin = engine::Assets::Get().Load<engine::Template>("Coin");
+    gem = engine::Assets::Get().Load<engine::Template>("Gem");
+  }
+  engine::ObjectPool& pool() { return engine::ObjectPool::Of(*world); }
+  std::shared_ptr<engine::Template> coin, gem;
+};
+
+TEST_F(ObjectPoolTest, ReusesTheMostRecentlyReturnedInstanceOfThatTemplate) {
+  GameObject& a = pool().Spawn(coin, {1, 0, 0});
+  GameObject& b = pool().Spawn(coin, {2, 0, 0});
+  GameObject& g = pool().Spawn(gem, {0, 0, 0});
+  pool().Despawn(a);
+  pool().Despawn(b);
+  pool().Despawn(g);
+  EXPECT_FALSE(a.activeSelf());
+  EXPECT_EQ(pool().AvailableCount(coin), 2);
+  EXPECT_EQ(&pool().Spawn(coin, {5, 0, 0}), &b);  // last in, first out
+  EXPECT_EQ(&pool().Spawn(coin, {6, 0, 0}), &a);
+  EXPECT_NE(&pool().Spawn(coin, {7, 0, 0}), &a);  // none left: a new one
+  EXPECT_EQ(&pool().Spawn(gem, {0, 0, 0}), &g);   // templates keep their own instances
+}
+
+TEST_F(ObjectPoolTest, PlacesTheInstanceBeforeItIsEnabled) {
+  GameObject& a = pool().Spawn(coin, {1, 2, 0});
+  pool().Despawn(a);
+  pool().Spawn(coin, {3, 4, 0});
+  const auto& seen = a.GetComponent<EnablePosition>()->seen;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], Vector3(1, 2, 0));
+  EXPECT_EQ(seen[1], Vector3(3, 4, 0));
+}
+
+TEST_F(ObjectPoolTest, DespawnDestroysObjectsItDidNotMakeAndSkipsDestroyedInstances) {
+  GameObject& other = world->CreateGameObject("Other");
+  engine::Ref<GameObject> otherRef = &other;
+  pool().Despawn(other);
+  GameObject& a = pool().Spawn(coin, {0, 0, 0});
+  engine::Ref<GameObject> aRef = &a;
+  pool().Despawn(a);
+  world->Destroy(a);  // destroyed while waiting for reuse
+  Step();
+  EXPECT_EQ(otherRef, nullptr);
+  EXPECT_EQ(aRef, nullptr);
+  GameObject& fresh = pool().Spawn(coin, {0, 0, 0});
+  EXPECT_TRUE(fresh.activeInHierarchy());
+}
+
+}  // namespace
