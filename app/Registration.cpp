@@ -1,9 +1,13 @@
 #include "app/Registration.h"
 
 #include "demo/DemoTypes.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
-void RegisterAllTypes() { demo::RegisterDemoTypes(); }
+void RegisterAllTypes() {
+  game::RegisterGameTypes();
+  demo::RegisterDemoTypes();
+}
 
 }  // namespace app
