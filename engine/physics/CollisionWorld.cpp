@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kNoShape = std::numeric_limits<std::uint32_t>::max();
 
-bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 const char* KindName(ShapeKind kind) {
   switch (kind) {
@@ -74,9 +73,7 @@ ShapeId CollisionWorld::Add(const char* operation, const ShapeOptions& options, 
   slot.trigger = options.trigger;
   slot.enabled = options.enabled;
   slot.user = options.user;
-  slot.cells = grid_.CellsOf(slot.geometry.min(), slot.geometry.max());
-  grid_.Insert(index, slot.cells);
-  Touch(slot, true);
+  Touch(index, true);
   return {index, slot.generation};
 }
 
@@ -95,11 +92,10 @@ ShapeId CollisionWorld::AddChain(std::span<const Vector2> points, const ShapeOpt
 bool CollisionWorld::Remove(ShapeId id) {
   if (!IsValid(id)) return false;
   Slot& slot = slots_[id.index];
-  grid_.Erase(id.index, slot.cells);
   slot.alive = false;
   slot.user = nullptr;
   slot.generation = slot.generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.generation + 1;
-  Touch(slot, true);
+  Touch(id.index, true);
   freeSlots_.push_back(id.index);
   return true;
 }
@@ -111,8 +107,7 @@ void CollisionWorld::SetBox(ShapeId id, Vector2 center, Vector2 halfSize) {
                                             KindName(slot.geometry.kind())));
   const bool sameSize = slot.geometry.boxHalfSize() == halfSize;
   WithContext("SetBox", [&] { slot.geometry.SetBox(center, halfSize); });
-  Reindex(id.index);
-  Touch(slot, !sameSize);
+  Touch(id.index, !sameSize);
 }
 
 void CollisionWorld::SetPoints(ShapeId id, std::span<const Vector2> points) {
@@ -127,25 +122,23 @@ void CollisionWorld::SetPoints(ShapeId id, std::span<const Vector2> points) {
       WithContext("SetPoints", [&] { slot.geometry.SetChain(points); });
       break;
   }
-  Reindex(id.index);
-  Touch(slot, true);
+  Touch(id.index, true);
 }
 
 void CollisionWorld::Translate(ShapeId id, Vector2 delta) {
   Slot& slot = Live(id, "Translate");
-  if (!IsFinite(slot.geometry.min() + delta) || !IsFinite(slot.geometry.max() + delta))
+  if (!ShapeGeometry::IsFinite(slot.geometry.min() + delta) || !ShapeGeometry::IsFinite(slot.geometry.max() + delta))
     throw std::invalid_argument(fmt::format("CollisionWorld::Translate: moving shape {} by ({}, {}) leaves finite space",
                                             id.index, delta.x, delta.y));
   slot.geometry.Translate(delta);
-  Reindex(id.index);
-  Touch(slot, false);
+  Touch(id.index, false);
 }
 
 void CollisionWorld::SetEnabled(ShapeId id, bool enabled) {
   Slot& slot = Live(id, "SetEnabled");
   if (slot.enabled == enabled) return;
   slot.enabled = enabled;
-  Touch(slot, true);
+  Touch(id.index, true);
 }
 
 void CollisionWorld::SetLayer(ShapeId id, int layer) {
@@ -153,14 +146,14 @@ void CollisionWorld::SetLayer(ShapeId id, int layer) {
   CheckLayer("SetLayer", layer);
   if (slot.layer == layer) return;
   slot.layer = static_cast<std::uint8_t>(layer);
-  Touch(slot, true);
+  Touch(id.index, true);
 }
 
 void CollisionWorld::SetTrigger(ShapeId id, bool trigger) {
   Slot& slot = Live(id, "SetTrigger");
   if (slot.trigger == trigger) return;
   slot.trigger = trigger;
-  Touch(slot, true);
+  Touch(id.index, true);
 }
 
 void CollisionWorld::SetUser(ShapeId id, void* user) { Live(id, "SetUser").user = user; }
@@ -195,22 +188,29 @@ const CollisionWorld::Slot& CollisionWorld::Live(ShapeId id, const char* operati
   return slots_[id.index];
 }
 
-void CollisionWorld::Touch(Slot& slot, bool form) {
+void CollisionWorld::Touch(std::uint32_t index, bool form) {
+  Slot& slot = slots_[index];
   slot.revision = ++revision_;
   if (form) slot.formRevision = revision_;
-}
-
-void CollisionWorld::Reindex(std::uint32_t index) {
-  Slot& slot = slots_[index];
-  const CellRange cells = grid_.CellsOf(slot.geometry.min(), slot.geometry.max());
-  if (cells == slot.cells) return;
+  if (!slot.alive) {
+    grid_.Erase(index, slot.cells);
+    slot.cells = {};
+    return;
+  }
+  const GridEntry entry{slot.geometry.min(), slot.geometry.max(), index, slot.enabled ? 1u << slot.layer : 0u,
+                        slot.geometry.kind(), slot.trigger};
+  const CellRange cells = grid_.CellsOf(entry.min, entry.max);
+  if (cells == slot.cells) {
+    grid_.Update(entry, cells);
+    return;
+  }
   grid_.Erase(index, slot.cells);
-  grid_.Insert(index, cells);
+  grid_.Insert(entry, cells);
   slot.cells = cells;
 }
 
-bool CollisionWorld::Queryable(const Slot& slot, std::uint32_t layerMask) const {
-  return slot.enabled && ((layerMask >> slot.layer) & 1u) && (queriesHitTriggers_ || !slot.trigger);
+bool CollisionWorld::Queryable(const GridEntry& entry, std::uint32_t layerMask) const {
+  return (entry.layerBit & layerMask) && (queriesHitTriggers_ || !entry.trigger);
 }
 
 std::uint32_t CollisionWorld::NextStamp() const {
@@ -223,11 +223,11 @@ std::uint32_t CollisionWorld::NextStamp() const {
 
 template <class F>
 void CollisionWorld::ForEachCandidate(const CellRange& range, std::uint32_t stamp, F&& f) const {
-  const auto visit = [&](std::span<const std::uint32_t> shapes) {
-    for (const std::uint32_t i : shapes) {
-      if (stamps_[i] == stamp) continue;
-      stamps_[i] = stamp;
-      f(i);
+  const auto visit = [&](std::span<const GridEntry> entries) {
+    for (const GridEntry& e : entries) {
+      if (stamps_[e.shape] == stamp) continue;
+      stamps_[e.shape] = stamp;
+      f(e);
     }
   };
   visit(grid_.oversized());
@@ -236,35 +236,40 @@ void CollisionWorld::ForEachCandidate(const CellRange& range, std::uint32_t stam
 
 RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) const {
   RaycastHit hit;
-  if (!IsFinite(origin) || !IsFinite(direction) || !(distance > 0)) return hit;
+  if (!ShapeGeometry::IsFinite(origin) || !ShapeGeometry::IsFinite(direction) || !(distance > 0)) return hit;
   const float length = direction.Magnitude();
   if (!(length > 0) || !std::isfinite(length)) return hit;
-  const Vector2 dir = direction / length;
+  const PreparedRay ray(origin, direction / length);
 
   float best = distance;
   std::uint32_t bestIndex = kNoShape;
   Vector2 bestNormal;
   const std::uint32_t stamp = NextStamp();
-  const auto visit = [&](std::span<const std::uint32_t> shapes) {
-    for (const std::uint32_t i : shapes) {
-      if (stamps_[i] == stamp) continue;
-      stamps_[i] = stamp;
-      const Slot& slot = slots_[i];
+  const auto visit = [&](std::span<const GridEntry> entries) {
+    for (const GridEntry& e : entries) {
+      if (!Queryable(e, layerMask)) continue;
       RayContact contact;
-      if (!Queryable(slot, layerMask) || !slot.geometry.Raycast(origin, dir, best, contact)) continue;
-      if (contact.distance < best || i < bestIndex) {
+      if (e.kind == ShapeKind::Box) {
+        // Cheaper to test a box again in the next cell than to stamp it: the answer is the same.
+        if (!RaycastAabb(ray, e.min, e.max, best, contact)) continue;
+      } else {
+        if (stamps_[e.shape] == stamp) continue;
+        stamps_[e.shape] = stamp;
+        if (!slots_[e.shape].geometry.Raycast(ray, best, contact)) continue;
+      }
+      if (contact.distance < best || e.shape < bestIndex) {
         best = contact.distance;
-        bestIndex = i;
+        bestIndex = e.shape;
         bestNormal = contact.normal;
       }
     }
     return best;
   };
   visit(grid_.oversized());
-  grid_.ForEachCellOnRay(origin, dir, best, visit);
+  grid_.ForEachCellOnRay(ray, best, visit);
 
   if (bestIndex == kNoShape) return hit;
-  hit.point = origin + dir * best;
+  hit.point = origin + ray.direction * best;
   hit.normal = bestNormal;
   hit.distance = best;
   hit.fraction = std::isinf(distance) ? 0.0f : best / distance;
@@ -276,8 +281,8 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
 template <class Test>
 ShapeId CollisionWorld::FirstOverlap(const CellRange& range, std::uint32_t layerMask, Test&& test) const {
   std::uint32_t first = kNoShape;
-  ForEachCandidate(range, NextStamp(), [&](std::uint32_t i) {
-    if (i < first && Queryable(slots_[i], layerMask) && test(slots_[i].geometry)) first = i;
+  ForEachCandidate(range, NextStamp(), [&](const GridEntry& e) {
+    if (e.shape < first && Queryable(e, layerMask) && test(slots_[e.shape].geometry)) first = e.shape;
   });
   return first == kNoShape ? ShapeId{} : ShapeId{first, slots_[first].generation};
 }
@@ -286,21 +291,21 @@ template <class Test>
 void CollisionWorld::CollectOverlaps(const CellRange& range, std::uint32_t layerMask, Test&& test,
                                      std::vector<ShapeId>& out) const {
   out.clear();
-  ForEachCandidate(range, NextStamp(), [&](std::uint32_t i) {
-    if (Queryable(slots_[i], layerMask) && test(slots_[i].geometry)) out.push_back({i, slots_[i].generation});
+  ForEachCandidate(range, NextStamp(), [&](const GridEntry& e) {
+    if (Queryable(e, layerMask) && test(slots_[e.shape].geometry)) out.push_back({e.shape, slots_[e.shape].generation});
   });
   std::sort(out.begin(), out.end(), [](ShapeId x, ShapeId y) { return x.index < y.index; });
 }
 
 ShapeId CollisionWorld::OverlapPoint(Vector2 point, std::uint32_t layerMask) const {
-  if (!IsFinite(point)) return {};
+  if (!ShapeGeometry::IsFinite(point)) return {};
   return FirstOverlap(grid_.CellsOf(point, point), layerMask,
                       [&](const ShapeGeometry& g) { return g.ContainsPoint(point); });
 }
 
 void CollisionWorld::OverlapPointAll(Vector2 point, std::uint32_t layerMask, std::vector<ShapeId>& out) const {
   out.clear();
-  if (!IsFinite(point)) return;
+  if (!ShapeGeometry::IsFinite(point)) return;
   CollectOverlaps(grid_.CellsOf(point, point), layerMask, [&](const ShapeGeometry& g) { return g.ContainsPoint(point); },
                   out);
 }
@@ -309,7 +314,7 @@ namespace {
 
 // The query box as geometry, or false for a box that cannot be one. Boxes own no heap storage.
 bool QueryBox(Vector2 center, Vector2 size, ShapeGeometry& box) {
-  if (!IsFinite(center) || !IsFinite(size) || size.x < 0 || size.y < 0) return false;
+  if (!ShapeGeometry::IsFinite(center) || !ShapeGeometry::IsFinite(size) || size.x < 0 || size.y < 0) return false;
   box.SetBox(center, size * 0.5f);
   return true;
 }
@@ -345,7 +350,8 @@ const std::vector<TriggerEvent>& CollisionWorld::StepTriggers() {
     if (!trigger.alive || !trigger.enabled || !trigger.trigger) continue;
     const std::uint32_t stamp = NextStamp();
     stamps_[i] = stamp;
-    ForEachCandidate(trigger.cells, stamp, [&](std::uint32_t j) {
+    ForEachCandidate(trigger.cells, stamp, [&](const GridEntry& e) {
+      const std::uint32_t j = e.shape;
       const Slot& other = slots_[j];
       // A pair of triggers is found from both sides; keep it once, from the lower index.
       if (!other.enabled || (other.trigger && j < i)) return;

@@ -14,7 +14,8 @@
 //                   Ties between equally close shapes go to the lower slot index, so answers do
 //                   not depend on the grid's internal order.
 //   Steady state    queries and StepTriggers allocate nothing once storage has grown to the
-//                   world's size; moving a shape allocates only when it reaches cells never used.
+//                   world's size; moving a shape allocates only while a cell needs more room
+//                   than it has ever had.
 //   Threads         one thread. Queries are const but share scratch stamps: no concurrent calls.
 #pragma once
 
@@ -133,11 +134,11 @@ class CollisionWorld {
   ShapeId Add(const char* operation, const ShapeOptions& options, SetGeometry&& set);
   Slot& Live(ShapeId id, const char* operation);
   const Slot& Live(ShapeId id, const char* operation) const;
-  void Touch(Slot& slot, bool form);
-  void Reindex(std::uint32_t index);
-  bool Queryable(const Slot& slot, std::uint32_t layerMask) const;
+  // Records a change and brings the slot's grid entries up to date (removing them once dead).
+  void Touch(std::uint32_t index, bool form);
+  bool Queryable(const GridEntry& entry, std::uint32_t layerMask) const;
   std::uint32_t NextStamp() const;
-  // Calls f(index) once per queryable shape whose cells meet `range`.
+  // Calls f(entry) once per shape whose cells meet `range`.
   template <class F>
   void ForEachCandidate(const CellRange& range, std::uint32_t stamp, F&& f) const;
   template <class Test>
@@ -151,7 +152,7 @@ class CollisionWorld {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::uint64_t revision_ = 0;
-  mutable std::vector<std::uint32_t> stamps_;  // per slot: the last query that visited it
+  mutable std::vector<std::uint32_t> stamps_;  // per slot: the last query that tested it
   mutable std::uint32_t stamp_ = 0;
   std::vector<Contact> contacts_;  // sorted; the previous trigger pass
   std::vector<Contact> scratchContacts_;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 Vector2 RightNormal(Vector2 edge) { return Vector2{edge.y, -edge.x}.Normalized(); }
 
@@ -20,38 +19,13 @@ void CheckPoints(std::span<const Vector2> points, std::size_t minCount, std::siz
   if (points.size() < minCount || points.size() > maxCount)
     throw std::invalid_argument(fmt::format("a {} needs {} to {} points, got {}", what, minCount, maxCount, points.size()));
   for (std::size_t i = 0; i < points.size(); ++i)
-    if (!IsFinite(points[i]))
+    if (!ShapeGeometry::IsFinite(points[i]))
       throw std::invalid_argument(fmt::format("{} point {} is not finite ({}, {})", what, i, points[i].x, points[i].y));
 }
 
 void CheckEdge(Vector2 a, Vector2 b, std::size_t index, const char* what) {
   if ((b - a).Magnitude() < ShapeGeometry::kMinEdgeLength)
     throw std::invalid_argument(fmt::format("{} edge {} is shorter than {} units", what, index, ShapeGeometry::kMinEdgeLength));
-}
-
-// Slab test of a ray against an axis-aligned box from outside; `normal` is the entered face's.
-bool RayAabb(Vector2 origin, Vector2 dir, Vector2 lo, Vector2 hi, float maxDistance, float& t, Vector2& normal) {
-  float enter = 0, exit = maxDistance;
-  Vector2 n;
-  const float o[2] = {origin.x, origin.y}, d[2] = {dir.x, dir.y}, mn[2] = {lo.x, lo.y}, mx[2] = {hi.x, hi.y};
-  for (int axis = 0; axis < 2; ++axis) {
-    if (d[axis] == 0) {
-      if (o[axis] < mn[axis] || o[axis] > mx[axis]) return false;
-      continue;
-    }
-    const float inv = 1.0f / d[axis];
-    float t1 = (mn[axis] - o[axis]) * inv, t2 = (mx[axis] - o[axis]) * inv;
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > enter) {
-      enter = t1;
-      n = axis == 0 ? Vector2{d[0] > 0 ? -1.0f : 1.0f, 0} : Vector2{0, d[1] > 0 ? -1.0f : 1.0f};
-    }
-    exit = std::min(exit, t2);
-    if (enter > exit) return false;
-  }
-  t = enter;
-  normal = n;
-  return true;
 }
 
 // A convex piece of a shape for the separating-axis test: its vertices and the axes to try.
@@ -198,14 +172,17 @@ bool ShapeGeometry::Overlaps(const ShapeGeometry& other) const {
   return AnyPart([&](const ConvexPart& a) { return other.AnyPart([&](const ConvexPart& b) { return PartsOverlap(a, b); }); });
 }
 
-bool ShapeGeometry::Raycast(Vector2 origin, Vector2 direction, float maxDistance, RayContact& out) const {
-  if (ContainsPoint(origin)) {
+bool ShapeGeometry::Raycast(const PreparedRay& ray, float maxDistance, RayContact& out) const {
+  const Vector2 origin = ray.origin, direction = ray.direction;
+  if (kind_ == ShapeKind::Polygon && ContainsPoint(origin)) {
     out = {0, -direction};
     return true;
   }
-  float t;
-  Vector2 normal;
-  if (!RayAabb(origin, direction, min_, max_, maxDistance, t, normal)) return false;
+  // The bounds answer a box exactly and reject most misses of the other kinds.
+  RayContact box;
+  if (!RaycastAabb(ray, min_, max_, maxDistance, box)) return false;
+  float t = box.distance;
+  Vector2 normal = box.normal;
   switch (kind_) {
     case ShapeKind::Box:
       break;

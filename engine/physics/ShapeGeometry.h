@@ -13,6 +13,8 @@
 
 #include "engine/core/Math.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,10 +29,44 @@ struct RayContact {
   Vector2 normal;
 };
 
+// A ray set up once for testing many shapes: origin, unit direction and its per-axis inverse.
+struct PreparedRay {
+  PreparedRay(Vector2 origin_, Vector2 unitDirection)
+      : origin(origin_), direction(unitDirection), inverse(Inverse(unitDirection.x), Inverse(unitDirection.y)) {}
+  Vector2 origin, direction;
+  // Along an axis the ray does not move, a huge finite factor instead of infinity: slab bounds
+  // then come out as +-huge (or 0 exactly on the slab's edge), never NaN.
+  Vector2 inverse;
+
+ private:
+  static float Inverse(float d) { return d != 0 ? 1 / d : 1e30f; }
+};
+
+// A ray against the closed box [min, max] up to maxDistance (inclusive); from inside it gives
+// distance 0 with the normal -direction. Branch-light: it runs for most candidates of a cast.
+inline bool RaycastAabb(const PreparedRay& ray, Vector2 min, Vector2 max, float maxDistance, RayContact& out) {
+  const float x1 = (min.x - ray.origin.x) * ray.inverse.x, x2 = (max.x - ray.origin.x) * ray.inverse.x;
+  const float y1 = (min.y - ray.origin.y) * ray.inverse.y, y2 = (max.y - ray.origin.y) * ray.inverse.y;
+  const float nearX = std::min(x1, x2), nearY = std::min(y1, y2);
+  const float enter = std::max(nearX, nearY);
+  const float exit = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), maxDistance);
+  if (!(std::max(enter, 0.0f) <= exit)) return false;
+  if (enter <= 0) {
+    out = {0, -ray.direction};
+  } else if (nearX >= nearY) {
+    out = {enter, {ray.direction.x > 0 ? -1.0f : 1.0f, 0}};
+  } else {
+    out = {enter, {0, ray.direction.y > 0 ? -1.0f : 1.0f}};
+  }
+  return true;
+}
+
 class ShapeGeometry {
  public:
   static constexpr int kMaxPolygonVertices = 8;
   static constexpr float kMinEdgeLength = 0.01f;  // world units
+
+  static bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
   // Each setter throws std::invalid_argument saying what is wrong (non-finite value, negative
   // half size, too few or too many points, a short edge, a polygon that is not convex) and leaves
@@ -51,10 +87,10 @@ class ShapeGeometry {
 
   bool ContainsPoint(Vector2 p) const;
   bool Overlaps(const ShapeGeometry& other) const;
-  // A ray from `origin` along the unit `direction`, up to `maxDistance` (inclusive, may be
-  // infinite). An origin inside a box or polygon gives distance 0 with the normal -direction.
-  // Chains are hit from either side, the normal facing the origin.
-  bool Raycast(Vector2 origin, Vector2 direction, float maxDistance, RayContact& out) const;
+  // A ray up to `maxDistance` (inclusive, may be infinite). An origin inside a box or polygon
+  // gives distance 0 with the normal -direction. Chains are hit from either side, the normal
+  // facing the origin.
+  bool Raycast(const PreparedRay& ray, float maxDistance, RayContact& out) const;
 
  private:
   // Calls f with each convex piece (the box, the polygon, or each chain segment) until f says true.

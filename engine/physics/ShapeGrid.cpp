@@ -4,13 +4,17 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kInitialTableSize = 256;  // a power of two
-constexpr float kCoordLimit = 1073741824.0f;     // 2^30
 
-void EraseValue(std::vector<std::uint32_t>& values, std::uint32_t value) {
-  auto it = std::find(values.begin(), values.end(), value);
-  if (it == values.end()) return;
-  *it = values.back();
-  values.pop_back();
+void EraseShape(std::vector<GridEntry>& entries, std::uint32_t shape) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const GridEntry& e) { return e.shape == shape; });
+  if (it == entries.end()) return;
+  *it = entries.back();
+  entries.pop_back();
+}
+
+void ReplaceShape(std::vector<GridEntry>& entries, const GridEntry& entry) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const GridEntry& e) { return e.shape == entry.shape; });
+  if (it != entries.end()) *it = entry;
 }
 
 }  // namespace
@@ -18,21 +22,21 @@ void EraseValue(std::vector<std::uint32_t>& values, std::uint32_t value) {
 ShapeGrid::ShapeGrid(float cellSize)
     : cellSize_(cellSize), inverseCellSize_(1.0f / cellSize), table_(kInitialTableSize), shift_(64 - 8) {}
 
-std::int32_t ShapeGrid::CellCoord(float v) const {
-  return static_cast<std::int32_t>(std::clamp(std::floor(v * inverseCellSize_), -kCoordLimit, kCoordLimit));
-}
-
 CellRange ShapeGrid::CellsOf(Vector2 min, Vector2 max) const {
   return {CellCoord(min.x), CellCoord(min.y), CellCoord(max.x), CellCoord(max.y)};
 }
 
-void ShapeGrid::Insert(std::uint32_t shape, const CellRange& cells) {
+void ShapeGrid::Insert(const GridEntry& entry, const CellRange& cells) {
   if (cells.Count() > kMaxCellsPerShape) {
-    oversized_.push_back(shape);
+    oversized_.push_back(entry);
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
-    for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) cells_[FindOrAddCell(Key(x, y))].push_back(shape);
+    for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) {
+      Slot& slot = FindOrAdd(Key(x, y));
+      cells_[slot.cell].push_back(entry);
+      Refresh(slot, cells_[slot.cell]);
+    }
   if (occupied_.Count() == 0) {
     occupied_ = cells;
   } else {
@@ -43,40 +47,40 @@ void ShapeGrid::Insert(std::uint32_t shape, const CellRange& cells) {
 
 void ShapeGrid::Erase(std::uint32_t shape, const CellRange& cells) {
   if (cells.Count() > kMaxCellsPerShape) {
-    EraseValue(oversized_, shape);
+    EraseShape(oversized_, shape);
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
     for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) {
       const std::uint64_t key = Key(x, y);
-      const std::uint32_t cell = FindCell(key);
-      if (cell == kEmpty) continue;
-      EraseValue(cells_[cell], shape);
-      if (cells_[cell].empty()) DropCell(key);
+      Slot* slot = const_cast<Slot*>(Find(key));
+      if (!slot) continue;
+      std::vector<GridEntry>& entries = cells_[slot->cell];
+      EraseShape(entries, shape);
+      if (entries.empty()) {
+        Drop(key);
+      } else {
+        Refresh(*slot, entries);
+      }
     }
 }
 
-std::span<const std::uint32_t> ShapeGrid::Cell(std::int32_t x, std::int32_t y) const {
-  const std::uint32_t cell = FindCell(Key(x, y));
-  if (cell == kEmpty) return {};
-  return cells_[cell];
-}
-
-std::uint32_t ShapeGrid::FindCell(std::uint64_t key) const {
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-    const Entry& e = table_[i];
-    if (e.cell == kEmpty) return kEmpty;
-    if (e.key == key) return e.cell;
+void ShapeGrid::Update(const GridEntry& entry, const CellRange& cells) {
+  if (cells.Count() > kMaxCellsPerShape) {
+    ReplaceShape(oversized_, entry);
+    return;
   }
+  for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
+    for (std::int32_t x = cells.minX; x <= cells.maxX; ++x)
+      if (const Slot* slot = Find(Key(x, y))) ReplaceShape(cells_[slot->cell], entry);
 }
 
-std::uint32_t ShapeGrid::FindOrAddCell(std::uint64_t key) {
+ShapeGrid::Slot& ShapeGrid::FindOrAdd(std::uint64_t key) {
   if ((usedCells_ + 1) * 2 > table_.size()) Grow();
   const std::size_t mask = table_.size() - 1;
   std::size_t i = Home(key);
   for (; table_[i].cell != kEmpty; i = (i + 1) & mask)
-    if (table_[i].key == key) return table_[i].cell;
+    if (table_[i].key == key) return table_[i];
   std::uint32_t cell;
   if (freeCells_.empty()) {
     cell = static_cast<std::uint32_t>(cells_.size());
@@ -85,12 +89,12 @@ std::uint32_t ShapeGrid::FindOrAddCell(std::uint64_t key) {
     cell = freeCells_.back();
     freeCells_.pop_back();
   }
-  table_[i] = {key, cell};
+  table_[i] = {key, nullptr, 0, cell};
   ++usedCells_;
-  return cell;
+  return table_[i];
 }
 
-void ShapeGrid::DropCell(std::uint64_t key) {
+void ShapeGrid::Drop(std::uint64_t key) {
   // Linear probing without tombstones: shift later members of the probe run back into the hole.
   const std::size_t mask = table_.size() - 1;
   std::size_t hole = Home(key);
@@ -103,20 +107,20 @@ void ShapeGrid::DropCell(std::uint64_t key) {
     table_[hole] = table_[j];
     hole = j;
   }
-  table_[hole] = Entry{};
+  table_[hole] = Slot{};
   --usedCells_;
 }
 
 void ShapeGrid::Grow() {
-  std::vector<Entry> old(table_.size() * 2);
+  std::vector<Slot> old(table_.size() * 2);
   old.swap(table_);
   --shift_;
   const std::size_t mask = table_.size() - 1;
-  for (const Entry& e : old) {
-    if (e.cell == kEmpty) continue;
-    std::size_t i = Home(e.key);
+  for (const Slot& s : old) {
+    if (s.cell == kEmpty) continue;
+    std::size_t i = Home(s.key);
     while (table_[i].cell != kEmpty) i = (i + 1) & mask;
-    table_[i] = e;
+    table_[i] = s;
   }
 }
 

@@ -63,7 +63,7 @@ TEST_P(GridConsistencyTest, RaycastMatchesTestingEveryShape) {
     float best = distance;
     for (const ShapeId id : shapes) {
       RayContact contact;
-      if (!Queryable(id, mask) || !world.Geometry(id).Raycast(origin, dir, best, contact)) continue;
+      if (!Queryable(id, mask) || !world.Geometry(id).Raycast(PreparedRay(origin, dir), best, contact)) continue;
       if (contact.distance < best || expected.IsNull() || id.index < expected.index) {
         best = contact.distance;
         expected = id;

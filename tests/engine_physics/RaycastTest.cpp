@@ -110,6 +110,24 @@ TEST_F(RaycastTest, DisablingAndEnablingTakesEffectAtOnce) {
   EXPECT_EQ(world.Raycast({0, 1}, {1, 0}, 20, kAll).shape, wall);
 }
 
+TEST_F(RaycastTest, LayerAndTriggerChangesInPlaceAreSeenAtOnce) {
+  world.SetLayer(wall, 5);
+  EXPECT_EQ(world.Raycast({0, 1}, {1, 0}, 20, 1u << 5).shape, wall);
+  EXPECT_FALSE(world.Raycast({0, 1}, {1, 0}, 20, 1u << 1));
+  world.SetQueriesHitTriggers(false);
+  world.SetTrigger(wall, true);
+  EXPECT_FALSE(world.Raycast({0, 1}, {1, 0}, 20, 1u << 5));
+  world.SetTrigger(wall, false);
+  EXPECT_EQ(world.Raycast({0, 1}, {1, 0}, 20, 1u << 5).shape, wall);
+}
+
+TEST_F(RaycastTest, SmallMoveWithinTheSameCellsUpdatesTheHitPoint) {
+  world.SetBox(wall, {5.3f, 2}, {0.5f, 2});
+  EXPECT_NEAR(world.Raycast({0, 1}, {1, 0}, 20, kAll).point.x, 4.8f, 1e-5f);
+  world.Translate(wall, {-0.1f, 0});
+  EXPECT_NEAR(world.Raycast({0, 1}, {1, 0}, 20, kAll).point.x, 4.7f, 1e-5f);
+}
+
 TEST_F(RaycastTest, MovedShapeIsFoundAtItsNewPlaceOnly) {
   world.Translate(far, {50, 10});  // now centred at (150, 10.5)
   EXPECT_FALSE(world.Raycast({100, 5}, {0, -1}, 4, kAll)) << "old place";

@@ -41,8 +41,9 @@ TEST(ShapeLifecycleTest, StaleAndNullIdsAreCaughtByEveryOperation) {
       {"Layer", [&](ShapeId id) { world.Layer(id); }},
   };
   for (const auto& [name, operation] : operations) {
-    EXPECT_TRUE(ThrowsWith([&] { operation(old); }, std::string("CollisionWorld::") + name + ": shape id 0 (generation 1) is stale"));
-    EXPECT_TRUE(ThrowsWith([&] { operation(ShapeId{}); }, "is null")) << name;
+    const auto& run = operation;  // clang 14 lambdas cannot capture structured bindings
+    EXPECT_TRUE(ThrowsWith([&] { run(old); }, std::string("CollisionWorld::") + name + ": shape id 0 (generation 1) is stale"));
+    EXPECT_TRUE(ThrowsWith([&] { run(ShapeId{}); }, "is null")) << name;
   }
   EXPECT_FALSE(world.IsValid(old));
   EXPECT_FALSE(world.Remove(old)) << "removing twice is harmless";
