@@ -15,6 +15,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log", o.logFile, "Also write every log line to FILE");
   cli.add_option("--summary", o.summaryFile, "Write a JSON summary of the run to FILE at exit");
   cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")->check(CLI::ExistingFile);
+  cli.add_option("--record", o.recordFile, "Write every input event as a script to FILE (replay it with --script)");
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")->check(CLI::ExistingDirectory);
   try {
     cli.parse(argc, argv);

@@ -17,6 +17,7 @@ struct Options {
   std::string logFile;
   std::string summaryFile;
   std::string scriptFile;
+  std::string recordFile;
   std::string assetsDir;
 };
 

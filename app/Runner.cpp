@@ -55,6 +55,13 @@ class ScriptPlayer {
           later_.emplace_back(frame + 1, e);
           break;
         case K::PointerDown: e.kind = engine::InputEvent::Kind::PointerDown; input.Push(e); break;
+        case K::PointerMove: e.kind = engine::InputEvent::Kind::PointerMove; input.Push(e); break;
+        case K::ButtonDown:
+        case K::ButtonUp:
+          e.kind = a.kind == K::ButtonDown ? engine::InputEvent::Kind::ButtonDown : engine::InputEvent::Kind::ButtonUp;
+          e.button = a.button;
+          input.Push(e);
+          break;
         case K::PointerUp: e.kind = engine::InputEvent::Kind::PointerUp; input.Push(e); break;
         case K::PointerClick:
           e.kind = engine::InputEvent::Kind::PointerDown;
@@ -177,6 +184,18 @@ int Run(const Options& o) {
   if (o.seconds) {
     const auto f = static_cast<std::int64_t>(std::ceil(*o.seconds / kStep - 1e-6));
     if (!maxFrames || f < maxFrames) maxFrames = f, limitReason = "seconds";
+  }
+
+  std::ofstream recording;
+  if (!o.recordFile.empty()) {
+    recording.open(o.recordFile);
+    if (!recording) {
+      std::cerr << "zandrel: cannot write the recording to '" << o.recordFile << "'\n";
+      return 2;
+    }
+    engine::Input::Of(world).SetRecorder([&recording](std::int64_t frame, const engine::InputEvent& e) {
+      recording << engine::ScriptLine(frame, e) << "\n";
+    });
   }
 
   ScriptPlayer script(std::move(actions));

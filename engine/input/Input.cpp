@@ -9,6 +9,7 @@
 namespace engine {
 namespace {
 bool Has(const std::vector<SDL_Keycode>& v, SDL_Keycode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+bool HasInt(const std::vector<int>& v, int b) { return std::find(v.begin(), v.end(), b) != v.end(); }
 }  // namespace
 
 SDL_Keycode KeyFromName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()); }
@@ -34,6 +35,8 @@ Input::Pointer& Input::PointerById(int id) {
 void Input::Apply() {
   down_.clear();
   up_.clear();
+  buttonsDown_.clear();
+  buttonsUp_.clear();
   framePointerEvents_.clear();
   for (auto& p : pointers_) p.pressedThisFrame = p.releasedThisFrame = false;
   applying_.swap(queue_);
@@ -51,6 +54,18 @@ void Input::Apply() {
         if (Has(held_, e.key)) {
           std::erase(held_, e.key);
           up_.push_back(e.key);
+        }
+        break;
+      case InputEvent::Kind::ButtonDown:
+        if (!HasInt(buttonsHeld_, e.button)) {
+          buttonsHeld_.push_back(e.button);
+          buttonsDown_.push_back(e.button);
+        }
+        break;
+      case InputEvent::Kind::ButtonUp:
+        if (HasInt(buttonsHeld_, e.button)) {
+          std::erase(buttonsHeld_, e.button);
+          buttonsUp_.push_back(e.button);
         }
         break;
       case InputEvent::Kind::PointerDown:
@@ -74,6 +89,9 @@ void Input::Apply() {
 bool Input::GetKey(SDL_Keycode key) const { return Has(held_, key); }
 bool Input::GetKeyDown(SDL_Keycode key) const { return Has(down_, key); }
 bool Input::GetKeyUp(SDL_Keycode key) const { return Has(up_, key); }
+bool Input::GetButton(int button) const { return HasInt(buttonsHeld_, button); }
+bool Input::GetButtonDown(int button) const { return HasInt(buttonsDown_, button); }
+bool Input::GetButtonUp(int button) const { return HasInt(buttonsUp_, button); }
 
 namespace Keyboard {
 bool GetKey(SDL_Keycode key) { return Input::Of(World::Current()).GetKey(key); }

@@ -18,9 +18,10 @@ namespace engine {
 class World;
 
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove };
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, ButtonDown, ButtonUp };
   Kind kind = Kind::KeyDown;
   SDL_Keycode key = SDLK_UNKNOWN;
+  int button = -1;          // gamepad: SDL_GameControllerButton
   int pointerId = 0;        // 0 is the mouse; touches count from 1
   Vector2 position;         // screen pixels, origin at the top left
   std::string targetPath;   // pointer events aimed at an interface object by its hierarchy path
@@ -40,6 +41,10 @@ class Input {
   bool GetKey(SDL_Keycode key) const;
   bool GetKeyDown(SDL_Keycode key) const;
   bool GetKeyUp(SDL_Keycode key) const;
+  // Gamepad buttons (any connected pad), by SDL_GameControllerButton.
+  bool GetButton(int button) const;
+  bool GetButtonDown(int button) const;
+  bool GetButtonUp(int button) const;
 
   struct Pointer {
     int id = 0;
@@ -64,6 +69,7 @@ class Input {
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applying_;
   std::vector<SDL_Keycode> held_, down_, up_;
+  std::vector<int> buttonsHeld_, buttonsDown_, buttonsUp_;
   std::vector<Pointer> pointers_;
   std::vector<InputEvent> framePointerEvents_;
   std::function<void(std::int64_t, const InputEvent&)> recorder_;

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_keyboard.h>
+
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -83,16 +86,25 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
       if (w.size() < 4) throw ScriptError(where + ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
       if (w[2] == "down") a.kind = ScriptAction::Kind::PointerDown;
       else if (w[2] == "up") a.kind = ScriptAction::Kind::PointerUp;
+      else if (w[2] == "move") a.kind = ScriptAction::Kind::PointerMove;
       else if (w[2] == "click") a.kind = ScriptAction::Kind::PointerClick;
-      else throw ScriptError(fmt::format("{}: pointer action '{}' is not down, up or click", where, w[2]));
+      else throw ScriptError(fmt::format("{}: pointer action '{}' is not down, up, move or click", where, w[2]));
       double x = 0, y = 0;
       if (w.size() == 5 && ParseNumber(w[3], x) && ParseNumber(w[4], y)) {
         a.position = {static_cast<float>(x), static_cast<float>(y)};
-      } else if (w.size() == 4) {
+      } else if (w.size() == 4 && !ParseNumber(w[3], x)) {
         a.path = w[3];
       } else {
         throw ScriptError(where + ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
       }
+    } else if (verb == "button") {
+      need(4, "button down|up <a|b|x|y|start|back|...>");
+      if (w[2] == "down") a.kind = ScriptAction::Kind::ButtonDown;
+      else if (w[2] == "up") a.kind = ScriptAction::Kind::ButtonUp;
+      else throw ScriptError(fmt::format("{}: button action '{}' is not down or up", where, w[2]));
+      a.button = SDL_GameControllerGetButtonFromString(w[3].c_str());
+      if (a.button == SDL_CONTROLLER_BUTTON_INVALID)
+        throw ScriptError(fmt::format("{}: unknown gamepad button '{}'", where, w[3]));
     } else if (verb == "app") {
       need(3, "app pause|resume");
       if (w[2] == "pause") a.kind = ScriptAction::Kind::Pause;
@@ -106,7 +118,7 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
       a.kind = ScriptAction::Kind::Screenshot;
       a.path = w[2];
     } else {
-      throw ScriptError(fmt::format("{}: unknown action '{}' (key, pointer, app, quit, screenshot)", where, verb));
+      throw ScriptError(fmt::format("{}: unknown action '{}' (key, pointer, button, app, quit, screenshot)", where, verb));
     }
     actions.push_back(std::move(a));
   }
@@ -120,6 +132,30 @@ std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ParseScript(ss.str(), path, fixedStep);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string ScriptLine(std::int64_t frame, const InputEvent& e) {
+  using K = InputEvent::Kind;
+  auto where = [&e] {
+    return e.targetPath.empty() ? fmt::format("{} {}", e.position.x, e.position.y) : "\"" + e.targetPath + "\"";
+  };
+  switch (e.kind) {
+    case K::KeyDown: return fmt::format("{} key down {}", frame, SDL_GetKeyName(e.key));
+    case K::KeyUp: return fmt::format("{} key up {}", frame, SDL_GetKeyName(e.key));
+    case K::PointerDown: return fmt::format("{} pointer down {}", frame, where());
+    case K::PointerUp: return fmt::format("{} pointer up {}", frame, where());
+    case K::PointerMove: return fmt::format("{} pointer move {}", frame, where());
+    case K::ButtonDown:
+    case K::ButtonUp: {
+      const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
+      return fmt::format("{} button {} {}", frame, e.kind == K::ButtonDown ? "down" : "up", name ? name : "invalid");
+    }
+  }
+  return {};
 }
 
 }  // namespace engine

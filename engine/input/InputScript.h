@@ -3,8 +3,9 @@
 //   # comments and blank lines are ignored
 //   120 key down S              key down / up / press (press: down now, up the next frame)
 //   2.5s key up Space           "Ns" is seconds of simulated time (frames x fixed step)
-//   200 pointer click 640 360   pointer down / up / click at screen pixels...
+//   200 pointer click 640 360   pointer down / up / move / click at screen pixels...
 //   210 pointer click "Canvas/Menu/Play"   ...or on an interface object by its hierarchy path
+//   250 button down a           gamepad button down / up by SDL's name (a, b, x, y, start, back)
 //   300 app pause               app pause / app resume
 //   400 screenshot shot.png
 //   500 quit
@@ -27,10 +28,14 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptAction {
-  enum class Kind { KeyDown, KeyUp, KeyPress, PointerDown, PointerUp, PointerClick, Pause, Resume, Quit, Screenshot };
+  enum class Kind {
+    KeyDown, KeyUp, KeyPress, PointerDown, PointerUp, PointerMove, PointerClick,
+    ButtonDown, ButtonUp, Pause, Resume, Quit, Screenshot
+  };
   std::int64_t frame = 0;  // 1 is the first frame
   Kind kind = Kind::Quit;
   SDL_Keycode key = SDLK_UNKNOWN;
+  int button = -1;  // SDL_GameControllerButton
   Vector2 position;
   std::string path;  // pointer target path or screenshot file
   int line = 0;
@@ -39,5 +44,9 @@ struct ScriptAction {
 // Parses the text of a script; `file` names it in errors ("file:line: what").
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file, float fixedStep);
 std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep);
+
+struct InputEvent;
+// One line of script text that replays `event` at `frame` (a recording is a script).
+std::string ScriptLine(std::int64_t frame, const InputEvent& event);
 
 }  // namespace engine

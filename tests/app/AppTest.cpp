@@ -101,3 +101,29 @@ TEST(App, TimeLimitsEndTheRunThroughTheQuitPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(App, ARecordingReplaysAsTheSameInputStream) {
+  const auto dir = testing_support::TempDir("app");
+  const auto script = WriteFile(dir / "play.txt",
+                                "3 key down Space\n9 key up Space\n10 pointer click 100 200\n12 button down a\n"
+                                "0.25s key press S\n");
+  const auto first = dir / "first.txt", second = dir / "second.txt";
+  ASSERT_EQ(RunGame("--headless --scene CoreDemo --frames 40 --script '" + script.string() + "' --record '" +
+                        first.string() + "'",
+                    dir)
+                .code,
+            0);
+  ASSERT_EQ(RunGame("--headless --scene CoreDemo --frames 40 --script '" + first.string() + "' --record '" +
+                        second.string() + "'",
+                    dir)
+                .code,
+            0);
+  const std::string recorded = Slurp(first);
+  EXPECT_NE(recorded.find("3 key down Space\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("11 pointer up 100 200\n"), std::string::npos) << recorded;
+  EXPECT_EQ(recorded, Slurp(second));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <SDL2/SDL_gamecontroller.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "support/Harness.h"
+
+namespace {
+
+using engine::ScriptAction;
+using K = ScriptAction::Kind;
+constexpr float kStep = 1.0f / 60.0f;
+
+TEST(InputScript, ParsesEveryActionAtFramesOrSeconds) {
+  const auto actions = engine::ParseScript(
+      "# a comment\n"
+      "\n"
+      "10 key down S\n"
+      "0.5s key up Escape   # trailing comment\n"
+      "12 key press Space\n"
+      "13 pointer click 640 360\n"
+      "14 pointer down \"Canvas/Menu/Play #1\"\n"
+      "15 pointer move 1 2\n"
+      "16 button down a\n"
+      "17 app pause\n"
+      "18 app resume\n"
+      "19 screenshot shots/a.png\n"
+      "20 quit\n",
+      "s.txt", kStep);
+  ASSERT_EQ(actions.size(), 11u);
+  EXPECT_EQ(actions[0].kind, K::KeyDown);
+  EXPECT_EQ(actions[0].key, SDLK_s);
+  EXPECT_EQ(actions[1].kind, K::KeyPress);  // sorted by frame: 0.5 s is frame 30
+  EXPECT_EQ(actions.back().frame, 30);
+  EXPECT_EQ(actions.back().key, SDLK_ESCAPE);
+  EXPECT_EQ(actions[2].position, engine::Vector2(640, 360));
+  EXPECT_EQ(actions[3].path, "Canvas/Menu/Play #1");
+  EXPECT_EQ(actions[5].button, SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(actions[8].path, "shots/a.png");
+  EXPECT_EQ(actions[9].kind, K::Quit);
+}
+
+TEST(InputScript, BadLinesNameTheirLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"x key down S", "s.txt:1: 'x' is not a frame number"},
+      {"\n2.5 key down S", "s.txt:2: a frame number is a whole number"},
+      {"1 key down NoSuchKey", "s.txt:1: unknown key name 'NoSuchKey'"},
+      {"1 key hold S", "s.txt:1: key action 'hold' is not down, up or press"},
+      {"1 pointer click 10", "s.txt:1: usage"},
+      {"1 pointer click \"Canvas", "s.txt:1: unterminated quote"},
+      {"1 button down z", "s.txt:1: unknown gamepad button 'z'"},
+      {"1 jump", "s.txt:1: unknown action 'jump'"},
+      {"1", "s.txt:1: an action is missing"},
+      {"1 quit now", "s.txt:1: usage: <time> quit"},
+  };
+  for (const auto& c : cases) {
+    try {
+      engine::ParseScript(c.text, "s.txt", kStep);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const engine::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(InputScript, ARecordedEventReadsBackAsTheSameEvent) {
+  using E = engine::InputEvent;
+  E events[] = {
+      {E::Kind::KeyDown, SDLK_SPACE, -1, 0, {}, ""},
+      {E::Kind::KeyUp, SDLK_s, -1, 0, {}, ""},
+      {E::Kind::PointerDown, SDLK_UNKNOWN, -1, 0, {12.5f, 40}, ""},
+      {E::Kind::PointerUp, SDLK_UNKNOWN, -1, 0, {}, "Canvas/Jump"},
+      {E::Kind::ButtonDown, SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_B, 0, {}, ""},
+  };
+  for (const auto& e : events) {
+    const auto back = engine::ParseScript(engine::ScriptLine(7, e), "rec", kStep);
+    ASSERT_EQ(back.size(), 1u) << engine::ScriptLine(7, e);
+    EXPECT_EQ(back[0].frame, 7);
+    EXPECT_EQ(back[0].key, e.key);
+    EXPECT_EQ(back[0].position, e.position);
+    EXPECT_EQ(back[0].path, e.targetPath);
+    if (e.button >= 0) {
+      EXPECT_EQ(back[0].button, e.button);
+    }
+  }
+}
+
+class InputTest : public testing_support::WorldTest {
+ protected:
+  static engine::InputEvent Key(engine::InputEvent::Kind kind) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.key = SDLK_s;
+    return e;
+  }
+};
+
+TEST_F(InputTest, KeysGoDownStayHeldAndComeUpOnTheFramesAfterTheirEvents) {
+  auto& input = engine::Input::Of(*world);
+  input.Push(Key(engine::InputEvent::Kind::KeyDown));
+  EXPECT_FALSE(input.GetKey(SDLK_s));  // queued until the next frame
+  Step();
+  EXPECT_TRUE(input.GetKeyDown(SDLK_s));
+  EXPECT_TRUE(input.GetKey(SDLK_s));
+  input.Push(Key(engine::InputEvent::Kind::KeyDown));  // a repeat is not a new press
+  Step();
+  EXPECT_FALSE(input.GetKeyDown(SDLK_s));
+  EXPECT_TRUE(input.GetKey(SDLK_s));
+  input.Push(Key(engine::InputEvent::Kind::KeyUp));
+  Step();
+  EXPECT_TRUE(input.GetKeyUp(SDLK_s));
+  EXPECT_FALSE(input.GetKey(SDLK_s));
+  Step();
+  EXPECT_FALSE(input.GetKeyUp(SDLK_s));
+}
+
+}  // namespace
