@@ -11,12 +11,19 @@
 
 namespace engine {
 
+// Edges that a stretched panel or button keeps at their size (nine-slice), texture pixels.
+struct SpriteBorder {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
 struct Sprite {
   std::string name;
   const Texture* texture = nullptr;
   SDL_Rect region{};             // pixels of the texture, origin at its top-left
   Vector2 pivot{0.5f, 0.5f};     // fraction of the region, from its bottom-left (y up, like the world)
   float pixelsPerUnit = 64.0f;   // texture pixels per world unit
+  SpriteBorder border;           // zero unless the frame is meant to stretch
 
   // Size in world units at scale 1.
   Vector2 WorldSize() const {

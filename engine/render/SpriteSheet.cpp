@@ -36,6 +36,18 @@ SDL_Rect Region(const json& value, const std::string& what) {
   return {v[0], v[1], v[2], v[3]};
 }
 
+SpriteBorder Border(const json& value, const SDL_Rect& region, const std::string& what) {
+  if (!value.is_array() || value.size() != 4) throw SheetError(fmt::format("{} must be four integers [left, top, right, bottom]", what));
+  int v[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!value[i].is_number_integer() || value[i].get<int>() < 0)
+      throw SheetError(fmt::format("{} must be four integers [left, top, right, bottom] of 0 or more", what));
+    v[i] = value[i].get<int>();
+  }
+  if (v[0] + v[2] > region.w || v[1] + v[3] > region.h) throw SheetError(fmt::format("{} is wider or taller than the frame", what));
+  return {v[0], v[1], v[2], v[3]};
+}
+
 std::filesystem::path ImagePath(const json& doc, const std::filesystem::path& jsonFile) {
   auto it = doc.find("image");
   if (it == doc.end() || !it->is_string() || it->get<std::string>().empty())
@@ -91,6 +103,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer, const std
         throw SheetError(fmt::format("{} \"rect\" [{}, {}, {}, {}] is empty or outside the {}x{} image", where, sprite.region.x,
                                      sprite.region.y, sprite.region.w, sprite.region.h, bounds.w, bounds.h));
       sprite.pivot = frame.contains("pivot") ? Pivot(frame["pivot"], where + " \"pivot\"") : sheetPivot;
+      if (frame.contains("border")) sprite.border = Border(frame["border"], sprite.region, where + " \"border\"");
       sprite.pixelsPerUnit = ppu;
       sprite.texture = &sheet->texture_;
       if (!sheet->index_.emplace(sprite.name, sheet->sprites_.size()).second)

@@ -5,8 +5,9 @@
 //                 { "name": "ball", "rect": [96, 0, 32, 32], "pivot": [0.5, 0.5] } ] }
 //
 // "rect" is x, y, width, height in pixels from the image's top-left; "pivot" is a fraction of the
-// frame from its bottom-left, per frame or for the whole sheet (default the middle). "image" is a
-// path relative to the JSON file and may not leave its folder.
+// frame from its bottom-left, per frame or for the whole sheet (default the middle). A frame may
+// give "border": [left, top, right, bottom] pixels kept unstretched (panels, buttons). "image" is
+// a path relative to the JSON file and may not leave its folder.
 #pragma once
 
 #include "engine/render/Sprite.h"

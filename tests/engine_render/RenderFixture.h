@@ -63,7 +63,7 @@ class RenderTest : public ::testing::Test {
   }
 
   // test.png: 32x32, left half red, right half blue; test.json: "pair" (all of it, pivot at the
-  // bottom middle), "red" (the left half, pivot in the middle) and "corner" (all of it, pivot at
+  // bottom middle), "red" (the left half, pivot in the middle, a border) and "corner" (all of it, pivot at
   // the bottom-left corner).
   std::filesystem::path WriteTestSheet() {
     engine::Image image;
@@ -78,7 +78,7 @@ class RenderTest : public ::testing::Test {
     image.SavePng(folder_ / "test.png");
     WriteText(folder_ / "test.json", R"({"image": "test.png", "pixelsPerUnit": 32, "pivot": [0.5, 0],
       "frames": [{"name": "pair", "rect": [0, 0, 32, 32]},
-                 {"name": "red", "rect": [0, 0, 16, 32], "pivot": [0.5, 0.5]},
+                 {"name": "red", "rect": [0, 0, 16, 32], "pivot": [0.5, 0.5], "border": [2, 3, 4, 5]},
                  {"name": "corner", "rect": [0, 0, 32, 32], "pivot": [0, 0]}]})");
     return folder_ / "test.json";
   }

@@ -38,6 +38,8 @@ TEST_F(SpriteSheetTest, FramesCarryRegionPivotAndScale) {
   const engine::Sprite& red = sheet->Get("red");
   EXPECT_EQ(red.pivot, (engine::Vector2{0.5f, 0.5f})) << "the frame's own pivot";
   EXPECT_EQ(red.WorldSize(), (engine::Vector2{0.5f, 1.0f}));
+  EXPECT_EQ(red.border, (engine::SpriteBorder{2, 3, 4, 5}));
+  EXPECT_EQ(pair.border, engine::SpriteBorder{}) << "no border unless given";
   EXPECT_EQ(sheet->Find("blue"), nullptr);
   const std::string what = ErrorOf([&] { sheet->Get("blue"); });
   EXPECT_NE(what.find("sprite sheet 'test' has no frame 'blue'"), std::string::npos) << what;
@@ -61,6 +63,9 @@ TEST_F(SpriteSheetTest, BadDescriptionsNameTheFileAndTheFault) {
       {"empty rect", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 0, 8]}]})", "is empty or outside"},
       {"twice", "{\"image\": \"test.png\", \"frames\": [" + frame + ", " + frame + "]}", "frames[1] 'a': a frame of that name comes earlier"},
       {"bad pivot", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "pivot": [1]}]})", "frames[0] 'a' \"pivot\" must be two numbers"},
+      {"border of text", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [1, 1, "1", 1]}]})", "frames[0] 'a' \"border\" must be four integers"},
+      {"negative border", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [1, -1, 1, 1]}]})", "of 0 or more"},
+      {"border too wide", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 1, 4, 1]}]})", "wider or taller than the frame"},
       {"zero scale", "{\"image\": \"test.png\", \"pixelsPerUnit\": 0, \"frames\": [" + frame + "]}", "\"pixelsPerUnit\" must be above 0"},
       {"text scale", "{\"image\": \"test.png\", \"pixelsPerUnit\": \"64\", \"frames\": [" + frame + "]}", "\"pixelsPerUnit\" must be a number"},
   };
