@@ -1,12 +1,12 @@
 #include "app/Registration.h"
 
 #include "demo/DemoTypes.h"
-#include "game/GameTypes.h"
+#include "engine/render/RenderTypes.h"
 
 namespace app {
 
 void RegisterAllTypes() {
-  game::RegisterGameTypes();
+  engine::RegisterRenderTypes();
   demo::RegisterDemoTypes();
 }
 

@@ -1,0 +1,50 @@
+// An orthographic camera looking along +z from its object's position (its rotation is not used).
+// Points come in three spaces:
+//   world    units, x right, y up; z kept as depth, the distance in front of the camera;
+//   screen   pixels of the drawable, origin top-left, y down (as SDL reports them);
+//   viewport (0, 0) at the bottom left to (1, 1) at the top right of the view.
+// The screen size is the render system's (RenderSystem::ScreenSize), read on every call.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/data/LayerMask.h"
+#include "engine/render/View2D.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Camera : public Behaviour {
+ public:
+  static constexpr float kDefaultOrthographicSize = 5;
+
+  float orthographicSize = kDefaultOrthographicSize;  // half the visible height, world units
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // clears the screen when this is the main camera
+  float depth = 0;             // cameras draw from the lowest depth up
+  LayerMask cullingMask = LayerMask::Everything();  // object layers this camera draws
+
+  // See RenderSystem::MainCamera; null when no camera is enabled.
+  static Ref<Camera> main();
+
+  float aspect() const;  // width / height of the screen
+  View2D View() const;
+
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+
+  std::uint64_t serial() const { return serial_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Vector2 Screen() const;
+  std::uint64_t serial_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+// Inserts keeping creation order, so "the first enabled camera" is the oldest one.
+template <class T>
+void InsertBySerial(std::vector<T*>& list, T& item) {
+  if (std::find(list.begin(), list.end(), &item) != list.end()) return;
+  auto at = std::upper_bound(list.begin(), list.end(), item.serial(),
+                             [](std::uint64_t serial, const T* other) { return serial < other->serial(); });
+  list.insert(at, &item);
+}
+
+// Whether a sprite placed at `p`, reaching at most `reach` units from it, can touch the view.
+bool InView(const View2D& view, Vector2 p, float reach) {
+  const float halfW = view.screenSize.x * 0.5f / view.pixelsPerUnit + reach;
+  const float halfH = view.screenSize.y * 0.5f / view.pixelsPerUnit + reach;
+  return std::abs(p.x - view.center.x) <= halfW && std::abs(p.y - view.center.y) <= halfH;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world) {
+  stage_ = world_.OnStage(FrameStage::Render, [this] { DrawFrame(); });
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Open(const DisplayOptions& options) {
+  if (display_) throw std::logic_error("the render system's display is already open");
+  auto display = std::make_unique<Display>(options);
+  renderer_.emplace(display->Renderer());
+  sheets_.emplace(display->Renderer(), Assets::Get().root() / "sprites");
+  display_ = std::move(display);
+}
+
+engine::ScreenSize RenderSystem::ScreenSize() const {
+  if (display_) return display_->Size();
+  const DisplayOptions headless;
+  return {headless.width, headless.height};
+}
+
+const Sprite& RenderSystem::FindSprite(std::string_view reference) {
+  if (!sheets_) throw std::logic_error("cannot load sprite '" + std::string(reference) + "': no display is open");
+  return sheets_->FindSprite(reference);
+}
+
+void RenderSystem::CaptureEndOfFrame(std::function<void(const Image&)> done) { captures_.push_back(std::move(done)); }
+
+Ref<Camera> RenderSystem::MainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+  return cameras_.empty() ? nullptr : Ref<Camera>(cameras_.front());
+}
+
+void RenderSystem::Add(Camera& camera) { InsertBySerial(cameras_, camera); }
+void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderSystem::Add(SpriteRenderer& renderer) { InsertBySerial(renderers_, renderer); }
+void RenderSystem::Remove(SpriteRenderer& renderer) { std::erase(renderers_, &renderer); }
+
+const Sprite* RenderSystem::Resolve(SpriteRenderer& r) {
+  if (!sheets_ || r.resolvedName_ == r.sprite) return r.current_;
+  r.resolvedName_ = r.sprite;
+  r.current_ = nullptr;
+  if (r.sprite.empty()) return nullptr;
+  try {
+    r.current_ = &sheets_->FindSprite(r.sprite);
+  } catch (const std::exception& e) {
+    Log::Error("SpriteRenderer on '{}': {}", r.gameObject().path(), e.what());
+  }
+  return r.current_;
+}
+
+void RenderSystem::CollectDrawList(const Camera& camera, std::vector<SpriteRenderer*>& out) {
+  out.clear();
+  const View2D view = camera.View();
+  for (SpriteRenderer* r : renderers_) {
+    if (!camera.cullingMask.Contains(r->gameObject().layer())) continue;
+    const Sprite* s = Resolve(*r);
+    if (!s) continue;
+    const Vector3 scale = r->transform().lossyScale();
+    const float reach = s->WorldSize().Magnitude() * std::max(std::abs(scale.x), std::abs(scale.y));
+    if (!InView(view, static_cast<Vector2>(r->transform().position()), reach)) continue;
+    r->SortingLayerIndex();  // resolved (and a bad name reported) before sorting
+    out.push_back(r);
+  }
+  std::sort(out.begin(), out.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+    const int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
+    if (la != lb) return la < lb;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->serial() < b->serial();
+  });
+}
+
+void RenderSystem::DrawSprite(SpriteRenderer& r, const View2D& view) {
+  const Sprite& s = *r.current_;
+  const Transform& t = r.transform();
+  const Vector3 p = t.position();
+  const Vector3 scale = t.lossyScale();
+  const float k = view.pixelsPerUnit / s.pixelsPerUnit;
+  SpriteDraw draw;
+  draw.position = view.WorldToScreen({p.x, p.y});
+  draw.scale = {scale.x * k, scale.y * k};
+  draw.rotation = t.rotation();
+  draw.tint = r.color;
+  draw.flipX = r.flipX;
+  draw.flipY = r.flipY;
+  renderer_->DrawSprite(s, draw);
+}
+
+void RenderSystem::DrawFrame() {
+  if (!display_ || !drawEnabled_) return;
+  const Ref<Camera> main = MainCamera();
+  renderer_->BeginFrame(main ? main->backgroundColor : Color::black());
+
+  cameraOrder_.assign(cameras_.begin(), cameras_.end());
+  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  for (Camera* camera : cameraOrder_) {
+    const View2D view = camera->View();
+    CollectDrawList(*camera, drawList_);
+    for (SpriteRenderer* r : drawList_) DrawSprite(*r, view);
+  }
+  const engine::ScreenSize size = ScreenSize();
+  const Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+  debug_.Flush(*renderer_, main ? main->View() : View2D::Orthographic({}, Camera::kDefaultOrthographicSize, screen));
+
+  RunCaptures();
+  renderer_->EndFrame();
+}
+
+void RenderSystem::RunCaptures() {
+  if (captures_.empty()) return;
+  // A capture callback may ask for another one; that one waits for the next drawn frame.
+  capturing_.swap(captures_);
+  try {
+    const Image& image = capture_.Read(renderer_->Handle());
+    for (auto& done : capturing_) {
+      try {
+        done(image);
+      } catch (const std::exception& e) {
+        Log::Error("Screen capture: {}", e.what());
+      }
+    }
+  } catch (const std::exception& e) {
+    Log::Error("Screen capture failed: {}", e.what());
+  }
+  capturing_.clear();
+}
+
+}  // namespace engine

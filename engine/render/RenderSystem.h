@@ -1,0 +1,101 @@
+// Draws a world once per drawn frame: the main camera's background, then every enabled camera
+// (lowest depth first) with the sprite renderers on its culling layers, sorted by sorting layer,
+// then sorting order, then creation; then the debug lines through the main camera; then the
+// screen captures asked for; then the frame is shown.
+//
+// A per-world service (World::Service<RenderSystem>()). Until Open() it draws nothing, so worlds
+// in tests without a screen still load scenes with cameras and sprites. Owns the display, its
+// renderer and the sprite sheets, which therefore live exactly as long as the world.
+// Depends on core. Main thread only.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/Display.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SpriteSheetCache.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+class World;
+
+class RenderSystem {
+ public:
+  explicit RenderSystem(World& world);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // Opens the screen (once); sprite sheets then load from <assets>/sprites. Throws
+  // std::runtime_error as Display does, and std::logic_error when already open.
+  void Open(const DisplayOptions& options);
+  // Null until Open.
+  Display* GetDisplay() const { return display_.get(); }
+  // The screen in pixels; without a display, the headless default (1280x720), so that camera
+  // maths works the same in tests that do not draw.
+  engine::ScreenSize ScreenSize() const;
+
+  // Whether the coming frames draw. A display frame that runs several fixed steps draws only on
+  // its last one; captures asked for wait for the next frame that draws.
+  void SetDrawEnabled(bool on) { drawEnabled_ = on; }
+  bool DrawEnabled() const { return drawEnabled_; }
+
+  DebugDraw& Debug() { return debug_; }
+
+  // "sheet/frame". Throws std::logic_error before Open, else as SpriteSheetCache::FindSprite.
+  const Sprite& FindSprite(std::string_view reference);
+
+  // Hands the next drawn frame, as it will be shown, to `done` (before it is presented). An
+  // exception from `done` is logged and stops only that capture.
+  void CaptureEndOfFrame(std::function<void(const Image&)> done);
+
+  // The enabled camera on an object tagged "MainCamera", else the first enabled camera; null
+  // when there is none.
+  Ref<Camera> MainCamera() const;
+  // The sprite renderers `camera` draws, in drawing order (replaces `out`).
+  void CollectDrawList(const Camera& camera, std::vector<SpriteRenderer*>& out);
+
+  // Used by Camera and SpriteRenderer as they are enabled and disabled.
+  void Add(Camera& camera);
+  void Remove(Camera& camera);
+  void Add(SpriteRenderer& renderer);
+  void Remove(SpriteRenderer& renderer);
+  // Creation serial, the last sorting key.
+  std::uint64_t NextSerial() { return ++serial_; }
+
+ private:
+  void DrawFrame();
+  void DrawSprite(SpriteRenderer& renderer, const View2D& view);
+  void RunCaptures();
+  // The sprite a renderer names, resolved once per name; a bad name is logged once.
+  const Sprite* Resolve(SpriteRenderer& renderer);
+
+  World& world_;
+  Subscription stage_;
+  std::unique_ptr<Display> display_;
+  std::optional<Renderer2D> renderer_;
+  std::optional<SpriteSheetCache> sheets_;  // after display_: its textures go first
+  ScreenCapture capture_;
+  DebugDraw debug_;
+  bool drawEnabled_ = true;
+  std::uint64_t serial_ = 0;
+  std::vector<Camera*> cameras_;            // enabled, in creation order
+  std::vector<SpriteRenderer*> renderers_;  // enabled
+  std::vector<Camera*> cameraOrder_;        // per frame, reused
+  std::vector<SpriteRenderer*> drawList_;   // per camera, reused
+  std::vector<std::function<void(const Image&)>> captures_, capturing_;
+};
+
+}  // namespace engine

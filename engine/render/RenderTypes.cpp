@@ -1,0 +1,25 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/core/data/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {
+  Registry& r = Registry::Get();
+  r.Component<Camera>("Camera")
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask);
+  r.Component<SpriteRenderer>("SpriteRenderer")
+      .Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+}
+
+}  // namespace engine
