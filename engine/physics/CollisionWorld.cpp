@@ -237,9 +237,10 @@ void CollisionWorld::ForEachCandidate(const CellRange& range, std::uint32_t stam
 RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) const {
   RaycastHit hit;
   if (!ShapeGeometry::IsFinite(origin) || !ShapeGeometry::IsFinite(direction) || !(distance > 0)) return hit;
-  const float length = direction.Magnitude();
-  if (!(length > 0) || !std::isfinite(length)) return hit;
-  const PreparedRay ray(origin, direction / length);
+  // Callers mostly pass unit directions already; skip the square root for those.
+  const float squared = direction.SqrMagnitude();
+  if (!(squared >= std::numeric_limits<float>::min()) || !std::isfinite(squared)) return hit;  // too small to normalise
+  const PreparedRay ray(origin, std::abs(squared - 1) < 1e-6f ? direction : direction / std::sqrt(squared));
 
   float best = distance;
   std::uint32_t bestIndex = kNoShape;

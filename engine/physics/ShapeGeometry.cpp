@@ -109,6 +109,10 @@ void ShapeGeometry::SetPolygon(std::span<const Vector2> points) {
     CheckEdge(points[i], points[(i + 1) % n], i, "polygon");
     area2 += Cross(points[i], points[(i + 1) % n]);
   }
+  // A sliver would give the rigid-body mirror a degenerate mass; refuse it here, with its reason.
+  if (std::abs(area2) * 0.5f < kMinEdgeLength * kMinEdgeLength)
+    throw std::invalid_argument(fmt::format("polygon area {} is below {} square units", std::abs(area2) * 0.5f,
+                                            kMinEdgeLength * kMinEdgeLength));
   const bool clockwise = area2 < 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Vector2 e1 = points[(i + 1) % n] - points[i], e2 = points[(i + 2) % n] - points[(i + 1) % n];

@@ -8,7 +8,8 @@
 //   Chain    an open polyline of 2 or more points: two-sided segments without an interior, so it
 //            never contains a point. For uneven ground.
 // Boxes and polygons are closed sets: touching counts as overlapping, and a point on the outline is
-// inside. Edges shorter than kMinEdgeLength are rejected, since their normals would be noise.
+// inside. Edges shorter than kMinEdgeLength, and polygons of less area than its square, are
+// rejected: their normals and masses would be noise.
 #pragma once
 
 #include "engine/core/Math.h"

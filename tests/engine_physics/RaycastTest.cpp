@@ -68,6 +68,8 @@ TEST_F(RaycastTest, CasesFindTheClosestHitWithPointNormalAndDistance) {
       {"unbounded", {20, 0.5f}, {1, 0}, kInf, kAll, "far", {99.5f, 0.5f}, {-1, 0}, 79.5f},
       {"towards nothing", {20, 0.5f}, {-1, 5}, kInf, kAll, "none", {}, {}, 0},
       {"zero direction", {0, 2}, {0, 0}, 5, kAll, "none", {}, {}, 0},
+      {"direction too small to normalise", {0, 2}, {0, -1e-20f}, 5, kAll, "none", {}, {}, 0},
+      {"tiny but usable direction", {0, 2}, {0, -1e-12f}, 5, kAll, "ground", {0, 0}, {0, 1}, 2},
       {"negative distance", {0, 2}, {0, -1}, -5, kAll, "none", {}, {}, 0},
       {"zero distance", {0, -1}, {0, -1}, 0, kAll, "none", {}, {}, 0},
       {"NaN distance", {0, 2}, {0, -1}, std::nanf(""), kAll, "none", {}, {}, 0},

@@ -61,6 +61,7 @@ TEST(ShapeLifecycleTest, BadInputIsRefusedWithItsReasonAndChangesNothing) {
   const Vector2 nine[] = {{0, 0}, {1, 0}, {2, 1}, {3, 3}, {2, 5}, {1, 6}, {0, 6}, {-1, 5}, {-1, 1}};
   const Vector2 sliver[] = {{0, 0}, {0.001f, 0}, {0, 1}};
   const Vector2 straight[] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}};
+  const Vector2 flat[] = {{0, 0}, {1, 0}, {0.5f, 0.00005f}};
   const Vector2 one[] = {{0, 0}};
   const Vector2 holey[] = {{0, 0}, {NAN, 1}};
 
@@ -73,6 +74,7 @@ TEST(ShapeLifecycleTest, BadInputIsRefusedWithItsReasonAndChangesNothing) {
       {[&] { world.AddPolygon(two); }, "AddPolygon: a polygon needs 3 to 8 points, got 2"},
       {[&] { world.AddPolygon(nine); }, "a polygon needs 3 to 8 points, got 9"},
       {[&] { world.AddPolygon(sliver); }, "polygon edge 0 is shorter than 0.01 units"},
+      {[&] { world.AddPolygon(flat); }, "polygon area 2.5e-05 is below 0.0001 square units"},
       {[&] { world.AddChain(one); }, "AddChain: a chain needs 2"},
       {[&] { world.AddChain(holey); }, "chain point 1 is not finite"},
       {[&] { world.SetPoints(poly, concave); }, "SetPoints: polygon is not strictly convex"},
