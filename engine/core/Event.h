@@ -101,6 +101,8 @@ class Event {
         (*h)(args...);
       } catch (const std::exception& e) {
         LogHandlerException(e.what());
+      } catch (...) {
+        LogHandlerException("unknown exception");
       }
     }
     s.raising--;

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 int RandomSource::Range(int lo, int hi) {
@@ -15,7 +17,11 @@ float RandomSource::Value() {
   return static_cast<float>(static_cast<double>(r) / static_cast<double>((1u << 24) - 1));
 }
 
-float RandomSource::Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+float RandomSource::Range(float lo, float hi) {
+  // At the top draw the sum can round one step past hi.
+  const float v = lo + (hi - lo) * Value();
+  return lo <= hi ? std::min(v, hi) : std::max(v, hi);
+}
 
 namespace Random {
 RandomSource& Source() {

@@ -326,6 +326,7 @@ void World::DestroyNow(GameObject& object) {
   object.transform_.parent_ = nullptr;
   std::erase_if(behaviours_, [](Behaviour* b) { return b && !b->IsAlive(); });
   std::erase_if(pendingStart_, [](Behaviour* b) { return b && !b->IsAlive(); });
+  std::erase_if(destroyComponentQueue_, [](Behaviour* b) { return !b->IsAlive(); });
   std::erase_if(objects_, [](GameObject* o) { return !o->IsAlive(); });
   std::erase_if(destroyQueue_, [](GameObject* o) { return !o->IsAlive(); });
   for (GameObject* o : all) {
@@ -345,6 +346,7 @@ void World::FlushDestroyed() {
       CancelDelayedCalls(*b);
       if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
       b->MarkDead();
+      std::erase(destroyComponentQueue_, b);  // a destroy hook may have queued it again
       std::erase(behaviours_, b);
       std::erase(pendingStart_, b);
       auto& comps = b->owner_->components_;

@@ -200,6 +200,8 @@ void World::Guard(Behaviour& b, const char* hook, F&& f) {
     f();
   } catch (const std::exception& e) {
     LogHookError(b, hook, e.what());
+  } catch (...) {
+    LogHookError(b, hook, "unknown exception");
   }
 }
 

@@ -19,11 +19,18 @@ class Builder {
 
   GameObject& Object(const nlohmann::json& j, Transform* parent, const std::string& parentPath) {
     if (!j.is_object()) ctx_.Fail(std::string("expected an object, got ") + JsonKind(j));
+    const auto pathOf = [&parentPath](const std::string& n) { return parentPath.empty() ? n : parentPath + "/" + n; };
     const nlohmann::json* data = &j;
     nlohmann::json merged;
-    if (j.contains("template")) merged = FromTemplate(j), data = &merged;
-    const std::string name = data->value("name", std::string("GameObject"));
-    ctx_.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    std::string templateName;  // what the template's own references call its root
+    if (j.contains("template")) {
+      // A missing template names the object that wanted it.
+      ctx_.objectPath = pathOf(NameOf(j, j["template"].is_string() ? j["template"].get<std::string>() : "GameObject"));
+      merged = FromTemplate(j, templateName), data = &merged;
+    }
+    const std::string name = NameOf(*data);
+    ctx_.objectPath = pathOf(name);
+    const std::size_t firstFixup = ctx_.fixups.size();
     GameObject& o = world_.NewObject(name, scene_, parent);
     if (depth_ == 0) roots_.push_back(&o);
     depth_++;
@@ -83,29 +90,51 @@ class Builder {
         Object(list[i], &o.transform(), myPath);
       }
     }
+    // References inside a template point inside this copy of it, whatever else the file holds.
+    if (data == &merged) {
+      ResolveReferences(firstFixup, &o, templateName);
+      ctx_.component.clear();
+      ctx_.field.clear();
+    }
     ctx_.objectPath = parentPath;
     depth_--;
     return o;
   }
 
-  void ResolveReferences() {
-    for (auto& f : ctx_.fixups) {
+  // Resolves the references recorded from `first` on: inside `scope` (called `scopeName` by them)
+  // when given, else against the file's roots.
+  void ResolveReferences(std::size_t first = 0, GameObject* scope = nullptr, const std::string& scopeName = "") {
+    for (std::size_t i = first; i < ctx_.fixups.size(); ++i) {
+      auto& f = ctx_.fixups[i];
       ctx_.pointer = f.pointer;
       ctx_.objectPath = f.objectPath;
       ctx_.component = f.component;
       ctx_.field = f.field;
-      GameObject* target = Find(f.path);
-      if (!target) ctx_.Fail("reference '" + f.path + "' names no object in this file");
+      GameObject* target = Find(f.path, scope, scopeName);
+      if (!target)
+        ctx_.Fail("reference '" + f.path + "' names no object in " +
+                  (scope ? "template '" + scopeName + "'" : std::string("this file")));
       f.apply(target, ctx_);
     }
-    ctx_.fixups.clear();
+    ctx_.fixups.erase(ctx_.fixups.begin() + static_cast<long>(first), ctx_.fixups.end());
   }
 
   std::vector<GameObject*>& roots() { return roots_; }
   LoadContext& ctx() { return ctx_; }
 
  private:
-  nlohmann::json FromTemplate(const nlohmann::json& j) {
+  // An object's "name", checked; `fallback` when it has none.
+  std::string NameOf(const nlohmann::json& j, const std::string& fallback = "GameObject") {
+    if (!j.contains("name")) return fallback;
+    LoadContext::Scope scope(ctx_, "name");
+    ctx_.field = "name";
+    std::string name;
+    FieldReader<std::string>::Read(name, j["name"], ctx_);
+    ctx_.field.clear();
+    return name;
+  }
+
+  nlohmann::json FromTemplate(const nlohmann::json& j, std::string& rootName) {
     LoadContext::Scope scope(ctx_, "template");
     if (!j["template"].is_string()) ctx_.Fail("\"template\" must be a template's name");
     std::shared_ptr<Template> t;
@@ -115,6 +144,7 @@ class Builder {
       ctx_.Fail(e.what());
     }
     nlohmann::json merged = t->json();
+    rootName = NameOf(merged);
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "template") continue;
       if (it.key() == "components" || it.key() == "children")
@@ -167,14 +197,18 @@ class Builder {
     o.Attach(std::move(made));
   }
 
-  GameObject* Find(const std::string& path) const {
+  GameObject* Find(const std::string& path, GameObject* scope, const std::string& scopeName) const {
     const auto slash = path.find('/');
     const std::string first = path.substr(0, slash);
-    for (GameObject* r : roots_) {
-      if (r->name() != first) continue;
+    const auto below = [&](GameObject* r) -> GameObject* {
       if (slash == std::string::npos) return r;
-      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-    }
+      Transform* t = r->transform().Find(path.substr(slash + 1));
+      return t ? &t->gameObject() : nullptr;
+    };
+    if (scope) return first == scopeName ? below(scope) : nullptr;
+    for (GameObject* r : roots_)
+      if (r->name() == first)
+        if (GameObject* found = below(r)) return found;
     return nullptr;
   }
 

@@ -103,11 +103,17 @@ void SceneManager::RemoveScene(Scene* scene) {
   if (!active_ && !scenes_.empty()) Activate(*scenes_.front());
 }
 
-void SceneManager::DestroyLoadedScenes() {
-  for (auto& s : scenes_) {
-    std::vector<GameObject*> roots = s->roots;
-    for (GameObject* r : roots) world_.DestroyNow(*r);
+void SceneManager::DestroyRoots(Scene& scene) {
+  // A destroy hook may make new objects in the dying scene; they go with it.
+  while (!scene.roots.empty()) {
+    GameObject* root = scene.roots.front();
+    world_.DestroyNow(*root);
+    std::erase(scene.roots, root);  // compares the pointer only
   }
+}
+
+void SceneManager::DestroyLoadedScenes() {
+  for (auto& s : scenes_) DestroyRoots(*s);
   scenes_.clear();
   active_ = nullptr;
 }
@@ -129,6 +135,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
 
 void SceneManager::ApplyPendingReplace() {
   for (auto& u : unloads_) {
+    DestroyRoots(*u.scene);  // what was made in it since the unload was asked
     RemoveScene(u.scene);
     u.op->progress_ = 1;
     u.op->isDone_ = true;

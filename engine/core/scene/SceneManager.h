@@ -84,6 +84,7 @@ class SceneManager {
   static Parsed Parse(const std::string& file);
   Scene& NewScene(const std::string& name);
   void Activate(Scene& scene);
+  void DestroyRoots(Scene& scene);
   void DestroyLoadedScenes();
   void Build(Scene& scene, const Parsed& parsed);
   void RemoveScene(Scene* scene);

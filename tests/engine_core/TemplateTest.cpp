@@ -1,0 +1,72 @@
+// Template clones: references inside a clone point inside that clone, placement before Awake, and
+// clones under an inactive parent.
+#include <gmock/gmock.h>
+
+#include "CoreFixture.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/scene/SceneManager.h"
+
+namespace core_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class TemplateTest : public CoreTest {
+ protected:
+  // Turret.json: a Linker whose Target and Peer name its own child "Turret/Muzzle", and a Recorder.
+  std::shared_ptr<engine::Template> turret = engine::Assets::Get().Load<engine::Template>("Turret");
+
+  static void ExpectPointsInside(engine::GameObject& clone) {
+    SCOPED_TRACE(clone.path());
+    const Linker& linker = *clone.GetComponent<Linker>();
+    engine::GameObject* muzzle = &clone.transform().Find("Muzzle")->gameObject();
+    EXPECT_EQ(linker.Target.get(), muzzle);
+    EXPECT_EQ(linker.Peer.get(), muzzle->GetComponent<Stats>().get());
+    EXPECT_EQ(linker.seenTarget, "Muzzle");
+  }
+};
+
+TEST_F(TemplateTest, EachCloneRefersToItsOwnChild) {
+  engine::GameObject& first = world->Instantiate(*turret);
+  engine::GameObject& second = world->Instantiate(*turret);
+  ExpectPointsInside(first);
+  ExpectPointsInside(second);
+}
+
+TEST_F(TemplateTest, TemplateObjectsInASceneReferToTheirOwnChild) {
+  world->scenes().LoadSceneNow("Turrets");  // two "Turret" roots and a renamed one
+  const auto& roots = world->scenes().GetActiveScene()->roots;
+  ASSERT_EQ(roots.size(), 3u);
+  for (engine::GameObject* clone : roots) ExpectPointsInside(*clone);
+  EXPECT_EQ(roots[1]->transform().position(), engine::Vector3(4, 0));
+  EXPECT_EQ(roots[2]->name(), "Renamed");
+}
+
+TEST_F(TemplateTest, InstantiateAtAPositionPlacesTheCloneBeforeItsAwake) {
+  engine::GameObject& parent = world->CreateGameObject("Parent");
+  parent.transform().SetPosition({1, 1});
+  parent.transform().SetLocalScale({2, 2, 1});
+  engine::GameObject& free = world->Instantiate(*turret, {5, 6, 0}, 30);
+  engine::GameObject& child = world->Instantiate(*turret, {-2, 3, 0}, 0, &parent.transform());
+  EXPECT_EQ(free.GetComponent<Recorder>()->awakePosition, engine::Vector3(5, 6, 0));
+  EXPECT_FLOAT_EQ(free.transform().rotation(), 30);
+  EXPECT_EQ(child.GetComponent<Recorder>()->awakePosition, engine::Vector3(-2, 3, 0));
+  EXPECT_EQ(child.transform().localPosition(), engine::Vector3(-1.5f, 1, 0));
+}
+
+TEST_F(TemplateTest, CloneUnderAnInactiveParentWaitsForItsActivation) {
+  engine::GameObject& parent = world->CreateGameObject("Parent");
+  parent.SetActive(false);
+  engine::GameObject& clone = world->Instantiate(*turret, &parent.transform());
+  Step(2);
+  EXPECT_THAT(TakeCalls(), IsEmpty());
+  EXPECT_EQ(clone.GetComponent<Linker>()->seenTarget, "unset");
+  parent.SetActive(true);
+  EXPECT_THAT(TakeCalls(), ElementsAre("Turret.Awake", "Turret.OnEnable"));
+  ExpectPointsInside(clone);
+}
+
+}  // namespace
+}  // namespace core_test
