@@ -1,7 +1,39 @@
 #include "game/GameTypes.h"
 
-namespace game {
+#include "engine/core/data/Registry.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameState.h"
+#include "game/pooling/PoolManager.h"
+#include "game/services/Colors.h"
+#include "game/services/SaveKeys.h"
+#include "game/services/SaveManager.h"
+#include "game/services/SaveManagerConfig.h"
 
-void RegisterGameTypes() {}
+namespace game {
+namespace {
+
+template <class E, std::size_t N>
+void RegisterEnum(engine::Registry& registry, std::string name,
+                  const std::array<std::pair<E, std::string_view>, N>& members) {
+  std::vector<std::pair<std::string, E>> values;
+  for (const auto& [value, member] : members) values.emplace_back(std::string(member), value);
+  registry.Enum<E>(std::move(name), std::move(values));
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+  auto& registry = engine::Registry::Get();
+  registry.Enum<GameState>("GameState", {{"Waiting", GameState::Waiting},
+                                         {"Playing", GameState::Playing},
+                                         {"Pause", GameState::Pause},
+                                         {"GameOver", GameState::GameOver}});
+  RegisterEnum(registry, "SaveKeys", kSaveKeyNames);
+  RegisterEnum(registry, "Colors", kColorNames);
+  SaveManagerConfig::Register(registry);
+  SaveManager::Register(registry);
+  GameManager::Register(registry);
+  PoolManager::Register(registry);
+}
 
 }  // namespace game

@@ -1,0 +1,57 @@
+#include "game/pooling/PoolManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
+
+namespace game {
+
+void PoolManager::Register(engine::Registry& registry) {
+  registry.Record<PoolObject>("PoolObject")
+      .Field("name", &PoolObject::name)
+      .Field("Prefab", &PoolObject::Prefab)
+      .Field("PreloadedItems", &PoolObject::PreloadedItems);
+  registry.Component<PoolManager>("PoolManager").Field("m_PoolsPrefabs", &PoolManager::m_PoolsPrefabs);
+}
+
+void PoolManager::Initialize() {
+  for (const PoolObject& entry : m_PoolsPrefabs) CreatePrefabPool(entry.Prefab, entry.PreloadedItems, entry.name);
+  initialized = true;
+}
+
+void PoolManager::CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int amount, const std::string& name) {
+  if (name.empty()) {
+    engine::Log::Info("The pool name is empty or null");
+    return;
+  }
+  if (Pools.count(name)) {
+    engine::Log::Info("The pool name: " + name + " already exist");
+    return;
+  }
+  auto [it, added] = Pools.try_emplace(name, world(), "Pool_" + name, std::move(prefab), amount);
+  it->second.GetPoolParent()->transform().SetParent(&transform());
+}
+
+PrefabPool& PoolManager::GetPrefabPool(const std::string& key) {
+  auto it = Pools.find(key);
+  if (it == Pools.end()) throw engine::KeyError(fmt::format("no pool with key '{}' in '{}'", key, gameObject().path()));
+  return it->second;
+}
+
+void PoolManager::CreatePrefabPoolInstances(const std::string& Key, int numInstances) {
+  PrefabPool& pool = GetPrefabPool(Key);
+  for (int i = 0; i < numInstances; ++i) pool.CreateNewInstance();
+}
+
+void PoolManager::DespawnAllPools() {
+  for (auto& [key, pool] : Pools) pool.DespawnAll();
+}
+
+void PoolManager::DestroyObjectsOfPools() {
+  for (auto& [key, pool] : Pools) pool.DelteAllInternalObjects();
+}
+
+}  // namespace game

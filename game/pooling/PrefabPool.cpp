@@ -1,0 +1,54 @@
+#include "game/pooling/PrefabPool.h"
+
+#include <utility>
+
+#include "engine/core/World.h"
+
+namespace game {
+
+PrefabPool::PrefabPool(engine::World& world, const std::string& name, std::shared_ptr<engine::Template> Prefab,
+                       int amount)
+    : world_(world), prefab(std::move(Prefab)) {
+  engine::GameObject& holder = world_.CreateGameObject(name);
+  parent = &holder;
+  try {
+    CreatePoolBase(amount);
+  } catch (...) {
+    world_.Destroy(holder);
+    throw;
+  }
+}
+
+PrefabPool::Instance PrefabPool::Spawn(engine::Vector3 position, float rotation) {
+  Instance instance = PoolBase::Spawn();
+  instance->transform().SetPosition(position);
+  instance->transform().SetRotation(rotation);
+  return instance;
+}
+
+PrefabPool::Instance PrefabPool::CreateInstance() {
+  if (!prefab) throw engine::MissingReferenceError("pool '" + parent->name() + "' has no template to clone");
+  const std::size_t held = _despawend.size() + _spawned.size();
+  engine::GameObject& clone = world_.Instantiate(*prefab);
+  clone.SetActive(false);
+  clone.transform().SetParent(&parent->transform());
+  clone.SetName(clone.name() + "_" + std::to_string(held));
+  return &clone;
+}
+
+void PrefabPool::CreateNewInstance() {
+  Instance instance = CreateInstance();
+  _despawend.push_back(instance);
+  OnDespawned(instance);
+}
+
+void PrefabPool::DelteAllInternalObjects() {
+  for (const Instance& instance : _spawned)
+    if (instance) world_.Destroy(*instance);
+  _spawned.clear();
+  for (const Instance& instance : _despawend)
+    if (instance) world_.Destroy(*instance);
+  _despawend.clear();
+}
+
+}  // namespace game
