@@ -179,9 +179,14 @@ bool TakeScreenshot(engine::World& world, const std::string& file) {
   auto& render = world.Service<engine::RenderSystem>();
   if (!render.GetDisplay()) return false;
   render.CaptureEndOfFrame([file](const engine::Image& image) {
-    const std::filesystem::path path(file);
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    image.SavePng(path);
+    try {
+      const std::filesystem::path path(file);
+      if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+      image.SavePng(path);
+    } catch (const std::exception& e) {
+      engine::Log::Error("Screenshot '{}' not saved: {}", file, e.what());
+      return;
+    }
     engine::RunSummary::Append("screenshots", file);
     engine::Log::Info("Screenshot saved to {}", file);
   });

@@ -1,0 +1,137 @@
+// What the render system puts on the screen: sprites placed by their transforms, sorted by layer,
+// order and creation, filtered by the camera's layers, and captures of drawn frames only.
+#include "VisibleFixture.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace visible_test {
+namespace {
+
+using SpriteDrawTest = VisibleTest;
+
+// 4.5 units of half height on 180 pixels: 20 pixels per unit, the origin at (160, 90).
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": "#000000", "cullingMask": ["Default"]}]},
+  {"name": "Red", "position": [-3, 0, 0], "scale": [2, 2, 1], "components": [
+    {"type": "SpriteRenderer", "sprite": "blocks/red"}]},
+  {"name": "Turned", "position": [2, 2, 0], "rotation": 45, "components": [
+    {"type": "SpriteRenderer", "sprite": "blocks/green"}]},
+  {"name": "Wide", "position": [5, -3, 0], "scale": [3, 1, 1], "components": [
+    {"type": "SpriteRenderer", "sprite": "blocks/blue", "flipX": true}]},
+  {"name": "Enemy", "layer": "Enemy", "position": [0, -3, 0], "components": [
+    {"type": "SpriteRenderer", "sprite": "blocks/red"}]},
+  {"name": "Faded", "position": [-6, 3, 0], "components": [
+    {"type": "SpriteRenderer", "sprite": "blocks/red", "color": [1, 1, 1, 0]}]}
+]})";
+
+TEST_F(SpriteDrawTest, SpritesLandWhereTheirTransformsPutThem) {
+  LoadScene("Blocks", kScene);
+  const engine::Image frame = DrawFrame();
+  ASSERT_EQ(frame.width, kWidth);
+  ASSERT_EQ(frame.height, kHeight);
+  EXPECT_EQ(render().ScreenSize(), (engine::ScreenSize{kWidth, kHeight}));
+  frame.SavePng(testing_support::TempDir("visible") / "blocks.png");
+
+  struct Probe {
+    int x, y;
+    engine::Rgba8 expected;
+    const char* what;
+  } probes[] = {
+      {2, 2, kBackground, "background colour of the main camera"},
+      {100, 90, kRed, "middle of the scaled red block"},
+      {82, 72, kRed, "inside its top-left corner (2x2 units)"},
+      {76, 90, kBackground, "left of the scaled red block"},
+      {212, 50, kGreen, "a corner of the turned block, past its unturned edge"},
+      {209, 41, kBackground, "the unturned block's corner, cut off by the turn"},
+      {285, 150, kBlue, "right end of the wide block"},
+      {225, 150, kBackground, "past the wide block's left end"},
+      {160, 150, kBackground, "an object on a layer the camera does not draw"},
+      {40, 30, kBackground, "a sprite tinted to alpha 0"},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Near(frame.At(p.x, p.y), p.expected)) << p.what << " at " << p.x << "," << p.y;
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SpriteDrawTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
+  auto& camera = world->CreateGameObject("Camera").AddComponent<engine::Camera>();
+  struct Entry {
+    const char* name;
+    const char* layer;
+    int order;
+  } entries[] = {{"A", "Foreground", 0}, {"B", "Default", 5},  {"C", "Background", 10},
+                 {"D", "Default", -2},   {"E", "Default", 5},  {"F", "NoSuchLayer", 0}};
+  for (const Entry& e : entries) {
+    auto& r = world->CreateGameObject(e.name).AddComponent<engine::SpriteRenderer>();
+    r.sprite = "blocks/red";
+    r.sortingLayerName = e.layer;
+    r.sortingOrder = e.order;
+  }
+  std::vector<engine::SpriteRenderer*> list;
+  render().CollectDrawList(camera, list);
+  std::string order;
+  for (auto* r : list) order += r->name();
+  EXPECT_EQ(order, "CDFBEA");
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "unknown sorting layer 'NoSuchLayer'"));
+}
+
+TEST_F(SpriteDrawTest, TheSpriteSortedLastIsOnTop) {
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  auto& red = world->CreateGameObject("Red").AddComponent<engine::SpriteRenderer>();
+  red.sprite = "blocks/red";
+  red.sortingOrder = 1;
+  auto& blue = world->CreateGameObject("Blue").AddComponent<engine::SpriteRenderer>();
+  blue.sprite = "blocks/blue";
+  EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kRed));
+  red.sortingOrder = -1;
+  EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kBlue));
+}
+
+TEST_F(SpriteDrawTest, AnUnknownSpriteIsReportedOnceAndDrawsNothing) {
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  auto& parent = world->CreateGameObject("Street");
+  auto& r = world->CreateGameObject("Lamp", &parent.transform()).AddComponent<engine::SpriteRenderer>();
+  r.sprite = "blocks/lamp";
+  engine::Image frame;
+  for (int i = 0; i < 3; ++i) frame = DrawFrame();
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "Street/Lamp"));
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "lamp"));
+  EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), kBackground));
+  // Named again, it is looked up again.
+  r.sprite = "blocks/green";
+  EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kGreen));
+}
+
+TEST_F(SpriteDrawTest, CapturesWaitForAFrameThatDraws) {
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  int captured = 0;
+  render().SetDrawEnabled(false);
+  render().CaptureEndOfFrame([&](const engine::Image& image) {
+    ++captured;
+    EXPECT_EQ(image.width, kWidth);
+  });
+  Step(2);
+  EXPECT_EQ(captured, 0);
+  render().SetDrawEnabled(true);
+  Step();
+  EXPECT_EQ(captured, 1);
+  Step();
+  EXPECT_EQ(captured, 1);
+}
+
+TEST_F(SpriteDrawTest, AFailingCaptureIsLoggedAndDrawingGoesOn) {
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>();
+  render().CaptureEndOfFrame([](const engine::Image&) { throw std::runtime_error("disk full writing shot.png"); });
+  Step();
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "disk full writing shot.png"));
+  EXPECT_EQ(DrawFrame().width, kWidth);
+}
+
+}  // namespace
+}  // namespace visible_test
