@@ -1,0 +1,35 @@
+#include "engine/tween/TweenHandle.h"
+
+#include "engine/tween/Tweener.h"
+
+namespace engine {
+
+template <class F>
+TweenHandle TweenHandle::Change(F&& change) const {
+  if (auto* t = owner_ ? owner_->Find(slot_, generation_) : nullptr) change(*t);
+  return *this;
+}
+
+TweenHandle TweenHandle::SetEase(Ease ease) const {
+  return Change([&](auto& t) { t.ease = ease; });
+}
+
+TweenHandle TweenHandle::SetDelay(float seconds) const {
+  return Change([&](auto& t) { t.delay = seconds; });
+}
+
+TweenHandle TweenHandle::SetUpdate(bool unscaled) const {
+  return Change([&](auto& t) { t.unscaled = unscaled; });
+}
+
+TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
+  return Change([&](auto& t) { t.onComplete = std::move(callback); });
+}
+
+bool TweenHandle::IsActive() const { return owner_ && owner_->Find(slot_, generation_); }
+
+void TweenHandle::Kill(bool complete) const {
+  Change([&](auto& t) { owner_->Kill(t, complete); });
+}
+
+}  // namespace engine
