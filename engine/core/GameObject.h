@@ -103,7 +103,6 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
-  bool awakeDone_ = false;  // creation hooks ran for the components present at activation
   Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };

@@ -52,10 +52,7 @@ World::~World() {
   World* previous = g_current;
   g_current = this;
   // Destroy hooks still run, so subscribers of static events let go of them.
-  std::vector<GameObject*> roots;
-  for (GameObject* o : objects_)
-    if (!o->transform().parent()) roots.push_back(o);
-  for (GameObject* o : roots) DestroyNow(*o);
+  DestroyEverything();
   for (auto& e : routines_)
     if (e.root) e.root.destroy();
   routines_.clear();
@@ -107,9 +104,24 @@ void World::Step() {
   if (quitRequested_) Quit();
 }
 
+void World::DestroyEverything() {
+  // Destroy hooks may make new objects (a singleton read in OnDestroy); a few rounds take those
+  // too, and whatever a last round still made goes without hooks so teardown always ends.
+  constexpr int kRoundsWithHooks = 4;
+  for (int round = 0; !objects_.empty(); ++round) {
+    if (round == kRoundsWithHooks)
+      for (Behaviour* b : behaviours_)
+        if (b) b->awoken_ = b->enableNotified_ = false;
+    std::vector<GameObject*> roots;
+    for (GameObject* o : objects_)
+      if (!o->transform().parent()) roots.push_back(o);
+    for (GameObject* o : roots) DestroyNow(*o);
+  }
+}
+
 void World::RunStarts() {
   const std::size_t count = pendingStart_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count && i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
     if (!b || !b->IsAlive() || b->started_) {
       pendingStart_[i] = nullptr;
@@ -195,7 +207,6 @@ void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out, bool
 void World::ActivateTree(const std::vector<GameObject*>& nowActive) {
   // Every creation hook of the tree first, then the enable hooks (a tree is whole before it runs).
   for (GameObject* o : nowActive) {
-    o->awakeDone_ = true;
     for (std::size_t i = 0; i < o->components_.size(); ++i)
       if (o->activeInHierarchy()) Awaken(*o->components_[i]);
   }
@@ -536,10 +547,7 @@ void World::Quit() {
       Guard(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
   }
   hasQuit_ = true;
-  std::vector<GameObject*> roots;
-  for (GameObject* o : objects_)
-    if (!o->transform().parent()) roots.push_back(o);
-  for (GameObject* o : roots) DestroyNow(*o);
+  DestroyEverything();
   FlushDestroyed();
 }
 

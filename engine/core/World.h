@@ -132,6 +132,7 @@ class World {
   void AbortBuild(const std::vector<GameObject*>& roots);
   // While a build is open, hooks are held back; closing it runs them for the new roots.
   void BeginBuild() { building_++; }
+  void SuspendBuild() { building_--; }
   void EndBuild(const std::vector<GameObject*>& roots);
   GameObject& NewObject(std::string name, Scene* scene, Transform* parent);
   // Removes objects made by a failed build, without hooks.
@@ -166,6 +167,7 @@ class World {
   bool Advance(RoutineEntry& e);  // returns true when the routine has finished
   void RunDelayedCalls();
   void FlushDestroyed();
+  void DestroyEverything();
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out, bool onlyActive) const;
   void ActivateTree(const std::vector<GameObject*>& nowActive);
   void DeactivateTree(const std::vector<GameObject*>& wasActive);
@@ -181,13 +183,11 @@ class World {
   std::vector<DelayedCall> delayed_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Behaviour*> destroyComponentQueue_;
-  std::vector<GameObject*> scratch_;
   std::uint64_t nextRoutineId_ = 0;
   int building_ = 0;
   bool quitRequested_ = false;
   bool hasQuit_ = false;
   bool paused_ = false;
-  bool compactBehaviours_ = false;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Event<>>> stages_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "engine/core/World.h"
+#include "engine/core/data/LoadContext.h"
 #include "engine/core/scene/SceneManager.h"
 
 namespace core_test {
@@ -55,6 +56,35 @@ TEST_F(SceneTest, ReplaceDestroysSceneObjectsAndKeepsSurvivors) {
     EXPECT_THAT(TakeCalls(), ElementsAre("Hero.Start", "Keeper.Update", "Hero.Update", "Keeper.LateUpdate",
                                          "Hero.LateUpdate"));
   }
+}
+
+TEST_F(SceneTest, AReplaceWithBadContentKeepsTheCurrentScene) {
+  UseTempAssets();
+  WriteAsset("scenes/Menu.json", R"({"objects": [{"name": "Title", "components": [{"type": "Recorder"}]}]})");
+  WriteAsset("scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
+  const struct {
+    const char* how;
+    void (*change)(engine::SceneManager&);
+  } cases[] = {
+      {"LoadScene", [](engine::SceneManager& s) { s.LoadScene("Broken"); }},
+      {"LoadSceneAsync single", [](engine::SceneManager& s) { s.LoadSceneAsync("Broken", false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    world = std::make_unique<engine::World>();
+    scenes().LoadSceneNow("Menu");
+    Step();
+    TakeCalls();
+    c.change(scenes());
+    Step(2);
+    EXPECT_NO_THROW(Object("Title"));
+    EXPECT_EQ(scenes().GetActiveScene()->name, "Menu");
+    EXPECT_EQ(scenes().GetSceneByName("Broken"), nullptr);
+    EXPECT_THAT(TakeCalls(), ::testing::Not(::testing::Contains("Title.OnDestroy")));
+    EXPECT_GE(log.CountOf(engine::LogLevel::Error), 1);
+  }
+  EXPECT_THROW(scenes().LoadSceneNow("Broken"), engine::LoadError);
+  EXPECT_NO_THROW(Object("Title"));
 }
 
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentFromTheNextFrameUntilActivationIsAllowed) {

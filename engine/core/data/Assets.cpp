@@ -88,7 +88,7 @@ std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& 
 }
 
 void Assets::ThrowWrongType(const std::string& name, const std::type_info& type) {
-  throw LoadError(fmt::format("asset '{}' is not a {}", name, DemangledName(type)));
+  throw LoadError(fmt::format("asset '{}' is not a {}", name, Registry::Get().NameOf(type)));
 }
 
 std::shared_ptr<Asset> Resources::Load(const std::string& name) {

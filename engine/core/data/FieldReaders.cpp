@@ -20,6 +20,8 @@ const char* JsonKind(const nlohmann::json& j) {
   }
 }
 
+std::string TypeNameOf(const std::type_info& type) { return Registry::Get().NameOf(type); }
+
 namespace {
 float Number(const nlohmann::json& j, LoadContext& ctx, const char* what) {
   if (!j.is_number()) ctx.Fail(fmt::format("expected a number for {}, got {}", what, JsonKind(j)));

@@ -25,6 +25,8 @@
 namespace engine {
 
 const char* JsonKind(const nlohmann::json& j);
+// The registered name of a type, as logs and messages show it.
+std::string TypeNameOf(const std::type_info& type);
 long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadContext& ctx);
 void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, LoadContext& ctx);
 void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j, LoadContext& ctx);
@@ -124,7 +126,7 @@ struct FieldReader<Ref<T>> {
     out = nullptr;
     AddObjectFixup(ctx, j, [&out](GameObject* target, const LoadContext& at) {
       out = target->GetComponent<T>();
-      if (!out) at.Fail("object '" + target->path() + "' has no component of type " + DemangledName(typeid(T)));
+      if (!out) at.Fail("object '" + target->path() + "' has no component of type " + TypeNameOf(typeid(T)));
     });
   }
 };
@@ -135,7 +137,7 @@ struct FieldReader<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
     std::shared_ptr<Asset> any;
     ReadAssetByName(typeid(T), any, j, ctx);
     out = std::dynamic_pointer_cast<T>(any);
-    if (any && !out) ctx.Fail("asset '" + j.get<std::string>() + "' is not a " + DemangledName(typeid(T)));
+    if (any && !out) ctx.Fail("asset '" + j.get<std::string>() + "' is not a " + TypeNameOf(typeid(T)));
   }
 };
 

@@ -252,7 +252,7 @@ GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
 
 std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::string& file,
                                       std::shared_ptr<const std::string> text, const nlohmann::json& objects,
-                                      const std::string& pointer) {
+                                      const std::string& pointer, const std::function<void()>& beforeHooks) {
   Builder b(world, scene, file, std::move(text));
   b.ctx().pointer = pointer;
   if (!objects.is_array()) b.ctx().Fail("\"objects\" must be a list");
@@ -263,6 +263,12 @@ std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::str
       b.Object(objects[i], nullptr, "");
     }
     b.ResolveReferences();
+    if (beforeHooks) {
+      // Hooks run normally in there (objects made by old scenes' destroy hooks live and die).
+      world.SuspendBuild();
+      beforeHooks();
+      world.BeginBuild();
+    }
     world.EndBuild(b.roots());
     return b.roots();
   } catch (...) {

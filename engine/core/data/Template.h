@@ -39,8 +39,10 @@ class Template : public Asset {
 };
 
 // Builds every object of `objects` (a JSON list) as roots of `scene`, hooks after the whole list.
+// `beforeHooks` runs once everything is built and before any hook (a scene replace tears the old
+// scenes down there, so that bad data leaves them untouched). On LoadError nothing is left.
 std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::string& file,
                                       std::shared_ptr<const std::string> text, const nlohmann::json& objects,
-                                      const std::string& pointer);
+                                      const std::string& pointer, const std::function<void()>& beforeHooks = {});
 
 }  // namespace engine

@@ -93,8 +93,22 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
   return out;
 }
 
-void SceneManager::Build(Scene& scene, const Parsed& parsed) {
-  BuildObjects(world_, &scene, parsed.file, parsed.text, parsed.root["objects"], "/objects");
+void SceneManager::Build(Scene& scene, const Parsed& parsed, const std::function<void()>& beforeHooks) {
+  try {
+    BuildObjects(world_, &scene, parsed.file, parsed.text, parsed.root["objects"], "/objects", beforeHooks);
+  } catch (...) {
+    RemoveScene(&scene);
+    throw;
+  }
+}
+
+void SceneManager::Replace(const std::string& name, const Parsed& parsed) {
+  Scene& s = NewScene(name);
+  // The old scenes go only once the new one is built whole: bad data leaves them as they were.
+  Build(s, parsed, [this, &s] {
+    DestroyLoadedScenes(&s);
+    Activate(s);
+  });
 }
 
 void SceneManager::RemoveScene(Scene* scene) {
@@ -112,9 +126,10 @@ void SceneManager::DestroyRoots(Scene& scene) {
   }
 }
 
-void SceneManager::DestroyLoadedScenes() {
-  for (auto& s : scenes_) DestroyRoots(*s);
-  scenes_.clear();
+void SceneManager::DestroyLoadedScenes(Scene* keep) {
+  for (auto& s : scenes_)
+    if (s.get() != keep) DestroyRoots(*s);
+  std::erase_if(scenes_, [keep](const std::unique_ptr<Scene>& s) { return s.get() != keep; });
   active_ = nullptr;
 }
 
@@ -127,10 +142,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
   if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
   Parsed parsed = Parse(PathOf(name));
   if (!parsed.error.empty()) throw LoadError(parsed.error);
-  DestroyLoadedScenes();
-  Scene& s = NewScene(name);
-  Activate(s);
-  Build(s, parsed);
+  Replace(name, parsed);
 }
 
 void SceneManager::ApplyPendingReplace() {
@@ -149,13 +161,10 @@ void SceneManager::ApplyPendingReplace() {
     Log::Error("Scene '{}' was not loaded: {}", name, parsed.error);
     return;  // the current scenes stay
   }
-  DestroyLoadedScenes();
-  Scene& s = NewScene(name);
-  Activate(s);
   try {
-    Build(s, parsed);
+    Replace(name, parsed);
   } catch (const std::exception& e) {
-    Log::Error("Scene '{}' was not loaded: {}", name, e.what());
+    Log::Error("Scene '{}' was not loaded: {}", name, e.what());  // the current scenes stay
   }
 }
 
@@ -188,11 +197,9 @@ void SceneManager::PollBackgroundLoads() {
       p.op->progress_ = 0.9f;
     }
     if (p.collected && p.op->allowSceneActivation) {
-      if (!p.additive) DestroyLoadedScenes();
-      Scene& s = NewScene(p.name);
-      if (!p.additive) Activate(s);
       try {
-        Build(s, p.parsed);
+        if (p.additive) Build(NewScene(p.name), p.parsed, {});
+        else Replace(p.name, p.parsed);
       } catch (const std::exception& e) {
         Log::Error("Scene '{}' was not loaded: {}", p.name, e.what());
         p.op->failed_ = true;

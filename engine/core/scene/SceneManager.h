@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -85,8 +86,10 @@ class SceneManager {
   Scene& NewScene(const std::string& name);
   void Activate(Scene& scene);
   void DestroyRoots(Scene& scene);
-  void DestroyLoadedScenes();
-  void Build(Scene& scene, const Parsed& parsed);
+  void DestroyLoadedScenes(Scene* keep = nullptr);
+  // Removes the scene again when its data is bad, and rethrows.
+  void Build(Scene& scene, const Parsed& parsed, const std::function<void()>& beforeHooks);
+  void Replace(const std::string& name, const Parsed& parsed);
   void RemoveScene(Scene* scene);
 
   World& world_;
