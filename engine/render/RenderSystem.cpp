@@ -69,6 +69,10 @@ void RenderSystem::Add(Camera& camera) { InsertBySerial(cameras_, camera); }
 void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
 void RenderSystem::Add(SpriteRenderer& renderer) { InsertBySerial(renderers_, renderer); }
 void RenderSystem::Remove(SpriteRenderer& renderer) { std::erase(renderers_, &renderer); }
+void RenderSystem::Add(WorldDrawable& drawable) {
+  if (std::find(drawables_.begin(), drawables_.end(), &drawable) == drawables_.end()) drawables_.push_back(&drawable);
+}
+void RenderSystem::Remove(WorldDrawable& drawable) { std::erase(drawables_, &drawable); }
 
 const Sprite* RenderSystem::Resolve(SpriteRenderer& r) {
   if (!sheets_ || r.resolvedName_ == r.sprite) return r.current_;
@@ -120,6 +124,28 @@ void RenderSystem::DrawSprite(SpriteRenderer& r, const View2D& view) {
   renderer_->DrawSprite(s, draw);
 }
 
+void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
+  CollectDrawList(camera, drawList_);
+  drawableList_.clear();
+  for (WorldDrawable* d : drawables_)
+    if (camera.cullingMask.Contains(d->CullingLayer())) drawableList_.push_back(d);
+  std::stable_sort(drawableList_.begin(), drawableList_.end(), [](WorldDrawable* a, WorldDrawable* b) {
+    const int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
+    return la != lb ? la < lb : a->SortingOrder() < b->SortingOrder();
+  });
+  std::size_t next = 0;
+  for (SpriteRenderer* r : drawList_) {
+    for (; next < drawableList_.size(); ++next) {
+      WorldDrawable& d = *drawableList_[next];
+      const int layer = d.SortingLayerIndex(), spriteLayer = r->SortingLayerIndex();
+      if (layer > spriteLayer || (layer == spriteLayer && d.SortingOrder() >= r->sortingOrder)) break;
+      d.Draw(*renderer_, view);
+    }
+    DrawSprite(*r, view);
+  }
+  for (; next < drawableList_.size(); ++next) drawableList_[next]->Draw(*renderer_, view);
+}
+
 void RenderSystem::DrawFrame() {
   if (!display_ || !drawEnabled_) return;
   const Ref<Camera> main = MainCamera();
@@ -127,11 +153,7 @@ void RenderSystem::DrawFrame() {
 
   cameraOrder_.assign(cameras_.begin(), cameras_.end());
   std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  for (Camera* camera : cameraOrder_) {
-    const View2D view = camera->View();
-    CollectDrawList(*camera, drawList_);
-    for (SpriteRenderer* r : drawList_) DrawSprite(*r, view);
-  }
+  for (Camera* camera : cameraOrder_) DrawCameraList(*camera, camera->View());
   const engine::ScreenSize size = ScreenSize();
   const Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
   debug_.Flush(*renderer_, main ? main->View() : View2D::Orthographic({}, Camera::kDefaultOrthographicSize, screen));

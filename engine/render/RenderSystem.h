@@ -17,6 +17,7 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteSheetCache.h"
+#include "engine/render/WorldDrawable.h"
 
 #include <cstdint>
 #include <functional>
@@ -72,12 +73,17 @@ class RenderSystem {
   void Remove(Camera& camera);
   void Add(SpriteRenderer& renderer);
   void Remove(SpriteRenderer& renderer);
+  // Other world-space drawing (WorldDrawable.h), registered while enabled.
+  void Add(WorldDrawable& drawable);
+  void Remove(WorldDrawable& drawable);
   // Creation serial, the last sorting key.
   std::uint64_t NextSerial() { return ++serial_; }
 
  private:
   void DrawFrame();
   void DrawSprite(SpriteRenderer& renderer, const View2D& view);
+  // Draws the camera's sprite list with the drawables it sees merged in by sorting keys.
+  void DrawCameraList(const Camera& camera, const View2D& view);
   void RunCaptures();
   // The sprite a renderer names, resolved once per name; a bad name is logged once.
   const Sprite* Resolve(SpriteRenderer& renderer);
@@ -95,6 +101,8 @@ class RenderSystem {
   std::vector<SpriteRenderer*> renderers_;  // enabled
   std::vector<Camera*> cameraOrder_;        // per frame, reused
   std::vector<SpriteRenderer*> drawList_;   // per camera, reused
+  std::vector<WorldDrawable*> drawables_;    // enabled, in registration order
+  std::vector<WorldDrawable*> drawableList_;  // per camera, reused
   std::vector<std::function<void(const Image&)>> captures_, capturing_;
 };
 
