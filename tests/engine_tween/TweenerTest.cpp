@@ -13,10 +13,15 @@ using engine::LogLevel;
 using engine::Vector3;
 using tween_test::TweenTest;
 
-TEST_F(TweenTest, ReachesItsValueExactlyAtItsDurationAndCompletesOnce) {
+// Frame rates whose summed float steps fall short of, hit or pass the duration.
+class FrameRateTest : public TweenTest, public testing::WithParamInterface<int> {};
+
+TEST_P(FrameRateTest, ReachesItsValueExactlyAtItsDurationAndCompletesOnce) {
+  const int rate = GetParam();
+  world->time().fixedStep = 1.0f / static_cast<float>(rate);
   TweenValue(10, 0.5f).SetEase(Ease::Linear);
-  Step(29);
-  EXPECT_NEAR(value, 10.0f * 29 / 30, 1e-4f);
+  Step(rate / 2 - 1);
+  EXPECT_NEAR(value, 10.0f * static_cast<float>(rate / 2 - 1) / static_cast<float>(rate / 2), 1e-4f);
   EXPECT_EQ(completions, 0);
   Step();
   EXPECT_EQ(value, 10.0f);
@@ -25,6 +30,36 @@ TEST_F(TweenTest, ReachesItsValueExactlyAtItsDurationAndCompletesOnce) {
   Step(10);
   EXPECT_EQ(value, 3.0f);
   EXPECT_EQ(completions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StepsPerSecond, FrameRateTest, testing::Values(60, 50, 30, 144));
+
+// Fades from a frame hook as the game does, noting the game time of the call and of the end.
+class Fader : public engine::Behaviour {
+ public:
+  void Update() override {
+    if (calledAt >= 0) return;
+    calledAt = engine::Time::time();
+    engine::Tweener::Of(world())
+        .To(*this, [this] { return alpha; }, [this](float a) { alpha = a; }, 1.7f, 2)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.5f)
+        .OnComplete([this] { completedAt = engine::Time::time(); });
+  }
+  float alpha = 0;
+  float calledAt = -1;
+  float completedAt = -1;
+};
+
+TEST_F(TweenTest, ATweenMadeDuringAFrameEndsItsDelayAndDurationLaterInGameTime) {
+  Fader& fader = target.AddComponent<Fader>();
+  Step(30);  // the call comes on the first frame; its delay runs from the second
+  EXPECT_EQ(fader.alpha, 0.0f);
+  Step(120);
+  EXPECT_LT(fader.completedAt, 0.0f);
+  Step();
+  EXPECT_EQ(fader.alpha, 1.7f);
+  EXPECT_NEAR(fader.completedAt - fader.calledAt, 2.5f, 1e-4f);
 }
 
 TEST_F(TweenTest, EasesOutQuadUnlessToldOtherwise) {
