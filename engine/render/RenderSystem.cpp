@@ -57,6 +57,50 @@ const Sprite& RenderSystem::FindSprite(std::string_view reference) {
   return sheets_->FindSprite(reference);
 }
 
+Subscription RenderSystem::AddOverlay(int order, OverlayDrawer draw) {
+  Overlays& o = *overlays_;
+  const std::uint64_t id = ++o.nextId;
+  // Added during a draw: joins after it, so the list does not move under the running drawer.
+  if (o.drawing) o.pending.push_back(Overlay{order, id, std::move(draw)});
+  else Insert(o, Overlay{order, id, std::move(draw)});
+  std::weak_ptr<Overlays> weak = overlays_;
+  return Subscription([weak, id] {
+    auto state = weak.lock();
+    if (!state) return;
+    for (auto* list : {&state->list, &state->pending})
+      for (auto& e : *list)
+        if (e.id == id) e.draw = nullptr;
+    if (!state->drawing) std::erase_if(state->list, [](const Overlay& e) { return !e.draw; });
+  });
+}
+
+void RenderSystem::Insert(Overlays& o, Overlay overlay) {
+  auto at = std::upper_bound(o.list.begin(), o.list.end(), overlay.order,
+                             [](int value, const Overlay& e) { return value < e.order; });
+  o.list.insert(at, std::move(overlay));
+}
+
+void RenderSystem::DrawOverlays(engine::ScreenSize size) {
+  auto keep = overlays_;
+  Overlays& o = *keep;
+  o.drawing = true;
+  for (const Overlay& e : o.list) {
+    if (!e.draw) continue;
+    // A copy, since the drawer may remove itself while it runs.
+    const OverlayDrawer draw = e.draw;
+    try {
+      draw(*renderer_, size);
+    } catch (const std::exception& ex) {
+      Log::Error("Screen overlay drawing failed: {}", ex.what());
+    }
+  }
+  o.drawing = false;
+  std::erase_if(o.list, [](const Overlay& e) { return !e.draw; });
+  for (Overlay& e : o.pending)
+    if (e.draw) Insert(o, std::move(e));
+  o.pending.clear();
+}
+
 void RenderSystem::CaptureEndOfFrame(std::function<void(const Image&)> done) { captures_.push_back(std::move(done)); }
 
 Ref<Camera> RenderSystem::MainCamera() const {
@@ -124,6 +168,13 @@ void RenderSystem::DrawSprite(SpriteRenderer& r, const View2D& view) {
   renderer_->DrawSprite(s, draw);
 }
 
+void RenderSystem::CheckNames() {
+  for (SpriteRenderer* r : renderers_) {
+    Resolve(*r);
+    r->SortingLayerIndex();
+  }
+}
+
 void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
   CollectDrawList(camera, drawList_);
   drawableList_.clear();
@@ -148,6 +199,10 @@ void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
 
 void RenderSystem::DrawFrame() {
   if (!display_ || !drawEnabled_) return;
+  if (drawOnDemand_ && captures_.empty()) {
+    CheckNames();
+    return;
+  }
   const Ref<Camera> main = MainCamera();
   renderer_->BeginFrame(main ? main->backgroundColor : Color::black());
 
@@ -157,6 +212,7 @@ void RenderSystem::DrawFrame() {
   const engine::ScreenSize size = ScreenSize();
   const Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
   debug_.Flush(*renderer_, main ? main->View() : View2D::Orthographic({}, Camera::kDefaultOrthographicSize, screen));
+  DrawOverlays(size);
 
   RunCaptures();
   renderer_->EndFrame();

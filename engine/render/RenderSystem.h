@@ -1,7 +1,8 @@
 // Draws a world once per drawn frame: the main camera's background, then every enabled camera
 // (lowest depth first) with the sprite renderers on its culling layers, sorted by sorting layer,
 // then sorting order, then creation; then the debug lines through the main camera; then the
-// screen captures asked for; then the frame is shown.
+// screen overlays (the interface) in their order; then the screen captures asked for; then the
+// frame is shown.
 //
 // A per-world service (World::Service<RenderSystem>()). Until Open() it draws nothing, so worlds
 // in tests without a screen still load scenes with cameras and sprites. Owns the display, its
@@ -52,8 +53,18 @@ class RenderSystem {
   // its last one; captures asked for wait for the next frame that draws.
   void SetDrawEnabled(bool on) { drawEnabled_ = on; }
   bool DrawEnabled() const { return drawEnabled_; }
+  // Where nobody watches the screen (headless runs): frames are drawn only when a capture waits
+  // for them, which keeps such runs fast; sprite names are still checked every frame.
+  void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
 
   DebugDraw& Debug() { return debug_; }
+
+  // Draws in screen pixels over the world and the debug lines on every drawn frame, before the
+  // captures. Lower orders draw first; equal orders in the order they were added. The drawer goes
+  // away with the returned subscription (safe after this system is gone, and during a draw). An
+  // exception from a drawer is logged and the other drawers still run.
+  using OverlayDrawer = std::function<void(Renderer2D&, engine::ScreenSize)>;
+  [[nodiscard]] Subscription AddOverlay(int order, OverlayDrawer draw);
 
   // "sheet/frame". Throws std::logic_error before Open, else as SpriteSheetCache::FindSprite.
   const Sprite& FindSprite(std::string_view reference);
@@ -81,10 +92,13 @@ class RenderSystem {
 
  private:
   void DrawFrame();
+  // Resolves every enabled renderer's sprite and sorting layer, so bad names are reported.
+  void CheckNames();
   void DrawSprite(SpriteRenderer& renderer, const View2D& view);
   // Draws the camera's sprite list with the drawables it sees merged in by sorting keys.
   void DrawCameraList(const Camera& camera, const View2D& view);
   void RunCaptures();
+  void DrawOverlays(engine::ScreenSize size);
   // The sprite a renderer names, resolved once per name; a bad name is logged once.
   const Sprite* Resolve(SpriteRenderer& renderer);
 
@@ -96,6 +110,7 @@ class RenderSystem {
   ScreenCapture capture_;
   DebugDraw debug_;
   bool drawEnabled_ = true;
+  bool drawOnDemand_ = false;
   std::uint64_t serial_ = 0;
   std::vector<Camera*> cameras_;            // enabled, in creation order
   std::vector<SpriteRenderer*> renderers_;  // enabled
@@ -104,6 +119,19 @@ class RenderSystem {
   std::vector<WorldDrawable*> drawables_;    // enabled, in registration order
   std::vector<WorldDrawable*> drawableList_;  // per camera, reused
   std::vector<std::function<void(const Image&)>> captures_, capturing_;
+  struct Overlay {
+    int order;
+    std::uint64_t id;
+    OverlayDrawer draw;  // null once removed during a draw
+  };
+  struct Overlays {
+    std::vector<Overlay> list;     // by order, then by id
+    std::vector<Overlay> pending;  // added during a draw
+    std::uint64_t nextId = 0;
+    bool drawing = false;
+  };
+  static void Insert(Overlays& overlays, Overlay overlay);
+  std::shared_ptr<Overlays> overlays_ = std::make_shared<Overlays>();
 };
 
 }  // namespace engine
