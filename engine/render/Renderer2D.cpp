@@ -6,6 +6,16 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// SDL turns coordinates into ints; beyond this (an object flung far off, a NaN) the result would
+// be undefined, and such a shape is off the screen anyway.
+constexpr float kMaxCoordinate = 1.0e6f;
+
+bool Drawable(float v) { return std::abs(v) < kMaxCoordinate; }  // false for NaN too
+bool Drawable(const Rect& r) { return Drawable(r.x) && Drawable(r.y) && Drawable(r.width) && Drawable(r.height); }
+
+}  // namespace
 
 Renderer2D::Renderer2D(SDL_Renderer* renderer) : renderer_(renderer) {}
 
@@ -31,7 +41,7 @@ void Renderer2D::BeginFrame(Color clear) {
 
 void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, const Quad& quad) {
   const Rgba8 tint = Rgba8::From(quad.tint);
-  if (tint.a == 0 || !texture.Handle()) return;
+  if (tint.a == 0 || !texture.Handle() || !Drawable(quad.dest) || !std::isfinite(quad.rotation)) return;
   SDL_Texture* handle = texture.Handle();
   Check(SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b), "tint");
   Check(SDL_SetTextureAlphaMod(handle, tint.a), "tint alpha");
@@ -68,13 +78,13 @@ void Renderer2D::DrawSprite(const Sprite& sprite, const SpriteDraw& draw) {
 }
 
 void Renderer2D::FillRect(const Rect& rect, Color color) {
-  if (!SetDrawColor(color)) return;
+  if (!Drawable(rect) || !SetDrawColor(color)) return;
   const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
   Check(SDL_RenderFillRectF(renderer_, &r), "rectangle");
 }
 
 void Renderer2D::DrawLine(Vector2 from, Vector2 to, Color color) {
-  if (!SetDrawColor(color)) return;
+  if (!Drawable(from.x) || !Drawable(from.y) || !Drawable(to.x) || !Drawable(to.y) || !SetDrawColor(color)) return;
   Check(SDL_RenderDrawLineF(renderer_, from.x, from.y, to.x, to.y), "line");
 }
 

@@ -39,7 +39,8 @@ class Renderer2D {
 
   // Clears the whole screen.
   void BeginFrame(Color clear);
-  // `region` in texture pixels from its top-left. Nothing is drawn at a (clamped) alpha of 0.
+  // `region` in texture pixels from its top-left. Nothing is drawn at a (clamped) alpha of 0, nor
+  // for coordinates that are NaN or a million pixels or more away (far off the screen).
   void DrawTexture(const Texture& texture, const SDL_Rect& region, const Quad& quad);
   void DrawSprite(const Sprite& sprite, const SpriteDraw& draw);
   void FillRect(const Rect& rect, Color color);

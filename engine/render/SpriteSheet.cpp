@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
 
@@ -16,36 +18,50 @@ struct SheetError : std::runtime_error {
 };
 
 float Number(const json& value, const std::string& what) {
-  if (!value.is_number()) throw SheetError(fmt::format("{} must be a number", what));
+  if (!value.is_number() || !std::isfinite(value.get<float>())) throw SheetError(fmt::format("{} must be a number", what));
   return value.get<float>();
 }
+
+// A pivot may lie outside its frame (a sprite hung from a point above it), but not absurdly far.
+constexpr float kMaxPivot = 64.0f;
 
 Vector2 Pivot(const json& value, const std::string& what) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
     throw SheetError(fmt::format("{} must be two numbers [x, y]", what));
-  return {value[0].get<float>(), value[1].get<float>()};
+  const Vector2 pivot{value[0].get<float>(), value[1].get<float>()};
+  if (!(std::abs(pivot.x) <= kMaxPivot && std::abs(pivot.y) <= kMaxPivot))
+    throw SheetError(fmt::format("{} [{}, {}] is more than {} frames away from the frame", what, pivot.x, pivot.y, kMaxPivot));
+  return pivot;
 }
 
-SDL_Rect Region(const json& value, const std::string& what) {
-  if (!value.is_array() || value.size() != 4) throw SheetError(fmt::format("{} must be four integers [x, y, width, height]", what));
-  int v[4];
+// Four integers of at most kMaxPixels each, so that no sum of them can overflow.
+constexpr std::int64_t kMaxPixels = 1 << 16;
+
+bool Integers(const json& value, std::int64_t (&out)[4]) {
+  if (!value.is_array() || value.size() != 4) return false;
   for (int i = 0; i < 4; ++i) {
-    if (!value[i].is_number_integer()) throw SheetError(fmt::format("{} must be four integers [x, y, width, height]", what));
-    v[i] = value[i].get<int>();
+    const json& n = value[i];
+    if (!n.is_number_integer() || (n.is_number_unsigned() && n.get<std::uint64_t>() > kMaxPixels)) return false;
+    out[i] = n.get<std::int64_t>();
+    if (out[i] < -kMaxPixels || out[i] > kMaxPixels) return false;
   }
-  return {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+SDL_Rect Region(const json& value, const SDL_Rect& image, const std::string& what) {
+  std::int64_t v[4];
+  if (!Integers(value, v)) throw SheetError(fmt::format("{} must be four integers [x, y, width, height]", what));
+  if (v[2] <= 0 || v[3] <= 0 || v[0] < 0 || v[1] < 0 || v[0] + v[2] > image.w || v[1] + v[3] > image.h)
+    throw SheetError(fmt::format("{} [{}, {}, {}, {}] is empty or outside the {}x{} image", what, v[0], v[1], v[2], v[3], image.w, image.h));
+  return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
 }
 
 SpriteBorder Border(const json& value, const SDL_Rect& region, const std::string& what) {
-  if (!value.is_array() || value.size() != 4) throw SheetError(fmt::format("{} must be four integers [left, top, right, bottom]", what));
-  int v[4];
-  for (int i = 0; i < 4; ++i) {
-    if (!value[i].is_number_integer() || value[i].get<int>() < 0)
-      throw SheetError(fmt::format("{} must be four integers [left, top, right, bottom] of 0 or more", what));
-    v[i] = value[i].get<int>();
-  }
+  std::int64_t v[4];
+  if (!Integers(value, v) || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0)
+    throw SheetError(fmt::format("{} must be four integers [left, top, right, bottom] of 0 or more", what));
   if (v[0] + v[2] > region.w || v[1] + v[3] > region.h) throw SheetError(fmt::format("{} is wider or taller than the frame", what));
-  return {v[0], v[1], v[2], v[3]};
+  return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
 }
 
 std::filesystem::path ImagePath(const json& doc, const std::filesystem::path& jsonFile) {
@@ -96,12 +112,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer, const std
       sprite.name = frame["name"].get<std::string>();
       where += fmt::format(" '{}'", sprite.name);
       if (!frame.contains("rect")) throw SheetError(fmt::format("{} has no \"rect\"", where));
-      sprite.region = Region(frame["rect"], where + " \"rect\"");
-      SDL_Rect inside;
-      if (sprite.region.w <= 0 || sprite.region.h <= 0 || !SDL_IntersectRect(&sprite.region, &bounds, &inside) ||
-          !SDL_RectEquals(&inside, &sprite.region))
-        throw SheetError(fmt::format("{} \"rect\" [{}, {}, {}, {}] is empty or outside the {}x{} image", where, sprite.region.x,
-                                     sprite.region.y, sprite.region.w, sprite.region.h, bounds.w, bounds.h));
+      sprite.region = Region(frame["rect"], bounds, where + " \"rect\"");
       sprite.pivot = frame.contains("pivot") ? Pivot(frame["pivot"], where + " \"pivot\"") : sheetPivot;
       if (frame.contains("border")) sprite.border = Border(frame["border"], sprite.region, where + " \"border\"");
       sprite.pixelsPerUnit = ppu;

@@ -3,6 +3,8 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteSheet.h"
 
+#include <limits>
+
 namespace {
 
 using engine::Rgba8;
@@ -71,6 +73,29 @@ TEST_F(SpriteDrawTest, TexturedQuadTakesItsRegionAndTint) {
   EXPECT_EQ(frame.At(15, 15), kBlue);
   EXPECT_EQ(frame.At(105, 55), kBlue);
   EXPECT_EQ(frame.At(115, 35), kBackground8);
+  renderer_.EndFrame();
+}
+
+// Objects flung far off (or with NaN positions) are skipped instead of reaching SDL's integer
+// conversions.
+TEST_F(SpriteDrawTest, FarOffAndNanShapesDrawNothing) {
+  const auto sheet = engine::SpriteSheet::Load(display_.Renderer(), WriteTestSheet());
+  const float nan = std::numeric_limits<float>::quiet_NaN(), huge = 1e30f;
+  renderer_.BeginFrame(render_test::kBackground);
+  renderer_.FillRect({nan, 10, 100, 100}, engine::Color(1, 0, 0));
+  renderer_.FillRect({-huge, -huge, 2 * huge, 2 * huge}, engine::Color(1, 0, 0));
+  renderer_.DrawLine({10, 10}, {huge, nan}, engine::Color(1, 0, 0));
+  engine::SpriteDraw draw;
+  draw.position = {160, 90};
+  draw.scale = {huge, huge};
+  renderer_.DrawSprite(sheet->Get("pair"), draw);
+  draw.scale = {1, 1};
+  draw.rotation = nan;
+  renderer_.DrawSprite(sheet->Get("pair"), draw);
+  engine::ScreenCapture capture;
+  const engine::Image& frame = capture.Read(display_.Renderer());
+  for (int y = 0; y < frame.height; y += 7)
+    for (int x = 0; x < frame.width; x += 7) ASSERT_EQ(frame.At(x, y), kBackground8) << x << "," << y;
   renderer_.EndFrame();
 }
 
