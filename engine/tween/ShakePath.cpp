@@ -4,10 +4,14 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+// A bound for absurd vibratos, far above what a screen can show.
+constexpr long kMaxSegments = 100000;
+}  // namespace
 
 ShakePath::ShakePath(float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
     : strength_(strength),
-      segments_(std::max(2, static_cast<int>(std::lround(static_cast<double>(vibrato) * duration)))),
+      segments_(static_cast<int>(std::clamp(std::lround(static_cast<double>(vibrato) * duration), 2L, kMaxSegments))),
       randomness_(std::abs(randomness)),
       fadeOut_(fadeOut) {}
 

@@ -1,5 +1,9 @@
 #include "engine/tween/TweenHandle.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/tween/Tweener.h"
 
 namespace engine {
@@ -15,7 +19,8 @@ TweenHandle TweenHandle::SetEase(Ease ease) const {
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-  return Change([&](auto& t) { t.delay = seconds; });
+  if (std::isnan(seconds)) throw std::invalid_argument("a tween's delay is not a number");
+  return Change([&](auto& t) { t.delay = std::max(0.0f, seconds); });
 }
 
 TweenHandle TweenHandle::SetUpdate(bool unscaled) const {

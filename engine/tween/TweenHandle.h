@@ -21,7 +21,8 @@ class TweenHandle {
 
   // The curve from the start value to the end value; OutQuad unless set. Shakes ignore it.
   TweenHandle SetEase(Ease ease) const;
-  // Seconds (on the tween's own clock) before the tween reads its start value and begins.
+  // Seconds (on the tween's own clock) before the tween reads its start value and begins; a
+  // negative delay counts as 0. Throws std::invalid_argument for NaN.
   TweenHandle SetDelay(float seconds) const;
   // true: runs on unscaled time, so it goes on while the time scale is 0; false: game time.
   TweenHandle SetUpdate(bool unscaled = true) const;

@@ -1,6 +1,7 @@
 // What a tween belongs to: the life token of an object. A tween whose target has been destroyed
 // ends silently at its next step, without setting its value or calling its completion callback,
-// so its getter and setter may safely touch the target. Kill and IsTweening find tweens by it.
+// so its getter and setter may safely touch the target. Kill and IsTweening find tweens by it:
+// a component is a target of its own, apart from its game object.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,9 @@
 #include "engine/tween/Tweener.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,6 +30,7 @@ Tweener& Tweener::Of(World& world) { return world.Service<Tweener>(); }
 
 std::uint32_t Tweener::Make(const TweenTarget& target, Property property, float duration) {
   if (!target.life()) throw MissingReferenceError("a tween was started without a target (no life token)");
+  if (std::isnan(duration)) throw std::invalid_argument("a tween's duration is not a number");
   std::uint32_t slot;
   if (free_.empty()) {
     slot = static_cast<std::uint32_t>(slots_.size());

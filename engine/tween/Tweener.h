@@ -51,7 +51,8 @@ class Tweener {
   static Tweener& Of(World& world);
 
   // Animates the float that `get` reads and `set` writes to `to` over `duration` seconds.
-  // Throws MissingReferenceError when the target has no life token.
+  // Throws MissingReferenceError when the target has no life token, std::invalid_argument when
+  // the duration is NaN (every maker below does the same).
   TweenHandle To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float to,
                  float duration);
   // The whole colour, all four channels.

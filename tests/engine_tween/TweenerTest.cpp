@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -239,9 +240,14 @@ TEST_F(TweenTest, ErrorsEndOnlyTheTweenThatRaisedThem) {
   EXPECT_FALSE(tweener().IsTweening(target));
 }
 
-TEST_F(TweenTest, ATargetWithoutALifeTokenIsRefused) {
+TEST_F(TweenTest, BadArgumentsAreRefused) {
   EXPECT_THROW(tweener().To(std::shared_ptr<engine::LifeToken>(), [] { return 0.0f; }, [](float) {}, 1, 1),
                engine::MissingReferenceError);
+  EXPECT_THROW(TweenValue(1, std::nanf("")), std::invalid_argument);
+  EXPECT_THROW(TweenValue(1, 1).SetDelay(std::nanf("")), std::invalid_argument);
+  TweenValue(1, 0.5f).SetDelay(-3);  // counts as no delay
+  Step(30);
+  EXPECT_EQ(completions, 1);
 }
 
 }  // namespace
