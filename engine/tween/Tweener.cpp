@@ -261,6 +261,7 @@ void Tweener::Finish(Tween& t) {
 
 void Tweener::End(Tween& t) {
   t.live = false;
+  ended_ = true;
   ++t.generation;
   // Let go of what the callables captured now rather than when the slot is reused.
   t.getFloat = nullptr;
@@ -331,7 +332,8 @@ void Tweener::ApplyShakes() {
 }
 
 void Tweener::Compact() {
-  if (iterating_ > 0) return;
+  if (iterating_ > 0 || !ended_) return;
+  ended_ = false;
   std::size_t kept = 0;
   for (std::uint32_t slot : order_) {
     if (slots_[slot].live)

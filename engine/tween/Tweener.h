@@ -85,19 +85,9 @@ class Tweener {
   friend class TweenHandle;
   enum class Property : std::uint8_t { Float, Color, Alpha, LocalPosition, LocalScale, Shake };
   using Values = std::array<float, 4>;
+  // The fields a step reads come first, so a running tween touches few cache lines.
   struct Tween {
     std::shared_ptr<LifeToken> life;
-    std::function<float()> getFloat;
-    std::function<void(float)> setFloat;
-    std::function<Color()> getColor;
-    std::function<void(Color)> setColor;
-    std::function<void()> onComplete;
-    Transform* transform = nullptr;  // LocalPosition, LocalScale and Shake
-    Values from{};
-    Values to{};
-    ShakePath shake;
-    Vector3 shakeOffset;
-    int shakeEntry = -1;
     double elapsed = 0;  // seconds on the tween's clock since its first step, delay included
     float delay = 0;
     float duration = 0;
@@ -108,6 +98,17 @@ class Tweener {
     bool unscaled = false;
     bool started = false;
     bool live = false;
+    Values from{};
+    Values to{};
+    Transform* transform = nullptr;  // LocalPosition, LocalScale and Shake
+    std::function<void(float)> setFloat;
+    std::function<float()> getFloat;
+    std::function<Color()> getColor;
+    std::function<void(Color)> setColor;
+    std::function<void()> onComplete;
+    ShakePath shake;
+    Vector3 shakeOffset;
+    int shakeEntry = -1;
   };
 
   std::uint32_t Make(const TweenTarget& target, Property property, float duration);
@@ -135,6 +136,7 @@ class Tweener {
   std::vector<std::uint32_t> free_;
   ShakeOffsets shakes_;
   int iterating_ = 0;                  // above 0 while a step or a kill walks order_
+  bool ended_ = false;                 // a tween ended since the last compaction
   Subscription stage_;
 };
 
