@@ -1,0 +1,26 @@
+#include "engine/physics/Physics2D.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+namespace {
+PhysicsSystem& Current() { return World::Current().Service<PhysicsSystem>(); }
+}  // namespace
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
+  return Current().Raycast(origin, direction, distance, layerMask.value);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask) {
+  return Current().OverlapPoint(point, layerMask.value);
+}
+
+Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, LayerMask layerMask) {
+  return Current().OverlapBox(center, size, layerMask.value);
+}
+
+bool Physics2D::queriesHitTriggers() { return Current().queriesHitTriggers(); }
+void Physics2D::SetQueriesHitTriggers(bool on) { Current().SetQueriesHitTriggers(on); }
+
+}  // namespace engine

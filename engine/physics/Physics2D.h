@@ -1,0 +1,34 @@
+// Queries on the physics of the current world (World::Current()). Moved colliders are brought up
+// to date first, so an object moved earlier in the frame is found where it is now. Queries see
+// colliders whose layer is in the mask, triggers too while queriesHitTriggers() is on (the
+// project setting "physics.queriesHitTriggers", default true). They never throw for degenerate
+// questions (zero direction, distance <= 0, NaN): those find nothing.
+#pragma once
+
+#include <limits>
+
+#include "engine/core/Math.h"
+#include "engine/core/data/LayerMask.h"
+#include "engine/physics/RaycastHit2D.h"
+
+namespace engine {
+
+class Collider2D;
+
+class Physics2D {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  // The closest hit within `distance` along `direction` (any length but zero).
+  static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity,
+                              LayerMask layerMask = LayerMask::Everything());
+  // The first collider (lowest registration slot) containing the point; edges are never found.
+  static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = LayerMask::Everything());
+  // The first collider overlapping the box of full `size` about `center`.
+  static Collider2D* OverlapBox(Vector2 center, Vector2 size, LayerMask layerMask = LayerMask::Everything());
+
+  static bool queriesHitTriggers();
+  static void SetQueriesHitTriggers(bool on);  // for the current world, until it ends
+};
+
+}  // namespace engine
