@@ -4,10 +4,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/pooling/PoolManager.h"
+#include "game/services/AudioController.h"
 #include "game/services/Colors.h"
 #include "game/services/SaveKeys.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SaveManagerConfig.h"
+#include "game/world/WorldTypes.h"
 
 namespace game {
 namespace {
@@ -34,6 +36,8 @@ void RegisterGameTypes() {
   SaveManager::Register(registry);
   GameManager::Register(registry);
   PoolManager::Register(registry);
+  RegisterAudioControllerTypes();
+  RegisterWorldTypes();
 }
 
 }  // namespace game
