@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -17,9 +16,9 @@ namespace app {
 namespace {
 
 // Opens the render system's display; prints why and returns false when it cannot.
-bool OpenDisplay(engine::World& world, const engine::DisplayOptions& options) {
+bool OpenDisplay(engine::RenderSystem& render, const engine::DisplayOptions& options) {
   try {
-    world.Service<engine::RenderSystem>().Open(options);
+    render.Open(options);
     return true;
   } catch (const std::exception& e) {
     std::cerr << "zandrel: " << e.what() << "\n";
@@ -27,7 +26,8 @@ bool OpenDisplay(engine::World& world, const engine::DisplayOptions& options) {
   }
 }
 
-// As fast as the CPU allows, one step per display frame, drawn offscreen by the software renderer.
+// As fast as the CPU allows, one step per display frame; frames are drawn offscreen by the software
+// renderer when a screenshot asks for them.
 class HeadlessPlatform : public Platform {
  public:
   bool PumpEvents() override { return false; }
@@ -165,13 +165,19 @@ class WindowPlatform : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& options) {
+  auto& render = world.Service<engine::RenderSystem>();
   engine::DisplayOptions display;
   display.headless = options.headless;
-  if (!OpenDisplay(world, display)) {
+  if (!OpenDisplay(render, display)) {
     if (!options.headless) std::cerr << "zandrel: no window could be opened; --headless runs without one\n";
     return nullptr;
   }
-  if (options.headless) return std::make_unique<HeadlessPlatform>();
+  if (options.headless) {
+    render.SetDrawOnDemand(true);
+    return std::make_unique<HeadlessPlatform>();
+  }
+  engine::Log::Info("Window open on the '{}' video driver with the '{}' renderer", SDL_GetCurrentVideoDriver(),
+                    render.GetDisplay()->RendererName());
   return std::make_unique<WindowPlatform>(world);
 }
 

@@ -92,7 +92,9 @@ TEST(ScreenshotRun, RunsInARealWindow) {
   const auto dir = testing_support::TempDir("visible");
   const auto shot = dir / "window.png";
   const auto script = WriteScript(dir, "20 screenshot " + shot.string() + "\n");
-  const auto r = RunGame("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' ",
+  // SDL unloads the X libraries it opened at exit, so what they keep for the process reads as a leak
+  // from an unnamed library that no suppression can match; the headless runs check our leaks.
+  const auto r = RunGame("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ",
                      "--scene SpriteDemo --seconds 1 --script '" + script.string() + "' --summary '" +
                          (dir / "summary.json").string() + "'",
                      dir);

@@ -125,6 +125,22 @@ TEST_F(SpriteDrawTest, CapturesWaitForAFrameThatDraws) {
   EXPECT_EQ(captured, 1);
 }
 
+TEST_F(SpriteDrawTest, OnDemandOnlyCapturedFramesDrawButNamesAreCheckedEveryFrame) {
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  auto& r = world->CreateGameObject("Sign").AddComponent<engine::SpriteRenderer>();
+  r.sprite = "blocks/red";
+  r.transform().SetLocalScale({100, 100, 1});
+  render().SetDrawOnDemand(true);
+  EXPECT_TRUE(Near(DrawFrame().At(0, 0), kRed));
+
+  r.sprite = "blocks/nope";
+  Step();
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "nope"));
+  engine::ScreenCapture screen;
+  EXPECT_TRUE(Near(screen.Read(render().GetDisplay()->Renderer()).At(0, 0), kRed)) << "an undrawn frame keeps the last one";
+  EXPECT_TRUE(Near(DrawFrame().At(0, 0), kBackground)) << "a capture draws its frame";
+}
+
 TEST_F(SpriteDrawTest, AFailingCaptureIsLoggedAndDrawingGoesOn) {
   world->CreateGameObject("Camera").AddComponent<engine::Camera>();
   render().CaptureEndOfFrame([](const engine::Image&) { throw std::runtime_error("disk full writing shot.png"); });
