@@ -3,11 +3,13 @@
 #include "demo/DemoTypes.h"
 #include "engine/audio/AudioFacility.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace app {
 
 void RegisterAllTypes() {
   engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
   engine::RegisterAudioTypes();
   demo::RegisterDemoTypes();
 }

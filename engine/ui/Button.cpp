@@ -1,0 +1,67 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+bool Button::IsInteractable() const {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  for (const Transform* t = &transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable) return false;
+  return true;
+}
+
+Color Button::CurrentTint(bool groupsInteractable) const {
+  if (!interactable || !groupsInteractable) return disabledColor;
+  return IsPressed() ? pressedColor : normalColor;
+}
+
+bool Button::PointerDown() {
+  if (!IsInteractable()) return false;
+  if (pressCount_++ == 0) onPress.Raise();
+  return true;
+}
+
+void Button::PointerUp(bool overThis) {
+  if (pressCount_ == 0) return;
+  const bool last = --pressCount_ == 0;
+  if (overThis) Click();
+  if (last) onRelease.Raise();
+}
+
+void Button::Click() {
+  if (!IsInteractable()) return;
+  InvokeBinding();
+  onClick.Raise();
+}
+
+void Button::OnDisable() {
+  if (pressCount_ == 0) return;
+  pressCount_ = 0;
+  onRelease.Raise();
+}
+
+void Button::InvokeBinding() {
+  if (Operation.empty()) return;
+  GameObject* target = Target.get();
+  if (!target) {
+    Log::Error("Button '{}': its target for '{}' is missing", gameObject().path(), Operation);
+    return;
+  }
+  const Registry& registry = Registry::Get();
+  for (const auto& component : target->components()) {
+    Behaviour& b = *component;
+    const TypeInfo* type = registry.FindByType(typeid(b));
+    if (!type || !type->operations.count(Operation)) continue;
+    const OperationFn& call = registry.RequireOperation(type->name, Operation);
+    world().Guard(b, Operation.c_str(), [&] { call(b); });
+    return;
+  }
+  Log::Error("Button '{}': no component of '{}' has the operation '{}'", gameObject().path(), target->path(), Operation);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// A control that pointers press. Its graphics (those on its own object) are tinted by its state.
+//   onPress    the first pointer goes down on it (hold controls such as the jump control);
+//   onRelease  the last pointer holding it goes up anywhere, or it is disabled or deactivated
+//              while held;
+//   onClick    a pointer that went down on it goes up over it while it is interactable. Clicking
+//              also calls the operation named `Operation` on the first component of `Target` whose
+//              registered type has it (data binding), before onClick's handlers.
+// It reacts only while interactable: its own flag and every enabled CanvasGroup above it.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Button : public Behaviour {
+ public:
+  bool interactable = true;
+  Ref<GameObject> Target;
+  std::string Operation;
+  Color normalColor = Color::white();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  Event<> onClick;
+  Event<> onPress;
+  Event<> onRelease;
+
+  bool IsInteractable() const;
+  bool IsPressed() const { return pressCount_ > 0; }
+  // The tint of its graphics when the canvas groups above allow (or not) interaction.
+  Color CurrentTint(bool groupsInteractable) const;
+
+  // The event system's calls: a pointer went down on it, and that pointer went up (over it or not).
+  bool PointerDown();  // false when it did not take the press (not interactable)
+  void PointerUp(bool overThis);
+  // Runs a click as a pointer would (the binding, then onClick), when interactable.
+  void Click();
+
+  void OnDisable() override;
+
+ private:
+  void InvokeBinding();
+  int pressCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+Color Graphic::DrawColor(const UiElementState& state) const {
+  Color c = color * state.tint;
+  c.a *= state.alpha;
+  return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// A label: UTF-8 text (a '\n' starts a line; lines do not wrap by themselves) at fontSize canvas
+// units, placed in its rect by `alignment`. Every text that is actually drawn (visible, on the
+// screen) is added once to the run summary's "ui_texts".
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 14;  // canvas units; the drawn size follows the canvas scale
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool bold = false;
+
+  void Draw(const UiDrawContext& context, const UiElementState& state) override;
+
+ private:
+  std::string reported_;  // the text last added to the run summary
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/core/data/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterUiTypes() {
+  Registry& r = Registry::Get();
+  r.Enum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Radial360", FillMethod::Radial360}});
+  r.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                    {"UpperCenter", TextAnchor::UpperCenter},
+                                    {"UpperRight", TextAnchor::UpperRight},
+                                    {"MiddleLeft", TextAnchor::MiddleLeft},
+                                    {"MiddleCenter", TextAnchor::MiddleCenter},
+                                    {"MiddleRight", TextAnchor::MiddleRight},
+                                    {"LowerLeft", TextAnchor::LowerLeft},
+                                    {"LowerCenter", TextAnchor::LowerCenter},
+                                    {"LowerRight", TextAnchor::LowerRight}});
+  r.Component<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+  r.Component<CanvasScaler>("CanvasScaler")
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  r.Component<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  r.Component<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition);
+  r.Component<UiImage>("Image")
+      .Field("sprite", &UiImage::sprite)
+      .Field("color", &UiImage::color)
+      .Field("raycastTarget", &UiImage::raycastTarget)
+      .Field("fillAmount", &UiImage::fillAmount)
+      .Field("fillMethod", &UiImage::fillMethod)
+      .Field("fillClockwise", &UiImage::fillClockwise);
+  r.Component<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", &Text::color)
+      .Field("raycastTarget", &Text::raycastTarget)
+      .Field("alignment", &Text::alignment)
+      .Field("bold", &Text::bold);
+  r.Component<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("Target", &Button::Target)
+      .Field("Operation", &Button::Operation)
+      .Field("normalColor", &Button::normalColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor);
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+// What the interface puts on the screen: fills, nine-slice sprites, canvas and hierarchy order,
+// the overlay hook it draws through, labels with Spanish letters, and the texts it reports.
+#include <algorithm>
+
+#include "UiFixture.h"
+#include "engine/core/RunSummary.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace ui_test {
+namespace {
+
+class DrawTest : public UiTest {
+ protected:
+  // One 100x100 image in the middle of the screen (110..210, 40..140) with extra `fields`.
+  void LoadImage(const std::string& fields) {
+    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Image", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+        {"type": "Image", "color": [0, 1, 0, 1])" + fields + R"(}]}]}]})");
+  }
+  static bool Lit(engine::Rgba8 c) { return c.r + c.g + c.b > 3 * 40; }
+};
+
+TEST_F(DrawTest, FillsShowTheirPartOfTheImage) {
+  struct Probe {
+    int x, y;
+    bool lit;
+  };
+  struct Case {
+    const char* name;
+    std::string fields;
+    std::vector<Probe> probes;
+  };
+  // Quadrant probes: top-left, top-right, bottom-right, bottom-left.
+  const Case cases[] = {
+      {"horizontal half", R"(, "fillAmount": 0.5)", {{120, 60, true}, {155, 120, true}, {165, 60, false}, {200, 120, false}}},
+      {"radial quarter, clockwise from the top", R"(, "fillAmount": 0.25, "fillMethod": "Radial360")",
+       {{135, 65, false}, {185, 65, true}, {185, 115, false}, {135, 115, false}}},
+      {"radial quarter, counter-clockwise", R"(, "fillAmount": 0.25, "fillMethod": "Radial360", "fillClockwise": false)",
+       {{135, 65, true}, {185, 65, false}, {185, 115, false}, {135, 115, false}}},
+      {"radial three quarters of a tinted sprite", R"(, "fillAmount": 0.75, "fillMethod": "Radial360", "sprite": "ui_test/white")",
+       {{135, 65, false}, {185, 65, true}, {185, 115, true}, {135, 115, true}}},
+      {"empty", R"(, "fillAmount": 0)", {{120, 60, false}, {200, 120, false}}},
+      {"above 1 is full", R"(, "fillAmount": 3, "fillMethod": "Radial360")", {{112, 42, true}, {208, 138, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadImage(c.fields);
+    const engine::Image frame = DrawFrame();
+    for (const auto& p : c.probes) {
+      SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y);
+      EXPECT_EQ(Lit(frame.At(p.x, p.y)), p.lit);
+      if (p.lit) {
+        EXPECT_TRUE(Near(frame.At(p.x, p.y), kGreen));  // the tint, not the sprite's white
+      }
+    }
+  }
+}
+
+TEST_F(DrawTest, NineSliceSpritesKeepTheirBordersWhenStretched) {
+  // "framed" is 12x12 with a 4-pixel red border; stretched to 100x100 the border stays 4 wide.
+  LoadImage(R"(, "sprite": "ui_test/framed", "color": [1, 1, 1, 1])");
+  const engine::Image frame = DrawFrame();
+  EXPECT_TRUE(Near(frame.At(111, 41), kRed));
+  EXPECT_TRUE(Near(frame.At(112, 90), kRed));
+  EXPECT_TRUE(Near(frame.At(118, 90), kBlue));  // a plain stretch would still be red here
+  EXPECT_TRUE(Near(frame.At(160, 90), kBlue));
+  EXPECT_TRUE(Near(frame.At(208, 138), kRed));
+  EXPECT_TRUE(Near(frame.At(108, 90), kBlack));
+}
+
+TEST_F(DrawTest, CanvasesDrawBySortingOrderAndChildrenOverTheirParents) {
+  LoadScene(R"({"objects": [
+    {"name": "High", "components": [{"type": "Canvas", "sortingOrder": 3}], "children": [
+      {"name": "Red", "components": [{"type": "RectTransform", "sizeDelta": [60, 60]}, {"type": "Image", "color": "#ff0000"}]}]},
+    {"name": "Low", "components": [{"type": "Canvas", "sortingOrder": -2}], "children": [
+      {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [200, 120]}, {"type": "Image", "color": "#0000ff"}],
+       "children": [{"name": "Child", "components": [{"type": "RectTransform", "anchoredPosition": [-70, 0], "sizeDelta": [40, 40]},
+                                                  {"type": "Image", "color": "#00ff00"}]}]}]}]})");
+  engine::Image frame = DrawFrame();
+  EXPECT_TRUE(Near(frame.At(160, 90), kRed));
+  EXPECT_TRUE(Near(frame.At(90, 90), kGreen));
+  EXPECT_TRUE(Near(frame.At(240, 90), kBlue));
+  Object("High").GetComponent<engine::Canvas>()->SetEnabled(false);
+  frame = DrawFrame();
+  EXPECT_TRUE(Near(frame.At(160, 90), kBlue));
+}
+
+TEST_F(DrawTest, OverlaysDrawInTheirOrderUntilTheirSubscriptionEnds) {
+  auto fill = [](engine::Color c) {
+    return [c](engine::Renderer2D& r, engine::ScreenSize s) {
+      r.FillRect({0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}, c);
+    };
+  };
+  engine::Subscription top = render().AddOverlay(5, fill({1, 0, 0, 1}));
+  engine::Subscription below = render().AddOverlay(-1, fill({0, 0, 1, 1}));
+  EXPECT_TRUE(Near(DrawFrame().At(10, 10), kRed));
+  top.Reset();
+  EXPECT_TRUE(Near(DrawFrame().At(10, 10), kBlue));
+  // A drawer that takes itself away while drawing, and one that throws: the others still draw.
+  engine::Subscription once;
+  once = render().AddOverlay(7, [&once](engine::Renderer2D&, engine::ScreenSize) { once.Reset(); });
+  engine::Subscription broken = render().AddOverlay(6, [](engine::Renderer2D&, engine::ScreenSize) -> void {
+    throw std::runtime_error("overlay broke");
+  });
+  EXPECT_TRUE(Near(DrawFrame().At(10, 10), kBlue));
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "overlay broke"));
+}
+
+TEST_F(DrawTest, ASpanishLabelDrawsItsLettersAndIsReported) {
+  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [260, 80]}, {"type": "Image", "color": "#203050"}],
+     "children": [{"name": "Label", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "Text", "text": "¡Año niño!", "fontSize": 32, "alignment": "MiddleCenter", "bold": true,
+        "color": [1, 0.9, 0.2, 1]}]}]}]}]})");
+  const engine::Image frame = DrawFrame();
+  frame.SavePng(std::filesystem::path(ZANDREL_BINARY_DIR) / "render-output" / "ui_spanish_label.png");
+  // Glyph pixels (yellow) inside the panel, spread across its middle, none above or below it.
+  int inside = 0, left = 1000, right = 0;
+  for (int y = 50; y < 130; ++y)
+    for (int x = 30; x < 290; ++x)
+      if (const engine::Rgba8 c = frame.At(x, y); c.r > 200 && c.g > 150 && c.b < 120) {
+        inside++;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  EXPECT_GT(inside, 300);
+  EXPECT_LT(left, 110);
+  EXPECT_GT(right, 210);
+  EXPECT_LT(std::abs((left + right) / 2 - 160), 8);  // centred
+  EXPECT_TRUE(Near(frame.At(40, 60), {0x20, 0x30, 0x50, 255}));
+  const auto& texts = engine::RunSummary::Data()["ui_texts"];
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "¡Año niño!"), texts.end());
+}
+
+TEST_F(DrawTest, OnlyLabelsThatAreSeenAreReported) {
+  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Shown", "components": [{"type": "Text", "text": "visto en pantalla"}]},
+    {"name": "Faded", "components": [{"type": "CanvasGroup", "alpha": 0}, {"type": "Text", "text": "transparente"}]},
+    {"name": "Away", "components": [{"type": "RectTransform", "anchoredPosition": [0, -800]},
+                                    {"type": "Text", "text": "fuera de la pantalla"}]},
+    {"name": "Shrunk", "scale": [0, 0, 1], "components": [{"type": "Text", "text": "sin escala"}]},
+    {"name": "Off", "active": false, "components": [{"type": "Text", "text": "inactivo"}]}]}]})");
+  DrawFrame();
+  const auto& texts = engine::RunSummary::Data()["ui_texts"];
+  auto has = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  EXPECT_TRUE(has("visto en pantalla"));
+  for (const char* hidden : {"transparente", "fuera de la pantalla", "sin escala", "inactivo"}) EXPECT_FALSE(has(hidden)) << hidden;
+  Object("Canvas/Shown").GetComponent<engine::Text>()->text = "cambiado";
+  DrawFrame();
+  EXPECT_TRUE(has("cambiado"));
+}
+
+}  // namespace
+}  // namespace ui_test
