@@ -1,5 +1,6 @@
 #include "engine/storage/DataFolder.h"
 
+#include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,7 +60,41 @@ void CreateFolders(const std::filesystem::path& folder) {
   }
 }
 
+// XDG_PICTURES_DIR from the environment or from the user-dirs file; empty when not set.
+std::filesystem::path XdgPictures() {
+  if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
+  std::filesystem::path home;
+  try {
+    home = HomeFolder();
+  } catch (const std::exception&) {
+    return {};
+  }
+  std::ifstream dirs(home / ".config" / "user-dirs.dirs");
+  std::string line;
+  while (std::getline(dirs, line)) {
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = home.string() + value.substr(5);
+    if (!value.empty() && value[0] == '/' && value != home.string() && value != home.string() + "/") return value;
+  }
+  return {};
+}
+
 }  // namespace
+
+bool DataFolderWasChosen() { return !State().chosen.empty(); }
+
+std::filesystem::path PicturesFolder() {
+  std::filesystem::path folder;
+  if (!DataFolderWasChosen()) {
+    const std::filesystem::path pictures = XdgPictures();
+    if (!pictures.empty()) folder = pictures / "Zandrel";
+  }
+  if (folder.empty()) folder = DataFolder() / "screenshots";
+  CreateFolders(folder);
+  return folder;
+}
 
 void SetDataFolder(const std::filesystem::path& folder) {
   State() = FolderState{folder.empty() ? folder : std::filesystem::absolute(folder), {}};

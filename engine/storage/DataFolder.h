@@ -15,4 +15,12 @@ void SetDataFolder(const std::filesystem::path& folder);
 // found or created.
 std::filesystem::path DataFolder();
 
+// True when SetDataFolder chose a folder (test runs keep everything they write inside it).
+bool DataFolderWasChosen();
+
+// Where shared pictures go: <data folder>/screenshots when a folder was chosen; else the user's
+// pictures folder (XDG_PICTURES_DIR, from the environment or ~/.config/user-dirs.dirs) under
+// "Zandrel"; else <data folder>/screenshots. Created on first need.
+std::filesystem::path PicturesFolder();
+
 }  // namespace engine

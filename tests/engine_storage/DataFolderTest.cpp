@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <optional>
 
 #include "TempFolder.h"
@@ -73,6 +74,30 @@ TEST_F(DataFolderTest, AFileInTheWayIsAClearError) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find((folder_ / "taken").string()), std::string::npos) << e.what();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataFolderTest, SharedPicturesGoToTheChosenDataFolderElseToTheUsersPictures) {
+  const fs::path home = folder_.path() / "home", pictures = folder_.path() / "Pictures";
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+  ScopedEnv homeEnv("HOME", home.c_str());
+  ScopedEnv xdgData("XDG_DATA_HOME", (folder_.path() / "data").c_str());
+  {
+    ScopedEnv xdg("XDG_PICTURES_DIR", nullptr);
+    engine::SetDataFolder({});
+    EXPECT_EQ(engine::PicturesFolder(), home / "Fotos" / "Zandrel");  // from user-dirs.dirs
+  }
+  {
+    ScopedEnv xdg("XDG_PICTURES_DIR", pictures.c_str());
+    EXPECT_EQ(engine::PicturesFolder(), pictures / "Zandrel");
+    engine::SetDataFolder(folder_.path() / "chosen");
+    EXPECT_EQ(engine::PicturesFolder(), folder_.path() / "chosen" / "screenshots");  // test runs stay inside
+  }
+  EXPECT_TRUE(fs::is_directory(folder_.path() / "chosen" / "screenshots"));
 }
 
 }  // namespace
