@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/FramePacer.h"
 #include "app/Registration.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
@@ -35,14 +36,14 @@ class HeadlessPlatform : public Platform {
   void EndDisplayFrame() override {}
 };
 
-// A window paced by real time: the fixed steps the elapsed time holds (at most kMaxSteps, the rest
-// dropped, so a stall does not make the game race to catch up), and only the last one draws.
+// A window paced by real time (FramePacer); of a display frame's steps only the last one draws.
 class WindowPlatform : public Platform {
  public:
   explicit WindowPlatform(engine::World& world)
       : world_(world),
         render_(world.Service<engine::RenderSystem>()),
         input_(engine::Input::Of(world)),
+        pacer_(world.time().fixedStep),
         stepStart_(world.OnStage(engine::FrameStage::Input, [this] { render_.SetDrawEnabled(--stepsLeft_ <= 0); })) {
     fingers_.fill(kNoFinger);
   }
@@ -55,31 +56,24 @@ class WindowPlatform : public Platform {
   }
 
   int StepsThisFrame() override {
-    const double step = world_.time().fixedStep;
-    if (last_ == 0) {
-      last_ = SDL_GetPerformanceCounter();
-      accumulated_ = step;  // the first frame steps at once, whatever loading took
-    }
+    if (last_ == 0) last_ = SDL_GetPerformanceCounter();  // loading the scene is not game time
     for (;;) {
       const Uint64 now = SDL_GetPerformanceCounter();
-      accumulated_ += static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+      const int steps = pacer_.Advance(static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()));
       last_ = now;
-      if (accumulated_ >= step) break;
+      if (steps > 0) {
+        stepsLeft_ = steps;
+        return steps;
+      }
       // Not yet a step's worth (a fast display, or no vsync): wait rather than spin.
-      SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>((step - accumulated_) * 1000.0)));
+      SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>(pacer_.UntilNextStep() * 1000.0)));
     }
-    int steps = static_cast<int>(accumulated_ / step);
-    accumulated_ -= steps * step;
-    steps = std::min(steps, kMaxSteps);
-    stepsLeft_ = steps;
-    return steps;
   }
 
   // The drawn step presented (with vsync) already.
   void EndDisplayFrame() override {}
 
  private:
-  static constexpr int kMaxSteps = 4;
   static constexpr SDL_FingerID kNoFinger = -1;
 
   // True when the window was closed.
@@ -155,9 +149,9 @@ class WindowPlatform : public Platform {
   engine::World& world_;
   engine::RenderSystem& render_;
   engine::Input& input_;
+  FramePacer pacer_;
   engine::Subscription stepStart_;
   Uint64 last_ = 0;
-  double accumulated_ = 0;
   int stepsLeft_ = 0;
   std::array<SDL_FingerID, 10> fingers_{};
 };
