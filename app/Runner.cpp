@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Registration.h"
@@ -107,8 +108,28 @@ std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& scri
   }
 }
 
-void WriteSummary(const std::string& file, engine::World& world, const std::string& reason) {
+// FNV-1a over every object's path, activation and exact position: equal runs give equal hashes.
+std::string StateHash(const engine::World& world) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  };
+  for (const engine::GameObject* o : world.objects()) {
+    const std::string path = o->path();
+    mix(path.data(), path.size());
+    const bool active = o->activeSelf();
+    mix(&active, sizeof active);
+    const engine::Vector3 p = o->transform().position();
+    mix(&p, sizeof p);
+  }
+  return fmt::format("{:016x}", h);
+}
+
+void WriteSummary(const std::string& file, engine::World& world, const std::string& reason,
+                  const std::string& stateHash) {
   nlohmann::json s = engine::RunSummary::Data();
+  s["state_hash"] = stateHash;
   s["frames"] = world.frame();
   s["game_seconds"] = world.time().time;
   s["unscaled_seconds"] = world.time().unscaledTime;
@@ -209,8 +230,9 @@ int Run(const Options& o) {
     reason = "error";
     code = 1;
   }
+  const std::string stateHash = StateHash(world);
   world.Quit();
-  if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason);
+  if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason, stateHash);
   return code;
 }
 

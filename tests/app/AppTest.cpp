@@ -127,3 +127,24 @@ TEST(App, ARecordingReplaysAsTheSameInputStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same seed and input give the same world, frame for frame.
+TEST(App, ASeededRunIsTheSameEveryTime) {
+  const auto dir = testing_support::TempDir("app");
+  const auto script = WriteFile(dir / "keys.txt", "10 key press Space\n20 pointer click 300 200\n");
+  std::string hashes[2];
+  for (auto& hash : hashes) {
+    ASSERT_EQ(RunGame("--headless --scene SpriteDemo --seed 7 --frames 120 --script '" + script.string() +
+                          "' --summary '" + (dir / "s.json").string() + "'",
+                      dir)
+                  .code,
+              0);
+    hash = nlohmann::json::parse(Slurp(dir / "s.json"))["state_hash"];
+  }
+  EXPECT_EQ(hashes[0].size(), 16u);
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace
