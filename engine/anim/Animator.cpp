@@ -112,7 +112,9 @@ void Animator::Advance(float seconds) {
   const double from = time_;
   time_ += static_cast<double>(seconds) * state.speed;
   const unsigned entry = entries_;
-  state.clip->EventsBetween(from, time_, [&](const AnimationEvent& e) {
+  // Held here: an event may hand the animator another controller, releasing this one.
+  const std::shared_ptr<const AnimationClip> clip = state.clip;
+  clip->EventsBetween(from, time_, [&](const AnimationEvent& e) {
     Fire(e);
     return entries_ == entry;
   });

@@ -180,10 +180,15 @@ void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
   drawableList_.clear();
   for (WorldDrawable* d : drawables_)
     if (camera.cullingMask.Contains(d->CullingLayer())) drawableList_.push_back(d);
-  std::stable_sort(drawableList_.begin(), drawableList_.end(), [](WorldDrawable* a, WorldDrawable* b) {
-    const int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
-    return la != lb ? la < lb : a->SortingOrder() < b->SortingOrder();
-  });
+  // Insertion sort: stable without the temporary buffer std::stable_sort takes each frame; the list is short.
+  for (std::size_t i = 1; i < drawableList_.size(); ++i)
+    for (std::size_t j = i; j > 0; --j) {
+      WorldDrawable* a = drawableList_[j - 1];
+      WorldDrawable* b = drawableList_[j];
+      const int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
+      if (la < lb || (la == lb && a->SortingOrder() <= b->SortingOrder())) break;
+      std::swap(drawableList_[j - 1], drawableList_[j]);
+    }
   std::size_t next = 0;
   for (SpriteRenderer* r : drawList_) {
     for (; next < drawableList_.size(); ++next) {
