@@ -1,5 +1,6 @@
 #include "demo/DemoTypes.h"
 
+#include "demo/ClickCounter.h"
 #include "demo/Orbiter.h"
 #include "engine/core/data/Registry.h"
 
@@ -10,6 +11,10 @@ void RegisterDemoTypes() {
       .Component<Orbiter>("Orbiter")
       .Field("Radius", &Orbiter::Radius)
       .Field("DegreesPerSecond", &Orbiter::DegreesPerSecond);
+  engine::Registry::Get()
+      .Component<ClickCounter>("ClickCounter")
+      .Field("Label", &ClickCounter::Label)
+      .Operation("Count", &ClickCounter::Count);
 }
 
 }  // namespace demo

@@ -28,6 +28,9 @@ class Graphic : public Behaviour {
 
   // Throws when drawing fails; the interface logs that once per graphic and goes on.
   virtual void Draw(const UiDrawContext& context, const UiElementState& state) = 0;
+  // On a frame that is not drawn (headless runs draw only the frames a capture waits for): what
+  // drawing would have reported, such as bad sprite names and the texts shown.
+  virtual void NotDrawn(RenderSystem& render, const UiElementState& state, ScreenSize screen) = 0;
 
  protected:
   // color times the button tint, its alpha times the groups' alpha.

@@ -1,6 +1,7 @@
 // A label: UTF-8 text (a '\n' starts a line; lines do not wrap by themselves) at fontSize canvas
-// units, placed in its rect by `alignment`. Every text that is actually drawn (visible, on the
-// screen) is added once to the run summary's "ui_texts".
+// units, placed in its rect by `alignment`. Every text shown (not transparent, its rect on the
+// screen) is added once to the run summary's "ui_texts": on drawn frames as it is drawn, and on
+// frames a headless run does not draw as it would have been.
 #pragma once
 
 #include <string>
@@ -19,8 +20,14 @@ class Text : public Graphic {
   bool bold = false;
 
   void Draw(const UiDrawContext& context, const UiElementState& state) override;
+  void NotDrawn(RenderSystem& render, const UiElementState& state, ScreenSize screen) override;
 
  private:
+  // Pixel size it shows at, or 0 when it shows nothing (empty, transparent, too small or its rect
+  // off the screen).
+  int ShownSize(const UiElementState& state, ScreenSize screen) const;
+  void Report();
+
   std::string reported_;  // the text last added to the run summary
 };
 

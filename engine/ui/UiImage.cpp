@@ -45,6 +45,8 @@ const Sprite* UiImage::Resolve(RenderSystem& render) {
   return current_;
 }
 
+void UiImage::NotDrawn(RenderSystem& render, const UiElementState&, ScreenSize) { Resolve(render); }
+
 void UiImage::DrawWhole(const UiDrawContext& context, const Sprite* s, const Rect& rect, Vector2 pixelScale, Color c) const {
   if (!s) {
     context.renderer.FillRect(rect, c);

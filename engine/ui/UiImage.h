@@ -23,6 +23,7 @@ class UiImage : public Graphic {
   bool fillClockwise = true;
 
   void Draw(const UiDrawContext& context, const UiElementState& state) override;
+  void NotDrawn(RenderSystem& render, const UiElementState& state, ScreenSize screen) override;
 
  private:
   // The sprite `sprite` names, looked up once per name; a bad name is logged once.

@@ -16,11 +16,12 @@
 
 namespace engine {
 
-UiSystem::UiSystem(World& world) : render_(world.Service<RenderSystem>()) {
+UiSystem::UiSystem(World& world) : world_(world), render_(world.Service<RenderSystem>()) {
   // The fonts live in the drawer, which the render system owns, so their textures go before the
   // renderer whichever service the world destroys first.
   auto fonts = std::make_shared<UiFonts>();
   overlay_ = render_.AddOverlay(kOverlayOrder, [this, fonts](Renderer2D& r, ScreenSize s) { Draw(r, s, *fonts); });
+  endOfFrame_ = world.OnStage(FrameStage::EndOfFrame, [this] { CheckUndrawn(); });
 }
 
 ScreenSize UiSystem::Screen() const { return render_.ScreenSize(); }
@@ -94,6 +95,20 @@ void UiSystem::Draw(Renderer2D& renderer, ScreenSize screen, UiFonts& fonts) {
   };
   Painter painter(UiDrawContext{renderer, render_, fonts, screen});
   VisitGraphics(screen, painter);
+  drawnFrame_ = world_.frame();
+}
+
+void UiSystem::CheckUndrawn() {
+  if (drawnFrame_ == world_.frame() || !render_.GetDisplay() || !render_.DrawEnabled()) return;
+  struct Checker final : GraphicVisitor {
+    RenderSystem& render;
+    ScreenSize screen;
+    Checker(RenderSystem& r, ScreenSize s) : render(r), screen(s) {}
+    void Visit(Graphic& g, const UiElementState& state) override { g.NotDrawn(render, state, screen); }
+  };
+  const ScreenSize screen = Screen();
+  Checker checker(render_, screen);
+  VisitGraphics(screen, checker);
 }
 
 }  // namespace engine

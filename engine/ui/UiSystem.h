@@ -1,6 +1,8 @@
 // The interface of a world (World::Service<UiSystem>()): the enabled canvases, drawn through the
 // render system's screen overlay after the world (root canvases by sortingOrder, each in
-// hierarchy order), and walked in that same order for pointer hits. Made by the first Canvas.
+// hierarchy order), and walked in that same order for pointer hits. On a frame the open screen
+// does not draw while drawing is enabled (headless runs draw on demand) the graphics still check
+// what drawing would report (Graphic::NotDrawn), at FrameStage::EndOfFrame. Made by the first Canvas.
 // Main thread only; a walk allocates nothing once its storage has grown.
 #pragma once
 
@@ -49,10 +51,14 @@ class UiSystem {
 
  private:
   void Draw(Renderer2D& renderer, ScreenSize screen, UiFonts& fonts);
+  void CheckUndrawn();
   void Walk(GameObject& object, const UiElementState& above, bool root, GraphicVisitor& visitor);
 
+  World& world_;
   RenderSystem& render_;
   Subscription overlay_;
+  Subscription endOfFrame_;
+  std::int64_t drawnFrame_ = -1;
   std::uint64_t serial_ = 0;
   std::vector<Canvas*> canvases_;  // enabled, in creation order
   std::vector<Canvas*> roots_;     // per walk, reused

@@ -116,7 +116,7 @@ TEST_F(DrawTest, ASpanishLabelDrawsItsLettersAndIsReported) {
        {"type": "Text", "text": "¡Año niño!", "fontSize": 32, "alignment": "MiddleCenter", "bold": true,
         "color": [1, 0.9, 0.2, 1]}]}]}]}]})");
   const engine::Image frame = DrawFrame();
-  frame.SavePng(std::filesystem::path(ZANDREL_BINARY_DIR) / "render-output" / "ui_spanish_label.png");
+  frame.SavePng(OutputFolder() / "ui_spanish_label.png");
   // Glyph pixels (yellow) inside the panel, spread across its middle, none above or below it.
   int inside = 0, left = 1000, right = 0;
   for (int y = 50; y < 130; ++y)
@@ -151,6 +151,20 @@ TEST_F(DrawTest, OnlyLabelsThatAreSeenAreReported) {
   Object("Canvas/Shown").GetComponent<engine::Text>()->text = "cambiado";
   DrawFrame();
   EXPECT_TRUE(has("cambiado"));
+}
+
+TEST_F(DrawTest, FramesAHeadlessRunDoesNotDrawStillReportTextsAndBadSprites) {
+  render().SetDrawOnDemand(true);
+  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Label", "components": [{"type": "Text", "text": "sin dibujar"}]},
+    {"name": "Hidden", "components": [{"type": "CanvasGroup", "alpha": 0}, {"type": "Text", "text": "sin dibujar ni ver"}]},
+    {"name": "Icon", "components": [{"type": "Image", "sprite": "ui_test/nothing"}]}]}]})");
+  Step(3);
+  const auto& texts = engine::RunSummary::Data()["ui_texts"];
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "sin dibujar"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "sin dibujar ni ver"), texts.end());
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "Image on 'Canvas/Icon'"));
 }
 
 }  // namespace

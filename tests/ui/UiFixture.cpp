@@ -6,6 +6,12 @@
 
 namespace ui_test {
 
+std::filesystem::path OutputFolder() {
+  std::filesystem::path folder = std::filesystem::path(ZANDREL_BINARY_DIR) / "render-output";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance) {
   auto close = [tolerance](int x, int y) { return std::abs(x - y) <= tolerance; };
   return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);

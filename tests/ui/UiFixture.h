@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ namespace ui_test {
 
 inline constexpr engine::Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 inline constexpr engine::Rgba8 kBlack{0, 0, 0, 255};  // scenes here have no camera: the screen clears to black
+
+// Where tests leave the PNGs they draw, for a person to look at (made on first use).
+std::filesystem::path OutputFolder();
 
 // Channels within a few steps of each other (filtering rounds a little).
 bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance = 6);
