@@ -212,7 +212,10 @@ void RenderSystem::DrawFrame() {
   renderer_->BeginFrame(main ? main->backgroundColor : Color::black());
 
   cameraOrder_.assign(cameras_.begin(), cameras_.end());
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Equal depths keep creation order; std::sort, unlike stable_sort, takes no buffer each frame.
+  std::sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
+  });
   for (Camera* camera : cameraOrder_) DrawCameraList(*camera, camera->View());
   const engine::ScreenSize size = ScreenSize();
   const Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/data/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -89,6 +90,27 @@ TEST_F(SpriteDrawTest, TheSpriteSortedLastIsOnTop) {
   blue.sprite = "blocks/blue";
   EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kRed));
   red.sortingOrder = -1;
+  EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kBlue));
+}
+
+TEST_F(SpriteDrawTest, CamerasDrawTheirLayersFromTheLowestDepthUp) {
+  auto& top = world->CreateGameObject("Interface Camera").AddComponent<engine::Camera>();
+  top.depth = 1;
+  top.cullingMask = {1u << engine::LayerMask::NameToLayer("UI")};
+  auto& bottom = world->CreateGameObject("Main Camera").AddComponent<engine::Camera>();
+  bottom.cullingMask = {1u << engine::LayerMask::NameToLayer("Default")};
+  bottom.gameObject().SetTag("MainCamera");
+  bottom.backgroundColor = engine::Color::black();
+
+  auto& button = world->CreateGameObject("Button").AddComponent<engine::SpriteRenderer>();
+  button.gameObject().SetLayer(engine::LayerMask::NameToLayer("UI"));
+  button.sprite = "blocks/red";
+  auto& street = world->CreateGameObject("Street").AddComponent<engine::SpriteRenderer>();
+  street.sprite = "blocks/blue";
+  street.sortingLayerName = "UI";
+  street.sortingOrder = 1000;
+  EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kRed));
+  top.depth = -1;
   EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kBlue));
 }
 
