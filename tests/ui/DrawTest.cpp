@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/RunSummary.h"
+#include "engine/core/data/LoadContext.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -165,6 +166,16 @@ TEST_F(DrawTest, FramesAHeadlessRunDoesNotDrawStillReportTextsAndBadSprites) {
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "sin dibujar ni ver"), texts.end());
   EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
   EXPECT_TRUE(Logged(engine::LogLevel::Error, "Image on 'Canvas/Icon'"));
+}
+
+TEST_F(DrawTest, BadInterfaceDataNamesTheFileTheObjectAndTheField) {
+  try {
+    LoadImage(R"(, "fillMethod": "Diagonal")");
+    FAIL() << "the scene loaded";
+  } catch (const engine::LoadError& e) {
+    const std::string what = e.what();
+    for (const char* part : {"UiTestScene", "Canvas/Image", "fillMethod", "Diagonal"}) EXPECT_NE(what.find(part), std::string::npos) << what;
+  }
 }
 
 }  // namespace
