@@ -110,3 +110,27 @@ TEST_F(AnimTest, TimeScaleZeroHoldsTheAnimation) {
 
 }  // namespace
 }  // namespace anim_test
+
+namespace anim_test {
+namespace {
+
+// What another module does to make one of its values animatable.
+class Glow : public engine::Behaviour {
+ public:
+  float alpha = 1;
+};
+
+TEST_F(AnimTest, PropertiesRegisteredByOtherModulesAreAnimated) {
+  engine::AnimatedProperty::RegisterOn<Glow>("Glow.alpha", 1, [](Glow& g, const float* v) { g.alpha = v[0]; });
+  WriteController("Fade", R"({"states": [{"name": "Out", "clip": {"loop": false, "tracks": [
+    {"property": "Glow.alpha", "path": "Halo", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}]}}]})");
+  engine::GameObject& o = world->CreateGameObject("Lamp");
+  Glow& glow = world->CreateGameObject("Halo", &o.transform()).AddComponent<Glow>();
+  auto& a = o.AddComponent<engine::Animator>();
+  a.controller = engine::Assets::Get().Load<engine::AnimatorController>("Fade");
+  a.Advance(0.25f);
+  EXPECT_NEAR(glow.alpha, 0.75f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace anim_test

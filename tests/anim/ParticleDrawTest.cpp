@@ -21,11 +21,11 @@ struct OrderCase {
   engine::Rgba8 centre;  // the sprite is at order 0
 };
 
-class ParticleDrawTest : public AnimTest, public ::testing::WithParamInterface<OrderCase> {
+class ScreenTest : public AnimTest {
  protected:
   static constexpr int kWidth = 320, kHeight = 180;
 
-  ParticleDrawTest() {
+  ScreenTest() {
     // block.png: one red 4x4 frame at 4 pixels per unit.
     engine::Image image;
     image.width = image.height = 4;
@@ -51,22 +51,30 @@ class ParticleDrawTest : public AnimTest, public ::testing::WithParamInterface<O
     Step();
     return frame;
   }
+
+  // A system that shows one still square of `size` units at (x, 0) from the next frame on.
+  engine::ParticleSystem& Square(float x, float size, engine::Color color, int order) {
+    engine::GameObject& o = world->CreateGameObject("Square");
+    o.transform().SetPosition({x, 0, 0});
+    auto& p = o.AddComponent<engine::ParticleSystem>();
+    p.emissionRate = 0;
+    p.bursts = {{0, 1}};
+    p.startSpeedMin = p.startSpeedMax = 0;
+    p.startSize = p.endSize = size;
+    p.startColor = p.endColor = color;
+    p.sortingOrder = order;
+    return p;
+  }
 };
+
+class ParticleDrawTest : public ScreenTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(ParticleDrawTest, ParticlesSortAmongSprites) {
   engine::GameObject& block = world->CreateGameObject("Block");
   block.AddComponent<engine::SpriteRenderer>().sprite = "block/red";
-  engine::GameObject& sparks = world->CreateGameObject("Sparks");
-  sparks.transform().SetPosition({2, 0, 0});
-  auto& p = sparks.AddComponent<engine::ParticleSystem>();
-  p.emissionRate = 0;
-  p.bursts = {{0, 1}};
-  p.startSpeedMin = p.startSpeedMax = 0;
-  p.startSize = p.endSize = 0.5f;  // 10 pixels
-  p.startColor = p.endColor = {0, 1, 0, 1};
-  p.sortingOrder = GetParam().particleOrder;
-  Step();                             // emitted at the object, two units right of the block
-  sparks.transform().SetPosition({0, 0, 0});  // particles stay in the world where they were born
+  auto& p = Square(2, 0.5f, {0, 1, 0, 1}, GetParam().particleOrder);  // 10 pixels, two units right of the block
+  Step();
+  p.transform().SetPosition({0, 0, 0});  // particles stay in the world where they were born
   Step();
   const engine::Image frame = DrawFrame();
   EXPECT_TRUE(Near(frame.At(kWidth / 2 + 40, kHeight / 2), kGreen));
@@ -79,6 +87,16 @@ TEST_P(ParticleDrawTest, ParticlesSortAmongSprites) {
   const engine::Image over = DrawFrame();
   EXPECT_TRUE(Near(over.At(kWidth / 2, kHeight / 2), GetParam().centre));
   EXPECT_TRUE(Near(over.At(kWidth / 2 + 8, kHeight / 2), kRed)) << "the block shows around the particle";
+}
+
+TEST_F(ScreenTest, ParticleSystemsSortAmongThemselves) {
+  Square(0, 1, {0, 1, 0, 1}, 2);
+  Square(0, 1, {1, 0, 0, 1}, 1);  // made later, but lower
+  Square(0, 0.5f, {0, 0, 1, 1}, 2);  // same keys as the first: registration order holds
+  Step();
+  const engine::Image frame = DrawFrame();
+  EXPECT_TRUE(Near(frame.At(kWidth / 2 + 8, kHeight / 2), kGreen));
+  EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), engine::Rgba8{0, 0, 255, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ParticleDrawTest, ::testing::Values(OrderCase{1, kGreen}, OrderCase{0, kGreen},
