@@ -1,45 +1,17 @@
 // The zandrel executable asked for screenshots by its script: the files a player would find, and
-// the summary that lists them. Also one run in a real window when an X server can be started.
+// the summary that lists them.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <sys/wait.h>
 
+#include "GameRun.h"
 #include "engine/render/Image.h"
 #include "support/Harness.h"
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string output;
-};
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// `prefix` goes before the executable (e.g. a wrapper that starts an X server).
-RunResult RunGame(const std::string& prefix, const std::string& args, const std::filesystem::path& dir) {
-  const auto out = dir / "output.txt";
-  const std::string cmd = prefix + "'" + ZANDREL_EXE + "' --data-dir '" + (dir / "data").string() + "' " + args +
-                          " > '" + out.string() + "' 2>&1";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out)};
-}
-
-std::filesystem::path WriteScript(const std::filesystem::path& dir, const std::string& text) {
-  const auto file = dir / "script.txt";
-  std::ofstream(file) << text;
-  return file;
-}
+using namespace visible_test;
 
 TEST(ScreenshotRun, ScriptedScreenshotsAreWrittenAndListed) {
   const auto dir = testing_support::TempDir("visible");
@@ -85,25 +57,6 @@ TEST(ScreenshotRun, AnUnwritableScreenshotIsAnErrorAndTheRunGoesOn) {
   EXPECT_EQ(summary["errors"], 1);
   EXPECT_EQ(summary["frames"], 10);
   EXPECT_NE(r.output.find("shot.png"), std::string::npos) << r.output;
-}
-
-TEST(ScreenshotRun, RunsInARealWindow) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  const auto dir = testing_support::TempDir("visible");
-  const auto shot = dir / "window.png";
-  const auto script = WriteScript(dir, "20 screenshot " + shot.string() + "\n");
-  // SDL unloads the X libraries it opened at exit, so what they keep for the process reads as a leak
-  // from an unnamed library that no suppression can match; the headless runs check our leaks.
-  const auto r = RunGame("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ",
-                     "--scene SpriteDemo --seconds 1 --script '" + script.string() + "' --summary '" +
-                         (dir / "summary.json").string() + "'",
-                     dir);
-  ASSERT_EQ(r.code, 0) << r.output;
-  const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
-  EXPECT_EQ(summary["exit_reason"], "seconds");
-  EXPECT_EQ(summary["frames"], 60);
-  EXPECT_EQ(summary["screenshots"], nlohmann::json::array({shot.string()}));
-  EXPECT_EQ(engine::Image::LoadPng(shot).width, 1280);
 }
 
 }  // namespace
