@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
@@ -28,15 +30,17 @@ bool Button::PointerDown() {
 
 void Button::PointerUp(bool overThis) {
   if (pressCount_ == 0) return;
-  const bool last = --pressCount_ == 0;
-  if (overThis) Click();
-  if (last) onRelease.Raise();
+  // A handler may destroy this button on the spot (a scene replaced at once).
+  const std::shared_ptr<LifeToken> life = lifeToken();
+  if (--pressCount_ == 0) onRelease.Raise();
+  if (overThis && life->alive) Click();
 }
 
 void Button::Click() {
   if (!IsInteractable()) return;
+  const std::shared_ptr<LifeToken> life = lifeToken();
   InvokeBinding();
-  onClick.Raise();
+  if (life->alive) onClick.Raise();
 }
 
 void Button::OnDisable() {

@@ -2,9 +2,9 @@
 //   onPress    the first pointer goes down on it (hold controls such as the jump control);
 //   onRelease  the last pointer holding it goes up anywhere, or it is disabled or deactivated
 //              while held;
-//   onClick    a pointer that went down on it goes up over it while it is interactable. Clicking
-//              also calls the operation named `Operation` on the first component of `Target` whose
-//              registered type has it (data binding), before onClick's handlers.
+//   onClick    a pointer that went down on it goes up over it while it is interactable (after
+//              onRelease). Clicking first calls the operation named `Operation` on the first
+//              component of `Target` whose registered type has it (data binding), then onClick.
 // It reacts only while interactable: its own flag and every enabled CanvasGroup above it.
 #pragma once
 

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/data/Registry.h"
+#include "engine/core/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +21,8 @@ class ClickTarget : public engine::Behaviour {
  public:
   int hits = 0;
   void Hit() { hits++; }
+  // Replaces the scene at once, destroying the button that called it.
+  void Leave() { world().scenes().LoadSceneNow("Elsewhere"); }
   void Fail() { throw std::runtime_error("the handler broke"); }
 };
 
@@ -29,7 +32,8 @@ class PointerTest : public UiTest {
     engine::Registry::Get()
         .Component<ClickTarget>("ClickTarget")
         .Operation("Hit", &ClickTarget::Hit)
-        .Operation("Fail", &ClickTarget::Fail);
+        .Operation("Fail", &ClickTarget::Fail)
+        .Operation("Leave", &ClickTarget::Leave);
   }
 
   // Counts the clicks, presses and releases of the button at `path`.
@@ -231,6 +235,24 @@ TEST_F(BindingTest, BadBindingsAndBadAimsAreReportedAndTheGameGoesOn) {
   Object("Canvas").GetComponent<engine::Canvas>()->SetEnabled(true);
   ClickAt("Canvas/Play");
   EXPECT_EQ(Hits(), 1);
+}
+
+TEST_F(BindingTest, AButtonWhoseClickReplacesTheSceneAtOnceStopsThere) {
+  WriteAsset("scenes/Elsewhere.json", R"({"objects": [{"name": "Arrived"}]})");
+  LoadBound("Leave");
+  engine::Button& play = *Object("Canvas/Play").GetComponent<engine::Button>();
+  int clicks = 0;
+  engine::Subscription s = play.onClick.Subscribe([&] { clicks++; });
+  ClickAt("Canvas/Play");
+  EXPECT_TRUE(world->FindByPath("Arrived"));
+  EXPECT_EQ(clicks, 0);  // the button was gone before its code handlers' turn
+
+  LoadBound("Hit");  // and when it is the release that leaves
+  engine::Subscription leave = Object("Canvas/Play").GetComponent<engine::Button>()->onRelease.Subscribe(
+      [this] { world->scenes().LoadSceneNow("Elsewhere"); });
+  ClickAt("Canvas/Play");
+  EXPECT_TRUE(world->FindByPath("Arrived"));
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
 }
 
 }  // namespace
