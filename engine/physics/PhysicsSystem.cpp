@@ -242,6 +242,7 @@ void PhysicsSystem::OnObjectMoved(GameObject& object) {
 }
 
 void PhysicsSystem::ColliderDestroyed(Collider2D& c) {
+  if (world_.hasQuit()) return;  // the quit path destroys everything: nobody is left to tell
   const auto isDying = [&c](const ColliderSlot* s) { return s->alive() && s->collider == &c; };
   for (std::size_t i = 0; i < contacts_.size();) {
     const Contact k = contacts_[i];

@@ -13,7 +13,8 @@
 //     the side that is still active and enabled (the other collider still exists, and is passed);
 //   - destroying one side: Exit to the surviving side at the destruction point itself (the end of
 //     the frame of the Destroy call), because the destroyed collider is gone by the next step and
-//     could not be handed over. The next step then reports nothing more for that pair.
+//     could not be handed over. The next step then reports nothing more for that pair. The quit
+//     path (World::Quit) tells nobody.
 //
 // Moves reach the system through World::onObjectMoved (a handler installed before this system
 // keeps being called first). A layer change without a move is picked up at the next physics step.

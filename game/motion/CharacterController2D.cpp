@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
 #include "game/motion/CharacterSurfaceModifier.h"
 #include "game/motion/LayerMaskUtils.h"
 
@@ -32,7 +33,9 @@ Vector2 Spread(Vector2 first, Vector2 last, int i, int n) {
 // The angle of a side hit against the direction facing the wall, folded into (-90, 90).
 float FoldedSlope(float a) { return a < 90 ? a : a - 180; }
 
-constexpr engine::Color kRayColour{1, 0, 0, 1};
+constexpr engine::Color kSideRays{1, 0.3f, 0.3f, 1};
+constexpr engine::Color kDownRays{0.3f, 0.6f, 1, 1};
+constexpr engine::Color kUpRays{0.3f, 1, 0.3f, 1};
 
 }  // namespace
 
@@ -76,6 +79,7 @@ void CharacterController2D::EnsureStorages() {
 
 void CharacterController2D::Awake() {
   physics_ = &world().Service<engine::PhysicsSystem>();
+  if (auto* render = world().FindService<engine::RenderSystem>()) debugDraw_ = &render->Debug();
   EnsureStorages();
   if (!_boxCollider) _boxCollider = gameObject().GetComponent<engine::BoxCollider2D>();
   if (!_boxCollider) {
@@ -211,10 +215,12 @@ void CharacterController2D::SetRaysParameters() {
 // ---------------------------------------------------------------- rays
 
 engine::RaycastHit2D CharacterController2D::RayCast(Vector2 rayOriginPoint, Vector2 rayDirection, float rayDistance,
-                                                    engine::LayerMask mask, engine::Color /*color*/,
-                                                    bool /*drawGizmo*/) {
+                                                    engine::LayerMask mask, engine::Color color, bool drawGizmo) {
   if (!physics_) physics_ = &world().Service<engine::PhysicsSystem>();
-  return physics_->Raycast(rayOriginPoint, rayDirection, rayDistance, mask.value);
+  const engine::RaycastHit2D hit = physics_->Raycast(rayOriginPoint, rayDirection, rayDistance, mask.value);
+  if (drawGizmo && debugDraw_ && debugDraw_->Enabled())
+    debugDraw_->AddLine(rayOriginPoint, hit ? hit.point : rayOriginPoint + rayDirection.Normalized() * rayDistance, color);
+  return hit;
 }
 
 void CharacterController2D::CastRaysToTheSides() {
@@ -240,7 +246,7 @@ void CharacterController2D::CastSide(float direction, float length, Vector2 bott
     const Vector2 origin = Spread(bottom, top, i, n);
     const engine::LayerMask mask = i == 0 && _state.WasGroundedLastFrame ? PlatformMask : WithoutOneWay();
     engine::RaycastHit2D& hit = storage[i];
-    hit = RayCast(origin, {direction, 0}, length, mask, kRayColour, Parameters().DrawRaycastsGizmos);
+    hit = RayCast(origin, {direction, 0}, length, mask, kSideRays, Parameters().DrawRaycastsGizmos);
     if (!(hit.distance > 0)) continue;  // no hit, or starting inside a collider
     lateral = Angle(hit.normal, Vector2::up());
     slope = FoldedSlope(Angle(hit.normal, {-direction, 0}));
@@ -277,11 +283,11 @@ void CharacterController2D::CastRaysBelow() {
   for (int i = 0; i < n; ++i) {
     const Vector2 origin = Spread(first, last, i, n);
     engine::RaycastHit2D& hit = verticalHitStorage[i];
-    hit = RayCast(origin, Vector2::down(), length, WithoutOneWay(), kRayColour, Parameters().DrawRaycastsGizmos);
+    hit = RayCast(origin, Vector2::down(), length, WithoutOneWay(), kDownRays, Parameters().DrawRaycastsGizmos);
     if (!hit) {
       // One-way platforms: only while not rising (or when carried), and only well below the origins.
       if (_speed.y > 0 && !_state.OnAMovingPlatform) continue;
-      hit = RayCast(origin, Vector2::down(), length, PlatformMask, kRayColour, Parameters().DrawRaycastsGizmos);
+      hit = RayCast(origin, Vector2::down(), length, PlatformMask, kDownRays, Parameters().DrawRaycastsGizmos);
       if (hit.distance < r.height / 2) continue;
     }
     // The best ray so far starts on the ground's surface: nothing lies closer.
@@ -334,7 +340,7 @@ void CharacterController2D::CastRaysAbove() {
   if (n < 1) return;
   bool connected = false;
   for (int i = 0; i < n; ++i) {
-    verticalHitStorage[i] = RayCast(Spread(first, last, i, n), Vector2::up(), length, WithoutOneWay(), kRayColour,
+    verticalHitStorage[i] = RayCast(Spread(first, last, i, n), Vector2::up(), length, WithoutOneWay(), kUpRays,
                                     Parameters().DrawRaycastsGizmos);
     connected = connected || static_cast<bool>(verticalHitStorage[i]);
   }
@@ -413,7 +419,7 @@ bool CharacterController2D::CanGoBackToOriginalSize() {
   const engine::Bounds b = _boxCollider->bounds();
   const Vector2 origin{b.min().x, b.min().y + _smallValue};
   const float length = _originalColliderSize.y * transform().localScale().y;
-  return static_cast<bool>(RayCast(origin, Vector2::up(), length, PlatformMask, kRayColour, true));
+  return !RayCast(origin, Vector2::up(), length, PlatformMask, kUpRays, true);
 }
 
 // ---------------------------------------------------------------- loose bodies

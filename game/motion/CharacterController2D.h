@@ -25,6 +25,7 @@
 #include "game/motion/IMovingSystem.h"
 
 namespace engine {
+class DebugDraw;
 class PhysicsSystem;
 }
 
@@ -103,12 +104,13 @@ class CharacterController2D : public engine::Behaviour {
   // Keeps the bottom edge in place; the x offset becomes 0.
   virtual void ResizeCollider(engine::Vector2 newSize);
   virtual void ResetColliderSize();
-  // True at the original size; otherwise whether an upward ray of the original height from the
-  // bottom-left corner hits something (that is, true means blocked).
+  // Whether the box may grow back: true at the original size, otherwise true when an upward ray of
+  // the original height from the bottom-left corner finds nothing in the way.
   virtual bool CanGoBackToOriginalSize();
   virtual void OnCharacterColliderHit();
 
-  // One ray against the mask; colour and drawGizmo are for debug drawing only.
+  // One ray against the mask. With drawGizmo, and while the render module's debug lines are on
+  // (F3), the ray is drawn in `color` up to its hit.
   engine::RaycastHit2D RayCast(engine::Vector2 rayOriginPoint, engine::Vector2 rayDirection, float rayDistance,
                                engine::LayerMask mask, engine::Color color, bool drawGizmo);
 
@@ -143,6 +145,7 @@ class CharacterController2D : public engine::Behaviour {
   std::vector<engine::RaycastHit2D> verticalHitStorage;
   engine::Vector2 fixPositionSpeed{1.25f, 4.375f};  // units/s per axis while pressing into a wall
   engine::PhysicsSystem* physics_ = nullptr;
+  engine::DebugDraw* debugDraw_ = nullptr;  // the world's, when it draws
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "MoverFixture.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 
 namespace motion_test {
 namespace {
@@ -70,10 +71,20 @@ TEST_F(SwitchesTest, ResizingKeepsTheFeetDownAndResettingRestoresTheOffset) {
   Step(10);
   EXPECT_TRUE(hero.State().IsGrounded());
   EXPECT_NEAR(hero.BottomPosition().y, 0, 1e-4f);
-  EXPECT_FALSE(hero.CanGoBackToOriginalSize());  // nothing above: the upward ray hits nothing
+  EXPECT_TRUE(hero.CanGoBackToOriginalSize());  // nothing above
   hero.ResetColliderSize();
   EXPECT_EQ(hero.BoxCollider()->size(), Vector2(1, 1));
   EXPECT_EQ(hero.BoxCollider()->offset(), Vector2(0.2f, 0.1f));
+}
+
+TEST_F(SwitchesTest, ALowCeilingKeepsAShrunkBoxSmall) {
+  Block(*world, "low", {30, 1.3f}, {2, 1}, kGround);  // bottom at y 0.8
+  auto& hero = Hero({30, 0});
+  hero.ResizeCollider({1, 0.5f});
+  Step(3);
+  EXPECT_FALSE(hero.CanGoBackToOriginalSize());
+  hero.transform().Translate({3, 0, 0});
+  EXPECT_TRUE(hero.CanGoBackToOriginalSize());
 }
 
 TEST_F(SwitchesTest, GravityCanBeSwitchedOffOrSlowed) {
@@ -125,6 +136,24 @@ TEST_F(SwitchesTest, RayCountsBelowTwoStillWork) {
     world->Destroy(hero.gameObject());
     Step();
   }
+}
+
+TEST_F(SwitchesTest, WithDebugLinesOnTheRaysAreDrawnUpToTheirHits) {
+  auto& debug = world->Service<engine::RenderSystem>().Debug();
+  auto& hero = Hero({4, 0});
+  Step(3);
+  debug.SetEnabled(true);
+  hero.EveryFrame();
+  const auto& lines = debug.Queued();
+  const bool reachesFloor = std::any_of(lines.begin(), lines.end(), [](const engine::DebugDraw::Line& l) {
+    return l.to.y == 0 && l.from.y > 0 && l.from.x == l.to.x;
+  });
+  EXPECT_TRUE(reachesFloor);
+  hero.DefaultParameters.DrawRaycastsGizmos = false;
+  debug.SetEnabled(false);
+  debug.SetEnabled(true);
+  hero.EveryFrame();
+  EXPECT_TRUE(debug.Queued().empty());
 }
 
 }  // namespace

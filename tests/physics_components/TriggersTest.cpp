@@ -80,6 +80,14 @@ TEST_F(TriggersTest, DestroyingOneSideTellsTheSurvivorAtTheDestructionPoint) {
   EXPECT_TRUE(Frame().empty());
 }
 
+TEST_F(TriggersTest, QuittingTellsNobody) {
+  player->transform().SetPosition({1, 0});
+  Step();
+  journal.clear();
+  world->Quit();
+  EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(TriggersTest, DestroyingADeactivatedSideBeforeTheNextStepEndsTheContactOnce) {
   player->transform().SetPosition({1, 0});
   Step();
