@@ -44,7 +44,13 @@ TEST_F(AnimTest, LengthDefaultsToTheLongestPart) {
   WriteAsset("animations/Mixed.json", R"({"frames": ["s/0", "s/1"], "frameRate": 4,
     "tracks": [{"property": "Transform.localScale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.75, "value": [2, 2, 1]}]}],
     "events": [{"time": 0.6, "function": "Ping"}]})");
-  EXPECT_FLOAT_EQ(engine::Assets::Get().Load<engine::AnimationClip>("Mixed")->length, 0.75f);
+  const auto clip = engine::Assets::Get().Load<engine::AnimationClip>("Mixed");
+  EXPECT_FLOAT_EQ(clip->length, 0.75f);
+  // Controllers naming the clip file share the one loaded clip.
+  WriteController("Twice", R"({"states": [{"name": "A", "clip": "Mixed"}, {"name": "B", "clip": "Mixed"}]})");
+  const auto controller = engine::Assets::Get().Load<engine::AnimatorController>("Twice");
+  EXPECT_EQ(controller->states[0].clip, controller->states[1].clip);
+  EXPECT_EQ(controller->states[0].clip->frames, clip->frames);
 }
 
 TEST_F(AnimTest, TracksMoveBetweenKeysOnTheObjectAndItsChildren) {
@@ -96,6 +102,17 @@ TEST_F(AnimTest, DisabledAnimatorFreezesItsObject) {
   a.SetEnabled(true);
   Step(6);
   EXPECT_EQ(sprite->sprite, "s/2") << "an enabled animator carries on from where it stopped";
+}
+
+TEST_F(AnimTest, AnimatorAndStateSpeedsMultiply) {
+  engine::Animator& a = Animated(R"({"states": [{"name": "Walk", "speed": 2,
+    "clip": {"frames": ["s/0", "s/1", "s/2", "s/3"], "frameRate": 10}}]})");
+  a.speed = 1.5f;
+  Step(5);  // 1/12 s of game time: 0.25 s into the clip
+  EXPECT_EQ(a.gameObject().GetComponent<engine::SpriteRenderer>()->sprite, "s/2");
+  a.speed = 0;
+  Step(6);
+  EXPECT_EQ(a.gameObject().GetComponent<engine::SpriteRenderer>()->sprite, "s/2");
 }
 
 TEST_F(AnimTest, TimeScaleZeroHoldsTheAnimation) {
