@@ -9,6 +9,7 @@
 #include "game/services/SaveKeys.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SaveManagerConfig.h"
+#include "game/services/ScreenEffectsManager.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
   GameManager::Register(registry);
   PoolManager::Register(registry);
   RegisterAudioControllerTypes();
+  ScreenEffectsManager::Register();
   RegisterWorldTypes();
 }
 
