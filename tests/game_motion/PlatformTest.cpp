@@ -43,6 +43,18 @@ TEST_F(PlatformTest, ARiderIsCarriedAtThePlatformsSpeedEvenPastItsMaxVelocity) {
   }
 }
 
+TEST_F(PlatformTest, MaxVelocityLimitsTheSpeedOnlyOffAPlatform) {
+  auto& rider = Rider({1, 0, 0});
+  auto& walker = AddCharacter(*world, "walker", {4, 0});
+  Step(3);
+  for (auto* mover : {&rider, &walker}) mover->DefaultParameters.MaxVelocity = {0.5f, 0.5f};
+  rider.SetHorizontalForce(3);
+  walker.SetHorizontalForce(3);
+  Step();
+  EXPECT_NEAR(rider.Speed().x, 3, 1e-3f);
+  EXPECT_FLOAT_EQ(walker.Speed().x, 0.5f);
+}
+
 TEST_F(PlatformTest, NothingMovesWhilePaused) {
   auto& hero = Rider({2, 0, 0});
   const Vector3 where = Where(hero);
