@@ -152,6 +152,13 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<SpriteRende
   });
 }
 
+const Texture& RenderSystem::Silhouette(const Texture& texture) {
+  auto it = silhouettes_.find(&texture);
+  if (it == silhouettes_.end())
+    it = silhouettes_.emplace(&texture, Texture::LoadSilhouette(renderer_->Handle(), texture.Name())).first;
+  return it->second;
+}
+
 void RenderSystem::DrawSprite(SpriteRenderer& r, const View2D& view) {
   const Sprite& s = *r.current_;
   const Transform& t = r.transform();
@@ -166,6 +173,14 @@ void RenderSystem::DrawSprite(SpriteRenderer& r, const View2D& view) {
   draw.flipX = r.flipX;
   draw.flipY = r.flipY;
   renderer_->DrawSprite(s, draw);
+  if (r.material && r.material->look == MaterialLook::Flash) {
+    // The flash colour over the sprite's own shape, as much as flashAmount says.
+    Sprite flash = s;
+    flash.texture = &Silhouette(*s.texture);
+    const Color f = r.material->flashColor;
+    draw.tint = {f.r, f.g, f.b, r.color.a * f.a * Mathf::Clamp01(r.material->flashAmount)};
+    renderer_->DrawSprite(flash, draw);
+  }
 }
 
 void RenderSystem::CheckNames() {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -94,6 +95,7 @@ class RenderSystem {
   void DrawFrame();
   // Resolves every enabled renderer's sprite and sorting layer, so bad names are reported.
   void CheckNames();
+  const Texture& Silhouette(const Texture& texture);
   void DrawSprite(SpriteRenderer& renderer, const View2D& view);
   // Draws the camera's sprite list with the drawables it sees merged in by sorting keys.
   void DrawCameraList(const Camera& camera, const View2D& view);
@@ -107,6 +109,7 @@ class RenderSystem {
   std::unique_ptr<Display> display_;
   std::optional<Renderer2D> renderer_;
   std::optional<SpriteSheetCache> sheets_;  // after display_: its textures go first
+  std::unordered_map<const Texture*, Texture> silhouettes_;  // hit-flash shapes, made on first use
   ScreenCapture capture_;
   DebugDraw debug_;
   bool drawEnabled_ = true;

@@ -1,5 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/render/Material.h"
+
 #include "engine/core/data/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,7 +21,13 @@ void RegisterRenderTypes() {
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY)
       .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
-      .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+      .Field("material", &SpriteRenderer::material);
+  r.Enum<MaterialLook>("MaterialLook", {{"Normal", MaterialLook::Normal}, {"Flash", MaterialLook::Flash}});
+  r.DataAsset<Material>("Material")
+      .Field("look", &Material::look)
+      .Field("flashColor", &Material::flashColor)
+      .Field("flashAmount", &Material::flashAmount);
 }
 
 }  // namespace engine

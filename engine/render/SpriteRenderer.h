@@ -7,6 +7,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/data/Asset.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
 #include <cstdint>
@@ -21,6 +23,7 @@ class SpriteRenderer : public Behaviour {
   bool flipX = false, flipY = false;
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  AssetRef<Material> material;  // none: the normal look
 
   // Draws `s` (which must outlive its use here) until `sprite` is given another name.
   void SetSprite(const Sprite* s);

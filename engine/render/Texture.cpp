@@ -24,6 +24,26 @@ Texture Texture::Load(SDL_Renderer* renderer, const std::filesystem::path& file)
   }
 }
 
+Texture Texture::LoadSilhouette(SDL_Renderer* renderer, const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) throw std::runtime_error(fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!surface) throw std::runtime_error(fmt::format("cannot convert image '{}': {}", file.string(), SDL_GetError()));
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+  }
+  try {
+    Texture texture = FromSurface(renderer, surface, file.string() + " (silhouette)");
+    SDL_FreeSurface(surface);
+    return texture;
+  } catch (...) {
+    SDL_FreeSurface(surface);
+    throw;
+  }
+}
+
 Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   if (!texture) throw std::runtime_error(fmt::format("cannot make a texture of '{}': {}", name, SDL_GetError()));

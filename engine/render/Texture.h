@@ -16,6 +16,8 @@ class Texture {
   static Texture Load(SDL_Renderer* renderer, const std::filesystem::path& file);
   // Uploads a surface (not taken over); `name` appears in errors.
   static Texture FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name);
+  // The PNG's shape in white: every pixel white with its own alpha (drawn tinted, a hit flash).
+  static Texture LoadSilhouette(SDL_Renderer* renderer, const std::filesystem::path& file);
 
   Texture() = default;
   ~Texture();

@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/anim/AnimatedProperty.h"
 #include "engine/core/data/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +13,10 @@
 namespace engine {
 
 void RegisterUiTypes() {
+  // Values that animation clips can drive on interface objects.
+  AnimatedProperty::RegisterOn<CanvasGroup>("CanvasGroup.alpha", 1, [](CanvasGroup& g, const float* v) { g.alpha = v[0]; });
+  AnimatedProperty::RegisterOn<Graphic>("Image.color", 4, [](Graphic& g, const float* v) { g.color = {v[0], v[1], v[2], v[3]}; });
+  AnimatedProperty::RegisterOn<Graphic>("Text.color", 4, [](Graphic& g, const float* v) { g.color = {v[0], v[1], v[2], v[3]}; });
   Registry& r = Registry::Get();
   r.Enum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Radial360", FillMethod::Radial360}});
   r.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},

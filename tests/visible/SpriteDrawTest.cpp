@@ -173,3 +173,27 @@ TEST_F(SpriteDrawTest, AFailingCaptureIsLoggedAndDrawingGoesOn) {
 
 }  // namespace
 }  // namespace visible_test
+
+namespace visible_test {
+namespace {
+
+TEST_F(SpriteDrawTest, TheHitFlashMaterialBrightensASpriteWithinItsShape) {
+  WriteAsset("resources/Flash.json", R"({"type": "Material", "look": "Flash", "flashColor": [1, 1, 1, 1]})");
+  LoadScene("Flash", R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": "#000000"}]},
+    {"name": "Plain", "position": [-3, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "blocks/red"}]},
+    {"name": "Hit", "position": [3, 0, 0], "components": [
+      {"type": "SpriteRenderer", "sprite": "blocks/red", "material": "Flash"}]}
+  ]})");
+  const engine::Image frame = DrawFrame();
+  EXPECT_TRUE(Near(frame.At(100, 90), kRed));  // the normal look
+  const engine::Rgba8 hit = frame.At(220, 90);
+  EXPECT_EQ(hit.r, 255);
+  EXPECT_GT(hit.g, 200);  // red plus white: towards white
+  EXPECT_GT(hit.b, 200);
+  EXPECT_TRUE(Near(frame.At(250, 90), kBackground));  // outside the sprite nothing is added
+}
+
+}  // namespace
+}  // namespace visible_test
