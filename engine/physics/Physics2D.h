@@ -2,7 +2,9 @@
 // to date first, so an object moved earlier in the frame is found where it is now. Queries see
 // colliders whose layer is in the mask, triggers too while queriesHitTriggers() is on (the
 // project setting "physics.queriesHitTriggers", default true). They never throw for degenerate
-// questions (zero direction, distance <= 0, NaN): those find nothing.
+// questions (zero direction, distance <= 0, NaN): those find nothing. Without a world they throw
+// MissingReferenceError, which the hook boundary logs. The collider of an answer stays valid until
+// the end of the frame (destruction is deferred to there).
 #pragma once
 
 #include <limits>
