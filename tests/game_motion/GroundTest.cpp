@@ -93,6 +93,9 @@ TEST_F(GroundTest, WalksUpAGentleSlope) {
   EXPECT_GT(hero.BottomPosition().y, 1.0f);
   EXPECT_TRUE(hero.State().IsCollidingBelow || hero.State().WasGroundedLastFrame);
   EXPECT_FALSE(hero.State().IsCollidingLeft);  // 30 degrees is no wall
+  EXPECT_NEAR(hero.State().LateralLeftSlopeAngle, 30, 0.1f);
+  EXPECT_NEAR(hero.State().LeftSlopeAngle, 60, 0.1f);
+  EXPECT_EQ(hero.State().LateralRightSlopeAngle, 0);
   EXPECT_NEAR(hero.State().BelowSlopeAngle, 30, 0.1f);
 }
 
