@@ -2,6 +2,7 @@
 
 #include "demo/ClickCounter.h"
 #include "demo/Orbiter.h"
+#include "demo/Pulse.h"
 #include "engine/core/data/Registry.h"
 
 namespace demo {
@@ -15,6 +16,7 @@ void RegisterDemoTypes() {
       .Component<ClickCounter>("ClickCounter")
       .Field("Label", &ClickCounter::Label)
       .Operation("Count", &ClickCounter::Count);
+  engine::Registry::Get().Component<Pulse>("Pulse").Field("Scale", &Pulse::Scale).Field("Period", &Pulse::Period);
 }
 
 }  // namespace demo

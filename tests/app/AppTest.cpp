@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "engine/render/Image.h"
 #include "support/Harness.h"
 
 namespace {
@@ -145,6 +146,43 @@ TEST(App, ASeededRunIsTheSameEveryTime) {
   }
   EXPECT_EQ(hashes[0].size(), 16u);
   EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's visible demo, as a player would see it: street sprites, an animated runner, a
+// Spanish title, a pulsing button whose click bursts sparks.
+TEST(App, TheVisibleDemoShowsItsSpritesLabelsAndButton) {
+  const auto dir = testing_support::TempDir("app");
+  const auto before = dir / "before.png", after = dir / "after.png";
+  const auto script = WriteFile(dir / "demo.txt", "40 screenshot " + before.string() +
+                                                      "\n60 pointer click \"Canvas/BurstButton\"\n75 screenshot " +
+                                                      after.string() + "\n80 quit\n");
+  const auto r = RunGame("--headless --scene VisibleDemo --script '" + script.string() + "' --summary '" +
+                             (dir / "s.json").string() + "'",
+                         dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+  EXPECT_EQ(s["errors"], 0);
+  EXPECT_EQ(s["screenshots"].size(), 2u);
+  EXPECT_NE(std::find(s["ui_texts"].begin(), s["ui_texts"].end(), "¡Corre, niño! Mañana hay más calle"),
+            s["ui_texts"].end());
+  const engine::Image a = engine::Image::LoadPng(before), b = engine::Image::LoadPng(after);
+  ASSERT_EQ(a.width, 1280);
+  ASSERT_EQ(a.height, 720);
+  const engine::Rgba8 sky = a.At(5, 5);
+  auto differs = [](engine::Rgba8 p, engine::Rgba8 q) { return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60; };
+  int titlePixels = 0;  // the title's letters across the top middle
+  for (int x = 300; x < 980; x += 2) titlePixels += differs(a.At(x, 65), sky);
+  EXPECT_GT(titlePixels, 20);
+  EXPECT_TRUE(differs(a.At(1090, 640), sky)) << "the button in the bottom right corner";
+  EXPECT_TRUE(differs(a.At(300, 560), a.At(300, 650))) << "the street under the runner";
+  int changed = 0;  // the sparks of the burst over the truck
+  for (int y = 380; y < 480; y += 4)
+    for (int x = 840; x < 1000; x += 4) changed += differs(a.At(x, y), b.At(x, y));
+  EXPECT_GT(changed, 10);
 }
 
 }  // namespace
