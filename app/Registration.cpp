@@ -3,8 +3,10 @@
 #include "demo/DemoTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioFacility.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
@@ -13,6 +15,8 @@ void RegisterAllTypes() {
   engine::RegisterAnimTypes();
   engine::RegisterUiTypes();
   engine::RegisterAudioTypes();
+  engine::RegisterPhysicsTypes();
+  game::RegisterGameTypes();
   demo::RegisterDemoTypes();
 }
 

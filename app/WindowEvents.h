@@ -1,6 +1,6 @@
 // What the window's events mean to the game: closing quits; losing focus or minimising pauses
 // (once per change) and getting it back resumes; keys (not their repeats) and mouse and touch
-// pointers go into the input stream, positions in drawable pixels; F11 and Alt+Enter toggle full
+// pointers and gamepad buttons go into the input stream, positions in drawable pixels; F11 and Alt+Enter toggle full
 // screen and F3 the debug lines, and the game does not see those presses.
 #pragma once
 
@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,7 +24,15 @@ class WindowEvents {
   WindowEvents(engine::World& world, engine::RenderSystem& render)
       : world_(world), render_(render), input_(engine::Input::Of(world)) {
     fingers_.fill(kNoFinger);
+    // Pads plugged in before the start arrive as device-added events too.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) engine::Log::Warning("No gamepads: {}", SDL_GetError());
   }
+  ~WindowEvents() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  WindowEvents(const WindowEvents&) = delete;
+  WindowEvents& operator=(const WindowEvents&) = delete;
 
   // True when the window was closed (closing it quits the game).
   bool Handle(const SDL_Event& e) {
@@ -49,6 +59,24 @@ class WindowEvents {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: HandleFinger(e.tfinger); return false;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+        return false;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(pads_, [&e](SDL_GameController* pad) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) return false;
+          SDL_GameControllerClose(pad);
+          return true;
+        });
+        return false;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        engine::InputEvent b;
+        b.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? engine::InputEvent::Kind::ButtonDown : engine::InputEvent::Kind::ButtonUp;
+        b.button = e.cbutton.button;
+        input_.Push(b);
+        return false;
+      }
       default: return false;
     }
   }
@@ -101,6 +129,7 @@ class WindowEvents {
   engine::RenderSystem& render_;
   engine::Input& input_;
   std::array<SDL_FingerID, 10> fingers_{};
+  std::vector<SDL_GameController*> pads_;
 };
 
 }  // namespace app

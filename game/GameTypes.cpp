@@ -3,6 +3,7 @@
 #include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/motion/MotionTypes.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/AudioController.h"
 #include "game/services/Colors.h"
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
   RegisterAudioControllerTypes();
   ScreenEffectsManager::Register();
   RegisterWorldTypes();
+  RegisterMotionTypes();
 }
 
 }  // namespace game

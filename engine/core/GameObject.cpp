@@ -14,6 +14,7 @@ void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31)
     throw std::out_of_range("layer " + std::to_string(layer) + " of '" + path() + "' is outside 0..31");
   layer_ = layer;
+  NotifyMoved();  // colliders take the new layer before the next query
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -51,7 +51,9 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
 World::~World() {
   World* previous = g_current;
   g_current = this;
-  // Destroy hooks still run, so subscribers of static events let go of them.
+  // Destroy hooks still run, so subscribers of static events let go of them; nothing is quitting
+  // into a next frame, so contacts end without exit hooks.
+  hasQuit_ = true;
   DestroyEverything();
   for (auto& e : routines_)
     if (e.root) e.root.destroy();
