@@ -3,6 +3,8 @@
 #include "demo/ClickCounter.h"
 #include "demo/Orbiter.h"
 #include "demo/Pulse.h"
+#include "demo/ShuttlePlatform.h"
+#include "demo/Steering.h"
 #include "engine/core/data/Registry.h"
 
 namespace demo {
@@ -17,6 +19,17 @@ void RegisterDemoTypes() {
       .Field("Label", &ClickCounter::Label)
       .Operation("Count", &ClickCounter::Count);
   engine::Registry::Get().Component<Pulse>("Pulse").Field("Scale", &Pulse::Scale).Field("Period", &Pulse::Period);
+  engine::Registry::Get()
+      .Component<ShuttlePlatform>("ShuttlePlatform")
+      .Field("From", &ShuttlePlatform::From)
+      .Field("To", &ShuttlePlatform::To)
+      .Field("Speed", &ShuttlePlatform::Speed);
+  engine::Registry::Get()
+      .Component<Steering>("Steering")
+      .Field("Speed", &Steering::Speed)
+      .Field("LedgeX", &Steering::LedgeX)
+      .Field("BoardingX", &Steering::BoardingX)
+      .Field("Shuttle", &Steering::Shuttle);
 }
 
 }  // namespace demo

@@ -186,3 +186,27 @@ TEST(App, TheVisibleDemoShowsItsSpritesLabelsAndButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mover demo: a box character falls, lands, walks into a wall, turns and rides a shuttle.
+TEST(App, TheMoverDemoBoxLandsMeetsTheWallAndRidesTheShuttle) {
+  const auto dir = testing_support::TempDir("app");
+  const auto r = RunGame("--headless --scene MoverDemo --seconds 12 --log '" + (dir / "run.log").string() +
+                             "' --summary '" + (dir / "s.json").string() + "'",
+                         dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const std::string log = Slurp(dir / "run.log");
+  const auto landed = log.find("info Landed\n"), wall = log.find("info Reached the wall\n"),
+             riding = log.find("info Riding the shuttle\n");
+  ASSERT_NE(landed, std::string::npos) << log;
+  ASSERT_NE(wall, std::string::npos) << log;
+  ASSERT_NE(riding, std::string::npos) << log;
+  EXPECT_LT(landed, wall);
+  EXPECT_LT(wall, riding);
+  const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+  EXPECT_EQ(s["errors"], 0);
+  EXPECT_EQ(s["warnings"], 0);
+}
+
+}  // namespace
