@@ -16,13 +16,13 @@ namespace {
 
 // Length of a WAV file read without an output to convert it to.
 double MeasureWav(const std::string& name, const std::filesystem::path& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes))
+  if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &bytes))
     Fail(name, file, std::string(SDL_GetError()) + " (without an audio output only WAV files can be read)");
   SDL_FreeWAV(buffer);
-  double perSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  double perSecond = static_cast<double>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
   return bytes / perSecond;
 }
 
