@@ -106,19 +106,7 @@ void ParticleSystem::Emit(int count) {
 
 int ParticleSystem::CullingLayer() const { return gameObject().layer(); }
 
-int ParticleSystem::SortingLayerIndex() {
-  if (layerResolved_ && layerName_ == sortingLayerName) return layerIndex_;
-  const auto& settings = ProjectSettings::Get();
-  layerName_ = sortingLayerName;
-  layerResolved_ = true;
-  layerIndex_ = settings.SortingLayerIndex(sortingLayerName);
-  if (layerIndex_ < 0) {
-    Log::Warning("ParticleSystem on '{}': unknown sorting layer '{}', drawn on 'Default'", gameObject().path(),
-                 sortingLayerName);
-    layerIndex_ = std::max(0, settings.SortingLayerIndex("Default"));
-  }
-  return layerIndex_;
-}
+int ParticleSystem::SortingLayerIndex() { return sortingLayer_.Resolve(sortingLayerName, "ParticleSystem", gameObject()); }
 
 const Sprite* ParticleSystem::ResolveSprite() {
   if (spriteResolved_ && resolvedSprite_ == sprite) return sprite_;

@@ -10,6 +10,8 @@
 // dropped. Each activation (playOnEnable) starts afresh, which suits pooled effects.
 #pragma once
 
+#include "engine/render/SortingLayerCache.h"
+
 #include <string>
 #include <vector>
 
@@ -82,11 +84,10 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   bool emitting_ = false;
   float cycleTime_ = 0;
   float pending_ = 0;  // fraction of a particle owed by the emission rate
-  std::string resolvedSprite_, layerName_;
+  std::string resolvedSprite_;
   const Sprite* sprite_ = nullptr;
   bool spriteResolved_ = false;
-  int layerIndex_ = 0;
-  bool layerResolved_ = false;
+  SortingLayerCache sortingLayer_;
 };
 
 }  // namespace engine

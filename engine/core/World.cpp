@@ -371,15 +371,7 @@ void World::FlushDestroyed() {
     DestroyNow(*o);  // removes itself (and destroyed descendants) from the queue
     if (!destroyQueue_.empty() && destroyQueue_.front() == o) destroyQueue_.erase(destroyQueue_.begin());
   }
-  // Finished or stopped routines go after the frame's passes.
-  std::erase_if(routines_, [](RoutineEntry& e) {
-    if (e.running) return false;
-    if (e.stopped || !e.life->alive) {
-      if (e.root) e.root.destroy();
-      return true;
-    }
-    return false;
-  });
+  CompactRoutines();
 }
 
 Ref<GameObject> World::FindWithTag(const std::string& tag) const {
@@ -458,6 +450,18 @@ bool World::Advance(RoutineEntry& entry) {
   return false;
 }
 
+// Frees finished and stopped routines (never one that is running: it is freed after it returns).
+void World::CompactRoutines() {
+  std::erase_if(routines_, [](RoutineEntry& e) {
+    if (e.running) return false;
+    if (e.stopped || !e.life->alive) {
+      if (e.root) e.root.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
 void World::RunRoutines(bool endOfFrame) {
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -490,14 +494,7 @@ void World::RunRoutines(bool endOfFrame) {
     }
     if (ready) Advance(routines_[i]);
   }
-  std::erase_if(routines_, [](RoutineEntry& e) {
-    if (e.running) return false;
-    if (e.stopped || !e.life->alive) {
-      if (e.root) e.root.destroy();
-      return true;
-    }
-    return false;
-  });
+  CompactRoutines();
 }
 
 void World::AddDelayedCall(Behaviour& owner, double delay, std::function<void()> call) {

@@ -164,6 +164,7 @@ class World {
   void RunStage(FrameStage stage);
   void RunStarts();
   void RunRoutines(bool endOfFrame);
+  void CompactRoutines();
   bool Advance(RoutineEntry& e);  // returns true when the routine has finished
   void RunDelayedCalls();
   void FlushDestroyed();

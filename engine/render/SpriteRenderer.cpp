@@ -13,19 +13,7 @@ void SpriteRenderer::SetSprite(const Sprite* s) {
   resolvedName_ = sprite;
 }
 
-int SpriteRenderer::SortingLayerIndex() {
-  if (layerResolved_ && layerName_ == sortingLayerName) return layerIndex_;
-  const auto& settings = ProjectSettings::Get();
-  layerName_ = sortingLayerName;
-  layerResolved_ = true;
-  layerIndex_ = settings.SortingLayerIndex(sortingLayerName);
-  if (layerIndex_ < 0) {
-    Log::Warning("SpriteRenderer on '{}': unknown sorting layer '{}', drawn on 'Default'", gameObject().path(),
-                 sortingLayerName);
-    layerIndex_ = std::max(0, settings.SortingLayerIndex("Default"));
-  }
-  return layerIndex_;
-}
+int SpriteRenderer::SortingLayerIndex() { return sortingLayer_.Resolve(sortingLayerName, "SpriteRenderer", gameObject()); }
 
 void SpriteRenderer::Awake() { serial_ = world().Service<RenderSystem>().NextSerial(); }
 void SpriteRenderer::OnEnable() { world().Service<RenderSystem>().Add(*this); }

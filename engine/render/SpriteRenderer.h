@@ -5,6 +5,8 @@
 // counts as "Default" and is reported once), then sortingOrder, then creation order.
 #pragma once
 
+#include "engine/render/SortingLayerCache.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/data/Asset.h"
@@ -44,9 +46,7 @@ class SpriteRenderer : public Behaviour {
   std::uint64_t serial_ = 0;
   const Sprite* current_ = nullptr;
   std::string resolvedName_;  // the name current_ was resolved from
-  std::string layerName_;     // the name layerIndex_ was resolved from
-  int layerIndex_ = 0;
-  bool layerResolved_ = false;
+  SortingLayerCache sortingLayer_;
 };
 
 }  // namespace engine
