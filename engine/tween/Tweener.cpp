@@ -88,20 +88,20 @@ TweenHandle Tweener::ToAlpha(const TweenTarget& target, std::function<Color()> g
   return HandleOf(slot);
 }
 
-TweenHandle Tweener::ToLocalPosition(Transform& transform, Vector3 to, float duration) {
-  const std::uint32_t slot = Make(transform, Property::LocalPosition, duration);
+TweenHandle Tweener::ToTransformVector(Transform& transform, Property property, Vector3 to, float duration) {
+  const std::uint32_t slot = Make(transform, property, duration);
   Tween& t = slots_[slot];
   t.transform = &transform;
   t.to = {to.x, to.y, to.z, 0};
   return HandleOf(slot);
 }
 
+TweenHandle Tweener::ToLocalPosition(Transform& transform, Vector3 to, float duration) {
+  return ToTransformVector(transform, Property::LocalPosition, to, duration);
+}
+
 TweenHandle Tweener::ToLocalScale(Transform& transform, Vector3 to, float duration) {
-  const std::uint32_t slot = Make(transform, Property::LocalScale, duration);
-  Tween& t = slots_[slot];
-  t.transform = &transform;
-  t.to = {to.x, to.y, to.z, 0};
-  return HandleOf(slot);
+  return ToTransformVector(transform, Property::LocalScale, to, duration);
 }
 
 TweenHandle Tweener::ToLocalScale(Transform& transform, float to, float duration) {

@@ -113,6 +113,7 @@ class Tweener {
 
   std::uint32_t Make(const TweenTarget& target, Property property, float duration);
   TweenHandle HandleOf(std::uint32_t slot) { return {this, slot, slots_[slot].generation}; }
+  TweenHandle ToTransformVector(Transform& transform, Property property, Vector3 to, float duration);
   Tween* Find(std::uint32_t slot, std::uint32_t generation);
   const Tween* Find(std::uint32_t slot, std::uint32_t generation) const;
   void Step();
