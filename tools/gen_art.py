@@ -357,6 +357,21 @@ class Canvas:
                     d = dst + x * 4
                     self.px[d:d + 4] = other.px[s:s + 4]
 
+    def extrude(self, x0, y0, w, h):
+        """Repeats the edge pixels of the frame at (x0, y0) one pixel outwards, so that linear
+        filtering at its edges blends with its own colours instead of the transparent gap (tiles
+        and stretched panels placed side by side then show no seam)."""
+        px, W = self.px, self.w
+        def copy(sx, sy, dx, dy):
+            s, d = (sy * W + sx) * 4, (dy * W + dx) * 4
+            px[d:d + 4] = px[s:s + 4]
+        for y in range(y0, y0 + h):
+            copy(x0, y, x0 - 1, y)
+            copy(x0 + w - 1, y, x0 + w, y)
+        for x in range(x0 - 1, x0 + w + 1):
+            copy(x, y0, x, y0 - 1)
+            copy(x, y0 + h - 1, x, y0 + h)
+
     def to_bytes(self):
         out = bytearray(self.w * self.h * 4)
         px = self.px
@@ -401,6 +416,7 @@ class Sheet:
         frames = []
         for (px, py), (name, c, pivot, border) in zip(places, self.frames):
             sheet.blit(c, px, py)
+            sheet.extrude(px, py, c.w, c.h)
             entry = {"name": name, "rect": [px, py, c.w, c.h]}
             if pivot is not None:
                 entry["pivot"] = [round(pivot[0], 4), round(pivot[1], 4)]

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -19,8 +20,10 @@ Bands Split(int sourceStart, int sourceSize, int lowBorder, int highBorder, floa
     low *= shrink;
     high *= shrink;
   }
+  // Whole-pixel edges: neighbouring slices then share an edge exactly and no seam shows between them.
   return {{sourceStart, sourceStart + lowBorder, sourceStart + sourceSize - highBorder, sourceStart + sourceSize},
-          {destStart, destStart + low, destStart + destSize - high, destStart + destSize}};
+          {std::round(destStart), std::round(destStart + low), std::round(destStart + destSize - high),
+           std::round(destStart + destSize)}};
 }
 
 }  // namespace
