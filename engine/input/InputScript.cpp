@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -36,6 +37,9 @@ std::vector<std::string> Words(const std::string& line, const std::string& where
   return out;
 }
 
+// Far beyond any run, and small enough to be exact in a double and to fit a frame counter.
+constexpr double kMaxFrame = 1e12;
+
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -67,7 +71,9 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     if (!ParseNumber(t, when) || when < 0)
       throw ScriptError(fmt::format("{}: '{}' is not a frame number or seconds (\"2.5s\")", where, w[0]));
     if (!seconds && when != std::floor(when)) throw ScriptError(fmt::format("{}: a frame number is a whole number", where));
-    a.frame = seconds ? static_cast<std::int64_t>(std::llround(when / fixedStep)) : static_cast<std::int64_t>(when);
+    const double frame = seconds ? std::round(when / fixedStep) : when;
+    if (!(frame <= kMaxFrame)) throw ScriptError(fmt::format("{}: '{}' is past the last frame a script can reach", where, w[0]));
+    a.frame = static_cast<std::int64_t>(frame);
     a.frame = std::max<std::int64_t>(a.frame, 1);
     if (w.size() < 2) throw ScriptError(where + ": an action is missing after the time");
     const std::string& verb = w[1];
@@ -91,6 +97,8 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
       else throw ScriptError(fmt::format("{}: pointer action '{}' is not down, up, move or click", where, w[2]));
       double x = 0, y = 0;
       if (w.size() == 5 && ParseNumber(w[3], x) && ParseNumber(w[4], y)) {
+        if (!(std::abs(x) <= FLT_MAX && std::abs(y) <= FLT_MAX))
+          throw ScriptError(fmt::format("{}: pointer position {} {} is out of range", where, w[3], w[4]));
         a.position = {static_cast<float>(x), static_cast<float>(y)};
       } else if (w.size() == 4 && !ParseNumber(w[3], x)) {
         a.path = w[3];

@@ -80,7 +80,7 @@ json ReadJson(const std::filesystem::path& file) {
   if (!in) throw std::runtime_error(fmt::format("sprite sheet '{}' not found or unreadable", file.string()));
   try {
     return json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
     throw std::runtime_error(fmt::format("sprite sheet '{}': {}", file.string(), e.what()));
   }
 }

@@ -55,6 +55,9 @@ TEST(InputScript, BadLinesNameTheirLine) {
       {"1 jump", "s.txt:1: unknown action 'jump'"},
       {"1", "s.txt:1: an action is missing"},
       {"1 quit now", "s.txt:1: usage: <time> quit"},
+      {"1e300 quit", "s.txt:1: '1e300' is past the last frame"},
+      {"1e300s quit", "s.txt:1: '1e300s' is past the last frame"},
+      {"1 pointer move 1e300 0", "s.txt:1: pointer position 1e300 0 is out of range"},
   };
   for (const auto& c : cases) {
     try {

@@ -50,6 +50,7 @@ TEST_F(SpriteSheetTest, BadDescriptionsNameTheFileAndTheFault) {
   const std::string frame = R"({"name": "a", "rect": [0, 0, 8, 8]})";
   struct Case { const char* name; std::string json; const char* words; } cases[] = {
       {"syntax", "{\"image\": \"test.png\",\n \"frames\": [", "line 2"},
+      {"number past a double", "{\"image\": \"test.png\", \"pixelsPerUnit\": 1e999}", "number overflow parsing '1e999'"},
       {"not an object", "[1, 2]", "top level must be an object"},
       {"no image", "{\"frames\": [" + frame + "]}", "\"image\" must name the PNG"},
       {"image missing", "{\"image\": \"gone.png\", \"frames\": [" + frame + "]}", "gone.png' not found"},

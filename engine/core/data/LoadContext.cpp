@@ -63,7 +63,8 @@ class Locator {
     if (c == '{') {
       ++i_;
       SkipWs();
-      while (i_ < t_.size() && t_[i_] != '}' && !found_) {
+      // Either closing bracket ends the list, so that broken text cannot stall the walk.
+      while (i_ < t_.size() && t_[i_] != '}' && t_[i_] != ']' && !found_) {
         std::string key = String();
         SkipWs();
         ++i_;  // colon
@@ -79,7 +80,7 @@ class Locator {
       ++i_;
       SkipWs();
       int index = 0;
-      while (i_ < t_.size() && t_[i_] != ']' && !found_) {
+      while (i_ < t_.size() && t_[i_] != ']' && t_[i_] != '}' && !found_) {
         if (onPath) Value(here + "/" + std::to_string(index++));
         else Skip();
         SkipWs();
@@ -133,6 +134,8 @@ nlohmann::json ParseJson(const std::string& text, const std::string& file) {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw LoadError(fmt::format("{}:{}: broken JSON: {}", file, LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
+  } catch (const nlohmann::json::exception& e) {  // a number too large for a double has no position
+    throw LoadError(fmt::format("{}: broken JSON: {}", file, e.what()));
   }
 }
 

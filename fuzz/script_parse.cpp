@@ -1,0 +1,15 @@
+// Script text: every input parses or throws ScriptError.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/input/InputScript.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    engine::ParseScript(text, "fuzz.txt", 1.0f / 60.0f);
+  } catch (const engine::ScriptError&) {
+  }
+  return 0;
+}
