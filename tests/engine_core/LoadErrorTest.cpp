@@ -137,5 +137,13 @@ TEST_F(LoadErrorTest, BrokenSceneAtTheEndOfTheFrameIsLoggedAndTheCurrentSceneSta
   EXPECT_EQ(world->scenes().GetActiveScene()->name, "Menu");
 }
 
+TEST_F(LoadErrorTest, AssetNamesThatLeaveTheAssetFolderAreRefused) {
+  const std::string outside[] = {"../scenes/Game", (testing_support::FixtureDir() / "templates" / "Pickup").string()};
+  for (const auto& name : outside)
+    EXPECT_THAT(ErrorOf([&] { engine::Assets::Get().Load<engine::Template>(name); }),
+                HasSubstr("asset name '" + name + "' leaves the asset folder"));
+  EXPECT_NO_THROW(engine::Assets::Get().Load<engine::Template>("Pickup"));
+}
+
 }  // namespace
 }  // namespace core_test

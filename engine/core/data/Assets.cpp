@@ -45,6 +45,15 @@ std::shared_ptr<Asset> LoadDataAsset(const std::string& path, const std::string&
   return asset;
 }
 
+// Names come from data files: they may name a subfolder, but never leave their asset folder.
+bool StaysInFolder(const std::string& name) {
+  const std::filesystem::path path(name);
+  if (path.has_root_path()) return false;
+  for (const auto& part : path)
+    if (part == "..") return false;
+  return true;
+}
+
 }  // namespace
 
 Assets& Assets::Get() {
@@ -73,6 +82,7 @@ void Assets::SetRoot(std::filesystem::path root) {
 std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& name) {
   auto key = std::make_pair(type, name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (!StaysInFolder(name)) throw LoadError(fmt::format("asset name '{}' leaves the asset folder", name));
   auto loader = loaders_.find(type);
   if (loader == loaders_.end()) {
     // A data-asset type registered in the registry loads from resources/.
