@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/LoadContext.h"
 #include "engine/core/data/Registry.h"
 #include "engine/storage/Preferences.h"
 
@@ -35,8 +36,15 @@ void AudioFacility::Awake() {
   g_instance = this;
   registered_ = true;
   manager_ = std::make_unique<AudioManager>(Preferences::Default(), SharedAudioDevice());
-  // A clip that cannot be read is logged by the manager, naming it and its file.
-  for (const auto& entry : Playlist) manager_->AddClip(entry.Name, Assets::Get().PathOf("audio", entry.File));
+  // A clip that cannot be read is logged by the manager, naming it and its file; one whose file
+  // would leave the audio folder is refused here. The other clips still load.
+  for (const auto& entry : Playlist) {
+    try {
+      manager_->AddClip(entry.Name, Assets::Get().PathOf("audio", entry.File));
+    } catch (const LoadError& e) {
+      Log::Error("Audio clip '{}' not loaded: {}", entry.Name, e.what());
+    }
+  }
   for (const auto& g : MixerGroups) mixer_.AddGroup(g.Group, g.Volume);
   for (const auto& s : Snapshots) {
     std::vector<std::pair<std::string, float>> volumes;

@@ -63,4 +63,15 @@ TEST_F(AudioFacilityTest, SourceFollowsItsMixerGroupThroughASnapshot) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioFacilityTest, APlaylistFileOutsideTheAudioFolderIsRefused) {
+  auto tmpl = FromText(R"({"name": "Audio", "components": [{"type": "AudioFacility",
+    "Playlist": [{"Name": "Escape", "File": "../../etc/passwd"}, {"Name": "Shoot", "File": "shot_fire.wav"}]}]})");
+  world->Instantiate(*tmpl);
+  bool refused = false;
+  for (const auto& e : log.entries()) refused |= e.level == engine::LogLevel::Error && e.text.find("leaves the asset folder") != std::string::npos;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(engine::AudioFacility::Instance()->manager().GetAudioClipByName("Escape"), nullptr);
+  EXPECT_NE(engine::AudioFacility::Instance()->manager().GetAudioClipByName("Shoot"), nullptr);
+}
+
 }  // namespace

@@ -74,6 +74,11 @@ Assets::Assets() {
   });
 }
 
+std::filesystem::path Assets::PathOf(const std::string& folder, const std::string& file) const {
+  if (!StaysInFolder(file)) throw LoadError(fmt::format("asset name '{}' leaves the asset folder {}/", file, folder));
+  return root_ / folder / file;
+}
+
 void Assets::SetRoot(std::filesystem::path root) {
   root_ = std::move(root);
   cache_.clear();

@@ -20,7 +20,9 @@ class Assets {
   // The asset folder: --assets, else $ZANDREL_ASSETS, else the source tree's assets/.
   void SetRoot(std::filesystem::path root);
   const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path PathOf(const std::string& folder, const std::string& file) const { return root_ / folder / file; }
+  // `file` comes from data: it may name a subfolder but never leave `folder` (".." or an absolute
+  // path throws LoadError).
+  std::filesystem::path PathOf(const std::string& folder, const std::string& file) const;
 
   using Loader = std::function<std::shared_ptr<Asset>(const std::string& name)>;
   template <class T>
