@@ -20,14 +20,28 @@ std::string StringExtentions::SetColor(const std::string& inputText, Colors colo
   return SetColor(inputText, std::string(kColorNames[index].second));
 }
 
-std::string StringExtentions::ExtededToString(const std::vector<std::int32_t>& list) {
+namespace {
+// "List: { " + each element's text + " , " between them, " " after the last + "}".
+template <class T, class F>
+std::string ListDump(const std::vector<T>& list, F&& elementText) {
   std::string text = "List: { ";
   for (std::size_t i = 0; i < list.size(); ++i) {
-    text += std::to_string(list[i]);
+    text += elementText(list[i]);
     text += i + 1 < list.size() ? " , " : " ";
   }
   text += "}";
   return text;
+}
+}  // namespace
+
+std::string StringExtentions::ExtededToString(const std::vector<std::int32_t>& list) {
+  return ListDump(list, [](std::int32_t v) { return std::to_string(v); });
+}
+
+std::string StringExtentions::ExtendedToString(const std::vector<engine::RaycastResult>& hits) {
+  return ListDump(hits, [](const engine::RaycastResult& hit) {
+    return "gameobject: " + (hit.gameObject ? hit.gameObject->name() : std::string("null"));
+  });
 }
 
 mpz_class StringExtentions::SumValues(const std::vector<std::int32_t>& list) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/RaycastResult.h"
 #include "game/services/Colors.h"
 
 namespace game {
@@ -20,6 +21,9 @@ class StringExtentions {
   static std::string SetColor(const std::string& inputText, Colors color);
   // "List: { 4 , 8 , 15 }"; an empty list gives "List: { }".
   static std::string ExtededToString(const std::vector<std::int32_t>& list);
+  // "List: { gameobject: Play , gameobject: Panel }" for the interface objects under a pointer;
+  // a hit whose object has been destroyed since reads "gameobject: null".
+  static std::string ExtendedToString(const std::vector<engine::RaycastResult>& hits);
   // The sum of 2^e over the list, exact at any size (a repeated exponent counts twice).
   // std::invalid_argument naming the position for a negative exponent.
   static mpz_class SumValues(const std::vector<std::int32_t>& list);

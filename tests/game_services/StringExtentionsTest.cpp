@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
 #include "game/services/StringExtentions.h"
 
@@ -26,6 +27,18 @@ TEST(StringExtentionsTest, ExtededToStringListsTheElements) {
       {{}, "List: { }"},
   };
   for (const auto& [list, text] : cases) EXPECT_EQ(StringExtentions::ExtededToString(list), text);
+}
+
+TEST(StringExtentionsTest, ExtendedToStringNamesTheHitObjects) {
+  engine::World world;
+  engine::GameObject& play = world.CreateGameObject("Play");
+  engine::GameObject& gone = world.CreateGameObject("Gone");
+  const std::vector<engine::RaycastResult> hits = {{&play, nullptr}, {&gone, nullptr}};
+  EXPECT_EQ(StringExtentions::ExtendedToString(hits), "List: { gameobject: Play , gameobject: Gone }");
+  world.Destroy(gone);
+  world.Step();
+  EXPECT_EQ(StringExtentions::ExtendedToString(hits), "List: { gameobject: Play , gameobject: null }");
+  EXPECT_EQ(StringExtentions::ExtendedToString({}), "List: { }");
 }
 
 TEST(StringExtentionsTest, SumValuesAddsExactPowersOfTwo) {
