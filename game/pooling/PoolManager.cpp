@@ -50,6 +50,14 @@ void PoolManager::DespawnAllPools() {
   for (auto& [key, pool] : Pools) pool.DespawnAll();
 }
 
+void PoolManager::SetPausePrefabPool(const std::string& key, bool pause) {
+  if (auto it = Pools.find(key); it != Pools.end()) it->second.PausePrefabPoolObjects(pause);
+}
+
+void PoolManager::PauseAllPrefabPools(bool active) {
+  for (auto& [key, pool] : Pools) pool.PausePrefabPoolObjects(active);
+}
+
 void PoolManager::DestroyObjectsOfPools() {
   for (auto& [key, pool] : Pools) pool.DelteAllInternalObjects();
 }

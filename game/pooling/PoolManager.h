@@ -37,6 +37,9 @@ class PoolManager : public Singleton<PoolManager> {
   void DespawnAllPools();
   // Destroys every pooled instance; the pools stay registered, empty.
   void DestroyObjectsOfPools();
+  // PausePrefabPoolObjects on the pool of `key`; a key no pool has is ignored.
+  void SetPausePrefabPool(const std::string& key, bool pause);
+  void PauseAllPrefabPools(bool active);
 
   void Awake() override { Initialize(); }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace game {
 
@@ -40,6 +41,12 @@ void PrefabPool::CreateNewInstance() {
   Instance instance = CreateInstance();
   _despawend.push_back(instance);
   OnDespawned(instance);
+}
+
+void PrefabPool::PausePrefabPoolObjects(bool /*pause*/) {
+  for (const Instance& instance : _spawned)
+    if (instance)
+      if (auto body = instance->GetComponent<engine::Rigidbody2D>()) body->SetVelocity({0, 0});
 }
 
 void PrefabPool::DelteAllInternalObjects() {

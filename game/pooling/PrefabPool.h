@@ -38,6 +38,9 @@ class PrefabPool : public PoolBase<engine::Ref<engine::GameObject>> {
   void CreateNewInstance();
   // Destroys every instance, handed out or not; the parent object stays.
   void DelteAllInternalObjects() override;
+  // Stops every handed-out instance that has a 2D rigid body (its velocity becomes zero). The flag
+  // changes nothing: what resuming should do is not settled.
+  void PausePrefabPoolObjects(bool pause);
 
   const std::shared_ptr<engine::Template>& GetPrefab() const { return prefab; }
   const engine::Ref<engine::GameObject>& GetPoolParent() const { return parent; }

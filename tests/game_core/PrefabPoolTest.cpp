@@ -1,6 +1,8 @@
 #include <string>
 
 #include "engine/core/data/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/core/scene/SceneManager.h"
 #include "game/pooling/PoolKeys.h"
 #include "game/pooling/PoolManager.h"
@@ -162,6 +164,44 @@ TEST_F(PrefabPoolTest, AnUnknownKeyIsAKeyError) {
   PoolManager& manager = *PoolManager::Instance();
   EXPECT_THROW(manager.GetPrefabPool("nope"), engine::KeyError);
   EXPECT_THROW(manager.CreatePrefabPoolInstances("nope", 1), engine::KeyError);
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+class PoolPauseTest : public GameTest {
+ protected:
+  PoolPauseTest() {
+    engine::RegisterPhysicsTypes();
+    WriteAsset("templates/Crate.json", R"({"name": "Crate", "components": [
+      {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "Rigidbody2D", "bodyType": "Kinematic"}]})");
+    WriteAsset("templates/Plain.json", R"({"name": "Plain"})");
+    Scene("Pools", R"([{"name": "Pools", "components": [{"type": "PoolManager", "m_PoolsPrefabs": [
+      {"name": "crates", "Prefab": "Crate", "PreloadedItems": 0},
+      {"name": "plain", "Prefab": "Plain", "PreloadedItems": 0}]}]}])");
+    world->scenes().LoadSceneNow("Pools");
+  }
+};
+
+TEST_F(PoolPauseTest, PausingStopsTheBodiesOfHandedOutInstancesOnly) {
+  PoolManager& manager = *PoolManager::Instance();
+  PrefabPool& crates = manager.GetPrefabPool("crates");
+  auto moving = crates.Spawn({0, 0, 0}, 0);
+  auto waiting = crates.Spawn({3, 0, 0}, 0);
+  crates.Despawn(waiting);
+  manager.GetPrefabPool("plain").Spawn({0, 0, 0}, 0);  // no body: left alone
+  for (auto& crate : {moving, waiting}) crate->GetComponent<engine::Rigidbody2D>()->SetVelocity({2, 1});
+  manager.SetPausePrefabPool("no such pool", true);  // ignored
+  EXPECT_EQ(moving->GetComponent<engine::Rigidbody2D>()->velocity(), engine::Vector2(2, 1));
+  manager.PauseAllPrefabPools(false);  // the flag changes nothing
+  EXPECT_EQ(moving->GetComponent<engine::Rigidbody2D>()->velocity(), engine::Vector2(0, 0));
+  EXPECT_EQ(waiting->GetComponent<engine::Rigidbody2D>()->velocity(), engine::Vector2(2, 1));
+  moving->GetComponent<engine::Rigidbody2D>()->SetVelocity({1, 0});
+  manager.SetPausePrefabPool("crates", true);
+  EXPECT_EQ(moving->GetComponent<engine::Rigidbody2D>()->velocity(), engine::Vector2(0, 0));
 }
 
 }  // namespace
