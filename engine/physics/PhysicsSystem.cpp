@@ -9,6 +9,8 @@
 #include "engine/core/data/ProjectSettings.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -75,6 +77,27 @@ void PhysicsSystem::Step() {
   WriteBackBodies();
   ApplyPendingMoves();
   DispatchTriggers();
+  DrawColliders();
+}
+
+// With the debug lines on (F3): solid colliders in green, trigger zones in yellow.
+void PhysicsSystem::DrawColliders() {
+  RenderSystem* render = world_.FindService<RenderSystem>();
+  if (!render || !render->Debug().Enabled()) return;
+  DebugDraw& debug = render->Debug();
+  for (const auto& slot : slots_) {
+    if (!slot->alive() || !slot->collider || !slot->collider->registered()) continue;
+    const ShapeId id = slot->collider->shape();
+    const Color color = shapes_.IsTrigger(id) ? Color{1, 0.85f, 0.2f, 1} : Color{0.3f, 1, 0.4f, 1};
+    const ShapeGeometry& g = shapes_.Geometry(id);
+    if (g.kind() == ShapeKind::Box) {
+      debug.AddBox(g.bounds(), color);
+      continue;
+    }
+    const auto points = g.points();
+    for (std::size_t i = 1; i < points.size(); ++i) debug.AddLine(points[i - 1], points[i], color);
+    if (g.kind() == ShapeKind::Polygon && points.size() > 2) debug.AddLine(points.back(), points.front(), color);
+  }
 }
 
 void PhysicsSystem::ApplyPendingMoves() {

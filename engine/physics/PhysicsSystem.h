@@ -95,6 +95,7 @@ class PhysicsSystem {
   void PollLayers();
   void WriteBackBodies();
   void DispatchTriggers();
+  void DrawColliders();
   void Deliver(ColliderSlot& to, ColliderSlot& other, TriggerEventKind kind);
   ColliderSlot* NewSlot(Collider2D& collider);
   void FreeSlot(ColliderSlot* slot);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/data/LayerMask.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -193,6 +194,37 @@ TEST_F(SpriteDrawTest, TheHitFlashMaterialBrightensASpriteWithinItsShape) {
   EXPECT_GT(hit.g, 200);  // red plus white: towards white
   EXPECT_GT(hit.b, 200);
   EXPECT_TRUE(Near(frame.At(250, 90), kBackground));  // outside the sprite nothing is added
+}
+
+}  // namespace
+}  // namespace visible_test
+
+namespace visible_test {
+namespace {
+
+// F3's debug lines show the colliders: solid ones in green, trigger zones in yellow.
+TEST_F(SpriteDrawTest, DebugLinesShowCollidersAndTriggerZones) {
+  LoadScene("Empty", R"({"objects": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": "#000000"}]}]})");
+  auto box = [this](const char* name, engine::Vector3 at, bool trigger) {
+    engine::GameObject& o = world->CreateGameObject(name);
+    o.transform().SetPosition(at);
+    auto& c = o.AddComponent<engine::BoxCollider2D>();
+    c.SetSize({2, 2});
+    c.SetIsTrigger(trigger);
+  };
+  box("Solid", {-3, 0, 0}, false);
+  box("Zone", {3, 0, 0}, true);
+  const engine::Image off = DrawFrame();
+  EXPECT_TRUE(Near(off.At(120, 90), kBackground));  // the solid box's right edge, debug lines off
+  render().Debug().SetEnabled(true);
+  const engine::Image on = DrawFrame();
+  const engine::Rgba8 solid = on.At(120, 90), zone = on.At(200, 90);  // edges at x = -2 and 2
+  EXPECT_GT(solid.g, 150);
+  EXPECT_LT(solid.b, 150);
+  EXPECT_GT(zone.r, 150);
+  EXPECT_GT(zone.g, 150);
+  EXPECT_TRUE(Near(on.At(160, 90), kBackground));  // nothing between them
 }
 
 }  // namespace
