@@ -1,4 +1,4 @@
-// Wiring of the app: the registered types of every module, and the platform the loop runs on.
+// The platform the loop runs on.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,6 @@ class World;
 }
 
 namespace app {
-
-void RegisterAllTypes();
 
 // The seam between the loop and the machine: headless (as fast as the CPU allows) or a window
 // paced to the display.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Registration.h"
+#include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

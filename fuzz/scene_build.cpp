@@ -9,9 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "demo/DemoTypes.h"
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioFacility.h"
+#include "app/types/AllTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
@@ -19,10 +17,6 @@
 #include "engine/core/data/ProjectSettings.h"
 #include "engine/core/data/Template.h"
 #include "engine/core/scene/SceneManager.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -30,13 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsole(false);
   engine::Assets::Get().SetRoot(ZANDREL_ASSET_DIR);
   engine::ProjectSettings::Reload();
-  engine::RegisterRenderTypes();
-  engine::RegisterAnimTypes();
-  engine::RegisterUiTypes();
-  engine::RegisterAudioTypes();
-  engine::RegisterPhysicsTypes();
-  game::RegisterGameTypes();
-  demo::RegisterDemoTypes();
+  app::RegisterAllTypes();
   return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "app/Registration.h"
+#include "app/types/AllTypes.h"
 
 #include "demo/DemoTypes.h"
 #include "engine/anim/AnimTypes.h"
