@@ -6,17 +6,24 @@ namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli("Zandrel: an endless street runner.", "zandrel");
-  cli.add_flag("--headless", o.headless, "No window: software drawing, audio on SDL's dummy driver");
+  cli.add_flag("--headless", o.headless,
+               "No window: software drawing, audio on SDL's dummy driver");
   cli.add_option("--scene", o.scene, "Start scene (default: the first of the build list)");
-  cli.add_option("--seed", o.seed, "Seed of the game's random source")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", o.seed, "Seed of the game's random source")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--frames", o.frames, "Quit after N fixed steps")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", o.seconds, "Quit after S seconds of simulated time")->check(CLI::PositiveNumber);
-  cli.add_option("--data-dir", o.dataDir, "Folder of saves and preferences (default: XDG data home /zandrel)");
+  cli.add_option("--seconds", o.seconds, "Quit after S seconds of simulated time")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", o.dataDir,
+                 "Folder of saves and preferences (default: XDG data home /zandrel)");
   cli.add_option("--log", o.logFile, "Also write every log line to FILE");
   cli.add_option("--summary", o.summaryFile, "Write a JSON summary of the run to FILE at exit");
-  cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")->check(CLI::ExistingFile);
-  cli.add_option("--record", o.recordFile, "Write every input event as a script to FILE (replay it with --script)");
-  cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")->check(CLI::ExistingDirectory);
+  cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--record", o.recordFile,
+                 "Write every input event as a script to FILE (replay it with --script)");
+  cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
+      ->check(CLI::ExistingDirectory);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

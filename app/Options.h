@@ -9,7 +9,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string scene;           // empty: the first of the build list
+  std::string scene;  // empty: the first of the build list
   std::uint64_t seed = 1;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;

@@ -1,8 +1,8 @@
-#include <SDL.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+
+#include <SDL.h>
 
 #include "app/FramePacer.h"
 #include "app/Registration.h"
@@ -42,7 +42,8 @@ class WindowPlatform : public Platform {
       : render_(world.Service<engine::RenderSystem>()),
         events_(world, render_),
         pacer_(world.time().fixedStep),
-        stepStart_(world.OnStage(engine::FrameStage::Input, [this] { render_.SetDrawEnabled(--stepsLeft_ <= 0); })) {}
+        stepStart_(world.OnStage(engine::FrameStage::Input,
+                                 [this] { render_.SetDrawEnabled(--stepsLeft_ <= 0); })) {}
 
   bool PumpEvents() override {
     SDL_Event e;
@@ -55,7 +56,8 @@ class WindowPlatform : public Platform {
     if (last_ == 0) last_ = SDL_GetPerformanceCounter();  // loading the scene is not game time
     for (;;) {
       const Uint64 now = SDL_GetPerformanceCounter();
-      const int steps = pacer_.Advance(static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+      const int steps = pacer_.Advance(static_cast<double>(now - last_) /
+                                       static_cast<double>(SDL_GetPerformanceFrequency()));
       last_ = now;
       if (steps > 0) {
         stepsLeft_ = steps;
@@ -85,15 +87,16 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
   engine::DisplayOptions display;
   display.headless = options.headless;
   if (!OpenDisplay(render, display)) {
-    if (!options.headless) std::cerr << "zandrel: no window could be opened; --headless runs without one\n";
+    if (!options.headless)
+      std::cerr << "zandrel: no window could be opened; --headless runs without one\n";
     return nullptr;
   }
   if (options.headless) {
     render.SetDrawOnDemand(true);
     return std::make_unique<HeadlessPlatform>();
   }
-  engine::Log::Info("Window open on the '{}' video driver with the '{}' renderer", SDL_GetCurrentVideoDriver(),
-                    render.GetDisplay()->RendererName());
+  engine::Log::Info("Window open on the '{}' video driver with the '{}' renderer",
+                    SDL_GetCurrentVideoDriver(), render.GetDisplay()->RendererName());
   return std::make_unique<WindowPlatform>(world);
 }
 

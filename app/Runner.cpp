@@ -1,9 +1,10 @@
 #include "app/Runner.h"
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <iostream>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -33,7 +34,8 @@ class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<engine::ScriptAction> actions) : actions_(std::move(actions)) {}
 
-  // Applies what is due at `frame` (the frame about to be stepped). Returns true if it asked to quit.
+  // Applies what is due at `frame` (the frame about to be stepped). Returns true if it asked to
+  // quit.
   bool Apply(engine::World& world, std::int64_t frame) {
     using K = engine::ScriptAction::Kind;
     auto& input = engine::Input::Of(world);
@@ -48,31 +50,51 @@ class ScriptPlayer {
       e.position = a.position;
       e.targetPath = a.path;
       switch (a.kind) {
-        case K::KeyDown: e.kind = engine::InputEvent::Kind::KeyDown; input.Push(e); break;
-        case K::KeyUp: e.kind = engine::InputEvent::Kind::KeyUp; input.Push(e); break;
+        case K::KeyDown:
+          e.kind = engine::InputEvent::Kind::KeyDown;
+          input.Push(e);
+          break;
+        case K::KeyUp:
+          e.kind = engine::InputEvent::Kind::KeyUp;
+          input.Push(e);
+          break;
         case K::KeyPress:
           e.kind = engine::InputEvent::Kind::KeyDown;
           input.Push(e);
           e.kind = engine::InputEvent::Kind::KeyUp;
           later_.emplace_back(frame + 1, e);
           break;
-        case K::PointerDown: e.kind = engine::InputEvent::Kind::PointerDown; input.Push(e); break;
-        case K::PointerMove: e.kind = engine::InputEvent::Kind::PointerMove; input.Push(e); break;
+        case K::PointerDown:
+          e.kind = engine::InputEvent::Kind::PointerDown;
+          input.Push(e);
+          break;
+        case K::PointerMove:
+          e.kind = engine::InputEvent::Kind::PointerMove;
+          input.Push(e);
+          break;
         case K::ButtonDown:
         case K::ButtonUp:
-          e.kind = a.kind == K::ButtonDown ? engine::InputEvent::Kind::ButtonDown : engine::InputEvent::Kind::ButtonUp;
+          e.kind = a.kind == K::ButtonDown ? engine::InputEvent::Kind::ButtonDown
+                                           : engine::InputEvent::Kind::ButtonUp;
           e.button = a.button;
           input.Push(e);
           break;
-        case K::PointerUp: e.kind = engine::InputEvent::Kind::PointerUp; input.Push(e); break;
+        case K::PointerUp:
+          e.kind = engine::InputEvent::Kind::PointerUp;
+          input.Push(e);
+          break;
         case K::PointerClick:
           e.kind = engine::InputEvent::Kind::PointerDown;
           input.Push(e);
           e.kind = engine::InputEvent::Kind::PointerUp;
           later_.emplace_back(frame + 1, e);
           break;
-        case K::Pause: world.SendApplicationPause(true); break;
-        case K::Resume: world.SendApplicationPause(false); break;
+        case K::Pause:
+          world.SendApplicationPause(true);
+          break;
+        case K::Resume:
+          world.SendApplicationPause(false);
+          break;
         case K::Quit:
           world.RequestQuit();
           quit = true;
@@ -93,8 +115,8 @@ class ScriptPlayer {
 };
 
 // Steps until an end condition and returns its name for the summary.
-std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script, std::int64_t maxFrames,
-                    const std::string& limitReason) {
+std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script,
+                    std::int64_t maxFrames, const std::string& limitReason) {
   bool scriptQuit = false;
   for (;;) {
     if (g_signal) return "signal";
@@ -177,7 +199,8 @@ int Run(const Options& o) {
   try {
     const auto& settings = engine::ProjectSettings::Get();
     if (scene.empty()) {
-      if (settings.scenes.empty()) throw engine::LoadError("the project settings list no scenes to start with");
+      if (settings.scenes.empty())
+        throw engine::LoadError("the project settings list no scenes to start with");
       scene = settings.scenes.front();
     }
   } catch (const std::exception& e) {
@@ -215,9 +238,10 @@ int Run(const Options& o) {
       std::cerr << "zandrel: cannot write the recording to '" << o.recordFile << "'\n";
       return 2;
     }
-    engine::Input::Of(world).SetRecorder([&recording](std::int64_t frame, const engine::InputEvent& e) {
-      recording << engine::ScriptLine(frame, e) << "\n";
-    });
+    engine::Input::Of(world).SetRecorder(
+        [&recording](std::int64_t frame, const engine::InputEvent& e) {
+          recording << engine::ScriptLine(frame, e) << "\n";
+        });
   }
 
   ScriptPlayer script(std::move(actions));

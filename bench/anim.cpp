@@ -1,9 +1,9 @@
 // One frame of 500 animated bouncers (sprite frames on every one, a state switch every half
 // second as their speed flips) and one of 20 particle systems holding about 100 particles each.
 // Steady-state frames should allocate nothing (allocs_per_iter).
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
@@ -36,7 +36,8 @@ void BM_FrameWith500Animators(benchmark::State& state) {
   std::int64_t frame = 0;
   for (auto _ : state) {
     if (++frame % 30 == 0)
-      for (engine::Animator* a : animators) a->SetFloat("horizontal_speed", (frame / 30) % 2 ? -3.0f : 0.0f);
+      for (engine::Animator* a : animators)
+        a->SetFloat("horizontal_speed", (frame / 30) % 2 ? -3.0f : 0.0f);
     world.Step();
   }
   engine_bench::ReportPerIteration(state, before);

@@ -1,12 +1,11 @@
 // Cost of the audio facility's per-frame step: 16 sound effects playing while the music
 // cross-fades (so the music voices' volumes change every frame), and a mixer moving 8 groups to
 // a snapshot. Runs on whatever output SDL opens (./dev bench sets the dummy driver).
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioManager.h"
@@ -18,11 +17,13 @@ namespace {
 
 constexpr float kFrame = 1 / 60.0f;
 
-std::filesystem::path Asset(const char* name) { return std::filesystem::path(ZANDREL_ASSET_DIR) / "audio" / name; }
+std::filesystem::path Asset(const char* name) {
+  return std::filesystem::path(ZANDREL_ASSET_DIR) / "audio" / name;
+}
 
 void BM_AudioManagerUpdate(benchmark::State& state) {
-  const auto prefsFile =
-      std::filesystem::temp_directory_path() / ("zandrel-bench-audio-" + std::to_string(getpid()) + ".txt");
+  const auto prefsFile = std::filesystem::temp_directory_path() /
+                         ("zandrel-bench-audio-" + std::to_string(getpid()) + ".txt");
   {
     engine::Preferences prefs(prefsFile);
     engine::AudioDevice device;
@@ -31,7 +32,8 @@ void BM_AudioManagerUpdate(benchmark::State& state) {
                                         audio.AddClip("game", Asset("music_game.wav"))};
     const engine::AudioClip* effect = audio.AddClip("charge", Asset("shot_charge.wav"));
     if (!music[0] || !music[1] || !effect) {
-      state.SkipWithError("the generated sounds are missing from assets/audio (tools/gen_sounds.py)");
+      state.SkipWithError(
+          "the generated sounds are missing from assets/audio (tools/gen_sounds.py)");
     } else {
       for (int i = 0; i < 16; ++i) audio.PlayRepeatedEffect(effect, 0.8f, -1, false);
       audio.PlayMusic(music[0], engine::MusicTransition::Immediate, 0);

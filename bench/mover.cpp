@@ -2,11 +2,11 @@
 // the test street, pressing into the wall; then 200 at once, each pressing into a wall of its own
 // along a longer street, and 200 crowded at the same wall (every ray then walks past the other
 // 199 boxes in its grid cells). None may allocate.
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "../tests/game_motion/Street.h"
 #include "engine/core/Log.h"
@@ -22,12 +22,15 @@ struct Scene {
   Scene(int count, bool crowded) {
     engine::Log::SetConsole(false);
     motion_test::BuildStreet(*world);
-    if (!crowded) motion_test::Block(*world, "street", {40 + kSpacing * count / 2, -0.5f}, {kSpacing * count, 1}, motion_test::kGround);
+    if (!crowded)
+      motion_test::Block(*world, "street", {40 + kSpacing * count / 2, -0.5f},
+                         {kSpacing * count, 1}, motion_test::kGround);
     for (int i = 0; i < count; ++i) {
       Vector2 feet{6.9f, 0};  // just left of the street's wall
       if (!crowded && i > 0) {
         const float wallX = 40 + kSpacing * static_cast<float>(i);
-        motion_test::Block(*world, "wall" + std::to_string(i), {wallX, 1}, {0.5f, 2}, motion_test::kGround);
+        motion_test::Block(*world, "wall" + std::to_string(i), {wallX, 1}, {0.5f, 2},
+                           motion_test::kGround);
         feet = {wallX - 1, 0};
       }
       movers.push_back(&motion_test::AddCharacter(*world, "mover", feet));

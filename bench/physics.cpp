@@ -2,17 +2,17 @@
 // grid and through Box2D's b2World::RayCast, timed side by side in one run. (2) The 40 casts a
 // character mover makes in one frame on a street (8 rays per side, 8 down plus their one-way
 // retries, 8 up), which must not allocate.
-#include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
-
-#include "engine/physics/CollisionWorld.h"
-#include "support/Counters.h"
-
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "engine/physics/CollisionWorld.h"
+#include "support/Counters.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ struct ClosestHit : b2RayCastCallback {
 void BM_ShortRaysOursVsBox2D(benchmark::State& state) {
   constexpr int kBoxes = 2000, kRays = 4096;
   std::mt19937 rng(2024);
-  std::uniform_real_distribution<float> x(0, 200), y(0, 40), half(0.25f, 1.5f), angle(0, 2 * engine::Mathf::PI),
-      length(1, 2);
+  std::uniform_real_distribution<float> x(0, 200), y(0, 40), half(0.25f, 1.5f),
+      angle(0, 2 * engine::Mathf::PI), length(1, 2);
 
   engine::CollisionWorld ours;
   b2World box2d(b2Vec2(0, 0));
@@ -77,7 +77,8 @@ void BM_ShortRaysOursVsBox2D(benchmark::State& state) {
   double oursNs = 0, box2dNs = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    for (const Ray& r : rays) benchmark::DoNotOptimize(ours.Raycast(r.origin, r.direction, r.length, ~0u));
+    for (const Ray& r : rays)
+      benchmark::DoNotOptimize(ours.Raycast(r.origin, r.direction, r.length, ~0u));
     auto t1 = Clock::now();
     for (const Ray& r : rays) benchmark::DoNotOptimize(castBox2D(r));
     auto t2 = Clock::now();
@@ -115,7 +116,8 @@ void BM_MoverFrameCasts(benchmark::State& state) {
   const Vector2 half{0.5f, 1};
   const engine::ShapeId player = world.AddBox({1, 1}, half, {.layer = kPlayer});
   std::array<Vector2, 64> places;
-  for (std::size_t i = 0; i < places.size(); ++i) places[i] = {1 + i * 9.1f, 1 + std::abs(jitter(rng)) * 0.02f};
+  for (std::size_t i = 0; i < places.size(); ++i)
+    places[i] = {1 + i * 9.1f, 1 + std::abs(jitter(rng)) * 0.02f};
   std::array<engine::RaycastHit, 5 * kRaysPerSide> hits;
 
   const auto frame = [&](Vector2 c) {

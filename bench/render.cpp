@@ -1,8 +1,8 @@
 // Headless drawing costs (software renderer, 1280x720): a frame of sprites, a steady label and a
 // changing one, and a screen capture. Steady frames should allocate nothing.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/render/Display.h"
 #include "engine/render/Font.h"
@@ -43,7 +43,8 @@ void BM_SpriteFrame(benchmark::State& state) {
     scene.renderer.DrawSprite(sky, back);
     for (int i = 0; i < count; ++i) {
       engine::SpriteDraw draw;
-      draw.position = {static_cast<float>(40 + (i * 97) % 1200), static_cast<float>(120 + (i * 53) % 560)};
+      draw.position = {static_cast<float>(40 + (i * 97) % 1200),
+                       static_cast<float>(120 + (i * 53) % 560)};
       draw.scale = {1.125f, 1.125f};
       draw.rotation = i % 8 == 0 ? 15.0f : 0.0f;
       draw.flipX = i % 2 == 1;
@@ -63,7 +64,8 @@ void BM_TextSteadyLabel(benchmark::State& state) {
   const auto allocs = engine_bench::AllocCount();
   for (auto _ : state) {
     scene.renderer.BeginFrame(engine::Color::black());
-    scene.renderer.DrawText(scene.font, label, 32, {240, 10}, engine::Color::white(), engine::TextAlign::Center);
+    scene.renderer.DrawText(scene.font, label, 32, {240, 10}, engine::Color::white(),
+                            engine::TextAlign::Center);
     scene.renderer.EndFrame();
   }
   engine_bench::ReportPerIteration(state, allocs);
@@ -104,7 +106,8 @@ void BM_ScreenCaptureRead(benchmark::State& state) {
   scene.renderer.BeginFrame(engine::Color::black());
   capture.Read(scene.display.Renderer());
   const auto allocs = engine_bench::AllocCount();
-  for (auto _ : state) benchmark::DoNotOptimize(capture.Read(scene.display.Renderer()).pixels.data());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(capture.Read(scene.display.Renderer()).pixels.data());
   engine_bench::ReportPerIteration(state, allocs, "ns_per_capture");
 }
 BENCHMARK(BM_ScreenCaptureRead);

@@ -1,10 +1,10 @@
 // Cost of the save file's two moments: opening at start (key derivation + read) and the sync on
 // pause (encrypt + atomic replace with fsyncs), with the default key derivation count.
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include "engine/storage/SaveFile.h"
 
@@ -13,7 +13,8 @@ namespace {
 class BenchFolder {
  public:
   BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zandrel-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zandrel-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~BenchFolder() {
@@ -36,8 +37,9 @@ void Fill(engine::SaveFile& file, std::int32_t score) {
 }
 
 void ReportNsPerOp(benchmark::State& state) {
-  state.counters["ns_per_op"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-9,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_op"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A fresh file object each time: constructs, derives the key for the file's salt, loads, syncs.

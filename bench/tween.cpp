@@ -2,9 +2,9 @@
 // end during the run, and short ones that end and are started again from their completion
 // callbacks (the churn of a menu's animations). Steady-state frames of long tweens should allocate
 // nothing (allocs_per_iter); the empty world's own frame is measured beside them.
-#include <benchmark/benchmark.h>
-
 #include <array>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -19,11 +19,15 @@ struct Values {
   std::array<float, kTweens> v{};
 };
 
-void Start(engine::Tweener& tweener, engine::GameObject& owner, float* value, float duration, bool restart) {
-  engine::TweenHandle h = tweener.To(owner, [value] { return *value; }, [value](float x) { *value = x; },
-                                     *value > 0.5f ? 0.0f : 1.0f, duration);
+void Start(engine::Tweener& tweener, engine::GameObject& owner, float* value, float duration,
+           bool restart) {
+  engine::TweenHandle h = tweener.To(
+      owner, [value] { return *value; }, [value](float x) { *value = x; },
+      *value > 0.5f ? 0.0f : 1.0f, duration);
   h.SetEase(engine::Ease::InOutQuad);
-  if (restart) h.OnComplete([&tweener, &owner, value, duration] { Start(tweener, owner, value, duration, true); });
+  if (restart)
+    h.OnComplete(
+        [&tweener, &owner, value, duration] { Start(tweener, owner, value, duration, true); });
 }
 
 void Frame(benchmark::State& state, float duration, bool restart) {

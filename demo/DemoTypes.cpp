@@ -18,7 +18,10 @@ void RegisterDemoTypes() {
       .Component<ClickCounter>("ClickCounter")
       .Field("Label", &ClickCounter::Label)
       .Operation("Count", &ClickCounter::Count);
-  engine::Registry::Get().Component<Pulse>("Pulse").Field("Scale", &Pulse::Scale).Field("Period", &Pulse::Period);
+  engine::Registry::Get()
+      .Component<Pulse>("Pulse")
+      .Field("Scale", &Pulse::Scale)
+      .Field("Period", &Pulse::Period);
   engine::Registry::Get()
       .Component<ShuttlePlatform>("ShuttlePlatform")
       .Field("From", &ShuttlePlatform::From)

@@ -7,8 +7,8 @@ namespace demo {
 
 class Pulse : public engine::Behaviour {
  public:
-  float Scale = 1.12f;   // at the top of a pulse, times the starting scale
-  float Period = 0.5f;   // seconds for each half of a pulse
+  float Scale = 1.12f;  // at the top of a pulse, times the starting scale
+  float Period = 0.5f;  // seconds for each half of a pulse
 
   void Start() override;
 

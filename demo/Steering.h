@@ -11,9 +11,9 @@ namespace demo {
 
 class Steering : public engine::Behaviour {
  public:
-  float Speed = 3;            // units per second
-  float LedgeX = -0.6f;       // where the character waits for the shuttle
-  float BoardingX = -2.8f;    // the shuttle's x from which the character steps on
+  float Speed = 3;          // units per second
+  float LedgeX = -0.6f;     // where the character waits for the shuttle
+  float BoardingX = -2.8f;  // the shuttle's x from which the character steps on
   engine::Ref<engine::GameObject> Shuttle;
 
   void Start() override;

@@ -1,5 +1,7 @@
 // Preferences text: any file opens (bad ones start empty with a warning), and what Save() writes
 // opens again without a warning and with the same values.
+#include "engine/storage/Preferences.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 
 #include "FuzzFiles.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Preferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path dir = fuzz::ScratchFolder("prefs");
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   again.Save();
   // A second write of the same values gives the same bytes.
   std::ifstream a(file, std::ios::binary), b(saved, std::ios::binary);
-  const std::string first((std::istreambuf_iterator<char>(a)), {}), second((std::istreambuf_iterator<char>(b)), {});
+  const std::string first((std::istreambuf_iterator<char>(a)), {}),
+      second((std::istreambuf_iterator<char>(b)), {});
   if (first != second) std::abort();
   return 0;
 }

@@ -25,7 +25,8 @@ std::vector<std::uint8_t> Sealed(const std::uint8_t* payload, std::size_t size) 
   file.resize(kHeaderBytes, 0);  // zero salt and nonce
   const sc::Key key = sc::DeriveKey(kPassword, sc::Salt{}, 1);
   const std::vector<std::uint8_t> sealed =
-      sc::Seal(key, sc::Nonce{}, file.data(), kHeaderBytes, std::vector<std::uint8_t>(payload, payload + size));
+      sc::Seal(key, sc::Nonce{}, file.data(), kHeaderBytes,
+               std::vector<std::uint8_t>(payload, payload + size));
   file.insert(file.end(), sealed.begin(), sealed.end());
   return file;
 }

@@ -1,13 +1,13 @@
 // Scene text built into a fresh world with every engine, game and demo component type (the demo
-// scenes are the seeds), against the game's assets; a scene that builds is stepped a few frames. Bad data throws LoadError and leaves
-// no object behind.
-#include <SDL.h>
-
+// scenes are the seeds), against the game's assets; a scene that builds is stepped a few frames.
+// Bad data throws LoadError and leaves no object behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <SDL.h>
 
 #include "app/types/AllTypes.h"
 #include "engine/core/Log.h"

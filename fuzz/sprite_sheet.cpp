@@ -1,11 +1,11 @@
 // Sprite sheet descriptions, read beside copies of the game's sheet images on a software
 // renderer. Every input loads or throws std::runtime_error naming the file.
-#include <SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+
+#include <SDL.h>
 
 #include "FuzzFiles.h"
 #include "engine/render/SpriteSheet.h"
@@ -20,7 +20,8 @@ struct Sheets {
   Sheets() {
     if (!renderer) std::abort();
     for (const auto& entry : std::filesystem::directory_iterator(ZANDREL_ASSET_DIR "/sprites"))
-      if (entry.path().extension() == ".png") std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+      if (entry.path().extension() == ".png")
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
   }
 };
 

@@ -12,10 +12,13 @@ namespace engine {
 void RegisterAnimTypes() {
   RegisterBuiltInAnimatedProperties();
   Assets& assets = Assets::Get();
-  assets.RegisterLoader<AnimatorController>([&assets](const std::string& name) -> std::shared_ptr<Asset> {
-    return AnimationReader::ReadController(assets.PathOf("animators", name + ".json").string(), name);
-  });
-  assets.RegisterLoader<AnimationClip>([&assets](const std::string& name) -> std::shared_ptr<Asset> {
+  assets.RegisterLoader<AnimatorController>(
+      [&assets](const std::string& name) -> std::shared_ptr<Asset> {
+        return AnimationReader::ReadController(assets.PathOf("animators", name + ".json").string(),
+                                               name);
+      });
+  assets.RegisterLoader<AnimationClip>([&assets](
+                                           const std::string& name) -> std::shared_ptr<Asset> {
     return AnimationReader::ReadClip(assets.PathOf("animations", name + ".json").string(), name);
   });
 
@@ -24,7 +27,9 @@ void RegisterAnimTypes() {
       .Field("controller", &Animator::controller)
       .Field("speed", &Animator::speed)
       .Field("unscaledTime", &Animator::unscaledTime);
-  r.Record<ParticleBurst>("ParticleBurst").Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+  r.Record<ParticleBurst>("ParticleBurst")
+      .Field("time", &ParticleBurst::time)
+      .Field("count", &ParticleBurst::count);
   r.Component<ParticleSystem>("ParticleSystem")
       .Field("duration", &ParticleSystem::duration)
       .Field("loop", &ParticleSystem::loop)

@@ -32,15 +32,18 @@ void RegisterBuiltInAnimatedProperties() {
       };
     };
   };
-  AnimatedProperty::Register("Transform.localPosition", 3, onTransform([](Transform& t, const float* v) {
+  AnimatedProperty::Register("Transform.localPosition", 3,
+                             onTransform([](Transform& t, const float* v) {
                                t.SetLocalPosition({v[0], v[1], v[2]});
                              }));
-  AnimatedProperty::Register("Transform.localScale", 3, onTransform([](Transform& t, const float* v) {
+  AnimatedProperty::Register("Transform.localScale", 3,
+                             onTransform([](Transform& t, const float* v) {
                                t.SetLocalScale({v[0], v[1], v[2]});
                              }));
-  AnimatedProperty::RegisterOn<SpriteRenderer>("SpriteRenderer.color", 4, [](SpriteRenderer& r, const float* v) {
-    r.color = {v[0], v[1], v[2], v[3]};
-  });
+  AnimatedProperty::RegisterOn<SpriteRenderer>("SpriteRenderer.color", 4,
+                                               [](SpriteRenderer& r, const float* v) {
+                                                 r.color = {v[0], v[1], v[2], v[3]};
+                                               });
 }
 
 }  // namespace engine

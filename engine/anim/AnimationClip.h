@@ -17,8 +17,8 @@ class AnimatedProperty;
 
 // A named value on the animated object or on a child of it ("Body/Rotor", relative path).
 struct PropertyTrack {
-  std::string path;                     // empty: the animator's own object
-  std::string property;                 // registered name, e.g. "Transform.localScale"
+  std::string path;      // empty: the animator's own object
+  std::string property;  // registered name, e.g. "Transform.localScale"
   const AnimatedProperty* target = nullptr;
   std::vector<AnimationCurve> channels;  // one curve per channel of the property
 };
@@ -36,7 +36,7 @@ class AnimationClip : public Asset {
   float frameRate = 12;             // frames per second
   std::string spritePath;           // object whose SpriteRenderer shows the frames; empty: own
   bool loop = true;
-  float length = 0;                 // seconds; the reader sets it when the file does not
+  float length = 0;  // seconds; the reader sets it when the file does not
   std::vector<PropertyTrack> tracks;
   std::vector<AnimationEvent> events;  // sorted by time, within [0, length]
 

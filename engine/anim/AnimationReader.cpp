@@ -1,11 +1,11 @@
 #include "engine/anim/AnimationReader.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatedProperty.h"
 #include "engine/core/data/Assets.h"
@@ -22,7 +22,9 @@ constexpr const char* kAnyState = "AnyState";
 class Reader {
  public:
   Reader(const std::string& path)
-      : text_(std::make_shared<const std::string>(ReadTextFile(path))), root_(ParseJson(*text_, path)), ctx_(path, text_) {}
+      : text_(std::make_shared<const std::string>(ReadTextFile(path))),
+        root_(ParseJson(*text_, path)),
+        ctx_(path, text_) {}
 
   std::shared_ptr<AnimatorController> Controller() {
     auto controller = std::make_shared<AnimatorController>();
@@ -52,7 +54,8 @@ class Reader {
   std::string String(const json& j) { return Read<std::string>(j); }
   bool Bool(const json& j) { return Read<bool>(j); }
   void Object(const json& j, const char* what) {
-    if (!j.is_object()) ctx_.Fail(fmt::format("expected {} as an object, got {}", what, JsonKind(j)));
+    if (!j.is_object())
+      ctx_.Fail(fmt::format("expected {} as an object, got {}", what, JsonKind(j)));
   }
   const json& List(const json& j) {
     if (!j.is_array()) ctx_.Fail(fmt::format("expected a list, got {}", JsonKind(j)));
@@ -61,7 +64,8 @@ class Reader {
   // Fails on a key outside `allowed`, so that a misspelt key is not silently ignored.
   void Keys(const json& j, std::initializer_list<const char*> allowed) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (std::find_if(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; }) != allowed.end())
+      if (std::find_if(allowed.begin(), allowed.end(),
+                       [&](const char* k) { return it.key() == k; }) != allowed.end())
         continue;
       LoadContext::Scope scope(ctx_, it.key());
       std::string names;
@@ -74,7 +78,8 @@ class Reader {
     if (j.contains(key)) return j[key];
     const std::string inside = std::string("/") + key;
     std::string& at = ctx_.pointer;
-    if (at.size() >= inside.size() && at.compare(at.size() - inside.size(), inside.size(), inside) == 0)
+    if (at.size() >= inside.size() &&
+        at.compare(at.size() - inside.size(), inside.size(), inside) == 0)
       at.resize(at.size() - inside.size());
     ctx_.Fail(fmt::format("missing \"{}\"", key));
   }
@@ -107,20 +112,29 @@ class Reader {
       {
         LoadContext::Scope scope(ctx_, "name");
         param.name = String(Required(p, "name"));
-        if (c.FindParameter(param.name) >= 0) ctx_.Fail(fmt::format("parameter '{}' is declared twice", param.name));
+        if (c.FindParameter(param.name) >= 0)
+          ctx_.Fail(fmt::format("parameter '{}' is declared twice", param.name));
       }
       {
         LoadContext::Scope scope(ctx_, "type");
-        param.type = static_cast<AnimatorParameterType>(Choice(Required(p, "type"), "parameter type", kTypes));
+        param.type = static_cast<AnimatorParameterType>(
+            Choice(Required(p, "type"), "parameter type", kTypes));
       }
       if (p.contains("default")) {
         LoadContext::Scope scope(ctx_, "default");
         const json& d = p["default"];
         switch (param.type) {
-          case AnimatorParameterType::Float: param.defaultValue = Number(d); break;
-          case AnimatorParameterType::Int: param.defaultValue = static_cast<float>(Read<int>(d)); break;
-          case AnimatorParameterType::Bool: param.defaultValue = Bool(d) ? 1.0f : 0.0f; break;
-          case AnimatorParameterType::Trigger: ctx_.Fail("a trigger has no default: it starts unset");
+          case AnimatorParameterType::Float:
+            param.defaultValue = Number(d);
+            break;
+          case AnimatorParameterType::Int:
+            param.defaultValue = static_cast<float>(Read<int>(d));
+            break;
+          case AnimatorParameterType::Bool:
+            param.defaultValue = Bool(d) ? 1.0f : 0.0f;
+            break;
+          case AnimatorParameterType::Trigger:
+            ctx_.Fail("a trigger has no default: it starts unset");
         }
       }
       c.parameters.push_back(std::move(param));
@@ -136,8 +150,10 @@ class Reader {
       {
         LoadContext::Scope scope(ctx_, "name");
         state.name = String(Required(s, "name"));
-        if (state.name == kAnyState) ctx_.Fail(fmt::format("'{}' is reserved for transitions from any state", kAnyState));
-        if (c.FindState(state.name) >= 0) ctx_.Fail(fmt::format("state '{}' is declared twice", state.name));
+        if (state.name == kAnyState)
+          ctx_.Fail(fmt::format("'{}' is reserved for transitions from any state", kAnyState));
+        if (c.FindState(state.name) >= 0)
+          ctx_.Fail(fmt::format("state '{}' is declared twice", state.name));
       }
       if (s.contains("speed")) {
         LoadContext::Scope scope(ctx_, "speed");
@@ -189,24 +205,30 @@ class Reader {
       }
       if (t.contains("duration")) {
         LoadContext::Scope scope(ctx_, "duration");
-        if (Number(t["duration"]) != 0) ctx_.Fail("transitions switch at once: the duration must be 0");
+        if (Number(t["duration"]) != 0)
+          ctx_.Fail("transitions switch at once: the duration must be 0");
       }
       if (t.contains("canTransitionToSelf")) {
         LoadContext::Scope scope(ctx_, "canTransitionToSelf");
-        if (from != kAnyState) ctx_.Fail("only a transition from AnyState can lead back to its own state");
+        if (from != kAnyState)
+          ctx_.Fail("only a transition from AnyState can lead back to its own state");
         transition.canTransitionToSelf = Bool(t["canTransitionToSelf"]);
       }
       if (t.contains("conditions"))
-        Each(t["conditions"], "conditions", [&](const json& j) { transition.conditions.push_back(Condition(c, j)); });
+        Each(t["conditions"], "conditions",
+             [&](const json& j) { transition.conditions.push_back(Condition(c, j)); });
       if (transition.conditions.empty() && !transition.hasExitTime)
         ctx_.Fail("a transition needs a condition or an exit time");
-      if (from == kAnyState) c.anyStateTransitions.push_back(std::move(transition));
-      else c.states[c.FindState(from)].transitions.push_back(std::move(transition));
+      if (from == kAnyState)
+        c.anyStateTransitions.push_back(std::move(transition));
+      else
+        c.states[c.FindState(from)].transitions.push_back(std::move(transition));
     });
   }
 
   AnimatorCondition Condition(const AnimatorController& c, const json& j) {
-    static const char* const kModes[] = {"Greater", "Less", "Equals", "NotEqual", "True", "False", "Trigger"};
+    static const char* const kModes[] = {"Greater", "Less",  "Equals", "NotEqual",
+                                         "True",    "False", "Trigger"};
     using M = AnimatorConditionMode;
     using T = AnimatorParameterType;
     Object(j, "a condition");
@@ -229,15 +251,17 @@ class Reader {
       ctx_.Fail("a condition on a number needs a \"mode\"");
     }
     const M m = condition.mode;
-    const bool fits = type == T::Float    ? m == M::Greater || m == M::Less
-                      : type == T::Int    ? m == M::Greater || m == M::Less || m == M::Equals || m == M::NotEqual
-                      : type == T::Bool   ? m == M::True || m == M::False
-                                          : m == M::Trigger;
+    const bool fits = type == T::Float ? m == M::Greater || m == M::Less
+                      : type == T::Int
+                          ? m == M::Greater || m == M::Less || m == M::Equals || m == M::NotEqual
+                      : type == T::Bool ? m == M::True || m == M::False
+                                        : m == M::Trigger;
     if (!fits) {
       static const char* const kTypes[] = {"Float", "Int", "Bool", "Trigger"};
       LoadContext::Scope scope(ctx_, "mode");
-      ctx_.Fail(fmt::format("mode {} does not apply to the {} parameter '{}'", kModes[static_cast<int>(m)],
-                            kTypes[static_cast<int>(type)], c.parameters[condition.parameter].name));
+      ctx_.Fail(fmt::format("mode {} does not apply to the {} parameter '{}'",
+                            kModes[static_cast<int>(m)], kTypes[static_cast<int>(type)],
+                            c.parameters[condition.parameter].name));
     }
     const bool compares = m == M::Greater || m == M::Less || m == M::Equals || m == M::NotEqual;
     if (compares) {
@@ -302,10 +326,12 @@ class Reader {
       if (clip->length < 0) ctx_.Fail("a clip's length cannot be negative");
       for (const AnimationEvent& e : clip->events)
         if (e.time > clip->length)
-          ctx_.Fail(fmt::format("event '{}' at {} s lies beyond the clip's length", e.function, e.time));
+          ctx_.Fail(
+              fmt::format("event '{}' at {} s lies beyond the clip's length", e.function, e.time));
     }
-    std::stable_sort(clip->events.begin(), clip->events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        clip->events.begin(), clip->events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return clip;
   }
 
@@ -324,12 +350,14 @@ class Reader {
       track.path = String(j["path"]);
     }
     const int channels = track.target->channels();
-    if (j.contains("keys") == j.contains("curves")) ctx_.Fail("a track needs either \"keys\" or \"curves\"");
+    if (j.contains("keys") == j.contains("curves"))
+      ctx_.Fail("a track needs either \"keys\" or \"curves\"");
     if (j.contains("curves")) {
       LoadContext::Scope scope(ctx_, "curves");
       track.channels = Read<std::vector<AnimationCurve>>(j["curves"]);
       if (static_cast<int>(track.channels.size()) != channels)
-        ctx_.Fail(fmt::format("'{}' has {} channels, got {} curves", track.property, channels, track.channels.size()));
+        ctx_.Fail(fmt::format("'{}' has {} channels, got {} curves", track.property, channels,
+                              track.channels.size()));
       return track;
     }
     std::vector<std::vector<Keyframe>> keys(channels);
@@ -344,16 +372,20 @@ class Reader {
       }
       LoadContext::Scope scope(ctx_, "value");
       const json& value = Required(k, "value");
-      const std::vector<float> values = value.is_array() ? Read<std::vector<float>>(value) : std::vector<float>{Number(value)};
+      const std::vector<float> values =
+          value.is_array() ? Read<std::vector<float>>(value) : std::vector<float>{Number(value)};
       if (static_cast<int>(values.size()) != channels)
-        ctx_.Fail(fmt::format("'{}' has {} channels, got {} values", track.property, channels, values.size()));
+        ctx_.Fail(fmt::format("'{}' has {} channels, got {} values", track.property, channels,
+                              values.size()));
       for (int c = 0; c < channels; ++c) keys[c].push_back({time, values[c], 0, 0});
     });
     if (keys[0].empty()) ctx_.Fail("a track needs at least one key");
     for (auto& channel : keys) {
-      // Tangents along the neighbouring segments make the Hermite curve a straight line between keys.
+      // Tangents along the neighbouring segments make the Hermite curve a straight line between
+      // keys.
       for (std::size_t i = 0; i + 1 < channel.size(); ++i) {
-        const float slope = (channel[i + 1].value - channel[i].value) / (channel[i + 1].time - channel[i].time);
+        const float slope =
+            (channel[i + 1].value - channel[i].value) / (channel[i + 1].time - channel[i].time);
         channel[i].outTangent = slope;
         channel[i + 1].inTangent = slope;
       }
@@ -369,13 +401,15 @@ class Reader {
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimationReader::ReadController(const std::string& path, const std::string& name) {
+std::shared_ptr<AnimatorController> AnimationReader::ReadController(const std::string& path,
+                                                                    const std::string& name) {
   auto controller = Reader(path).Controller();
   controller->SetAssetName(name);
   return controller;
 }
 
-std::shared_ptr<AnimationClip> AnimationReader::ReadClip(const std::string& path, const std::string& name) {
+std::shared_ptr<AnimationClip> AnimationReader::ReadClip(const std::string& path,
+                                                         const std::string& name) {
   auto clip = Reader(path).Clip();
   clip->SetAssetName(name);
   return clip;

@@ -2,17 +2,20 @@
 // the file and line of the bad value and what was expected.
 //
 // Controller (assets/animators/<name>.json):
-//   {"parameters": [{"name": "grounded", "type": "Bool", "default": true}, ...],   Float Int Bool Trigger
+//   {"parameters": [{"name": "grounded", "type": "Bool", "default": true}, ...],   Float Int Bool
+//   Trigger
 //    "states": [{"name": "Run", "clip": <clip object or clip name>, "speed": 1}, ...],
 //    "defaultState": "Run",                                            (default: the first state)
 //    "transitions": [{"from": "Run" | "AnyState", "to": "Jump",
-//                     "conditions": [{"parameter": "vertical_speed", "mode": "Greater", "threshold": 0}],
-//                     "exitTime": 1, "duration": 0, "canTransitionToSelf": false}, ...]}
+//                     "conditions": [{"parameter": "vertical_speed", "mode": "Greater",
+//                     "threshold": 0}], "exitTime": 1, "duration": 0, "canTransitionToSelf":
+//                     false}, ...]}
 //   Condition modes: Float: Greater, Less; Int: Greater, Less, Equals, NotEqual; Bool: True
 //   (default), False; Trigger: Trigger (default). A transition needs a condition or an exit time;
 //   "duration" must be 0 (switches are immediate).
 // Clip (inline, or assets/animations/<name>.json):
-//   {"frames": ["runner/run_0", ...], "frameRate": 12, "loop": true, "spritePath": "", "length": 0.5,
+//   {"frames": ["runner/run_0", ...], "frameRate": 12, "loop": true, "spritePath": "", "length":
+//   0.5,
 //    "tracks": [{"property": "Transform.localScale", "path": "",
 //                "keys": [{"time": 0, "value": [1, 1, 1]}, ...]}            (linear between keys)
 //               | {"property": ..., "curves": [<curve per channel>]}],   (AnimationCurve format)
@@ -30,7 +33,8 @@ namespace engine {
 
 class AnimationReader {
  public:
-  static std::shared_ptr<AnimatorController> ReadController(const std::string& path, const std::string& name);
+  static std::shared_ptr<AnimatorController> ReadController(const std::string& path,
+                                                            const std::string& name);
   static std::shared_ptr<AnimationClip> ReadClip(const std::string& path, const std::string& name);
 };
 

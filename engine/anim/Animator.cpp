@@ -12,10 +12,14 @@ namespace {
 
 const char* TypeName(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -51,9 +55,10 @@ void Animator::Bind() {
       if (GameObject* o = FindTarget(state.clip->spritePath, state)) {
         b.sprite = o->GetComponent<SpriteRenderer>();
         if (!b.sprite)
-          ReportOnce("sprite:" + o->path(), fmt::format("Animator on '{}': state '{}' shows frames on '{}', which has no "
-                                                        "SpriteRenderer",
-                                                        gameObject().path(), state.name, o->path()));
+          ReportOnce("sprite:" + o->path(),
+                     fmt::format("Animator on '{}': state '{}' shows frames on '{}', which has no "
+                                 "SpriteRenderer",
+                                 gameObject().path(), state.name, o->path()));
       }
     for (const PropertyTrack& track : state.clip->tracks) {
       GameObject* o = FindTarget(track.path, state);
@@ -61,7 +66,8 @@ void Animator::Bind() {
       AnimatedProperty::Setter set = track.target->Bind(*o);
       if (!set) {
         ReportOnce("track:" + o->path() + ":" + track.property,
-                   fmt::format("Animator on '{}': state '{}' animates '{}' on '{}', which lacks it; the track is skipped",
+                   fmt::format("Animator on '{}': state '{}' animates '{}' on '{}', which lacks "
+                               "it; the track is skipped",
                                gameObject().path(), state.name, track.property, o->path()));
         continue;
       }
@@ -74,8 +80,9 @@ void Animator::Bind() {
 GameObject* Animator::FindTarget(const std::string& path, const AnimatorState& state) {
   if (path.empty()) return &gameObject();
   if (Transform* t = transform().Find(path)) return &t->gameObject();
-  ReportOnce("path:" + path, fmt::format("Animator on '{}': state '{}' names the child '{}', which does not exist",
-                                         gameObject().path(), state.name, path));
+  ReportOnce("path:" + path,
+             fmt::format("Animator on '{}': state '{}' names the child '{}', which does not exist",
+                         gameObject().path(), state.name, path));
   return nullptr;
 }
 
@@ -164,7 +171,8 @@ void Animator::Fire(const AnimationEvent& event) {
     return;
   }
   ReportOnce("event:" + event.function,
-             fmt::format("Animator on '{}': no behaviour on the object has the operation '{}' that an event of state "
+             fmt::format("Animator on '{}': no behaviour on the object has the operation '{}' that "
+                         "an event of state "
                          "'{}' calls",
                          gameObject().path(), event.function, bound_->states[state_].name));
 }
@@ -172,21 +180,25 @@ void Animator::Fire(const AnimationEvent& event) {
 int Animator::Parameter(std::string_view name, AnimatorParameterType type) {
   EnsureBound();
   if (!bound_) {
-    ReportOnce("controller", fmt::format("Animator on '{}' has no controller; parameter '{}' is ignored",
-                                         gameObject().path(), name));
+    ReportOnce("controller",
+               fmt::format("Animator on '{}' has no controller; parameter '{}' is ignored",
+                           gameObject().path(), name));
     return -1;
   }
   const int index = bound_->FindParameter(name);
   if (index < 0) {
-    ReportOnce(std::string("param:").append(name), fmt::format("Animator on '{}': controller '{}' has no parameter '{}'",
-                                                               gameObject().path(), bound_->assetName(), name));
+    ReportOnce(std::string("param:").append(name),
+               fmt::format("Animator on '{}': controller '{}' has no parameter '{}'",
+                           gameObject().path(), bound_->assetName(), name));
     return -1;
   }
   const AnimatorParameterType actual = bound_->parameters[index].type;
   if (actual != type) {
-    ReportOnce(std::string("param:").append(name),
-               fmt::format("Animator on '{}': parameter '{}' of controller '{}' is a {}, used as a {}",
-                           gameObject().path(), name, bound_->assetName(), TypeName(actual), TypeName(type)));
+    ReportOnce(
+        std::string("param:").append(name),
+        fmt::format("Animator on '{}': parameter '{}' of controller '{}' is a {}, used as a {}",
+                    gameObject().path(), name, bound_->assetName(), TypeName(actual),
+                    TypeName(type)));
     return -1;
   }
   return index;
@@ -202,10 +214,12 @@ void Animator::SetFloat(std::string_view name, float value) {
   if (const int i = Parameter(name, AnimatorParameterType::Float); i >= 0) values_[i] = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0) values_[i] = static_cast<float>(value);
+  if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0)
+    values_[i] = static_cast<float>(value);
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+  if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0)
+    values_[i] = value ? 1.0f : 0.0f;
 }
 void Animator::SetTrigger(std::string_view name) {
   if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[i] = 1;
@@ -228,19 +242,23 @@ bool Animator::GetBool(std::string_view name) {
 
 void Animator::Play(std::string_view stateName) {
   if (!EnsureBound()) {
-    ReportOnce("controller", fmt::format("Animator on '{}' has no controller; Play('{}') is ignored",
-                                         gameObject().path(), stateName));
+    ReportOnce("controller",
+               fmt::format("Animator on '{}' has no controller; Play('{}') is ignored",
+                           gameObject().path(), stateName));
     return;
   }
   const int state = bound_->FindState(stateName);
   if (state < 0) {
-    Log::Error("Animator on '{}': controller '{}' has no state '{}'", gameObject().path(), bound_->assetName(), stateName);
+    Log::Error("Animator on '{}': controller '{}' has no state '{}'", gameObject().path(),
+               bound_->assetName(), stateName);
     return;
   }
   Enter(state);
 }
 
-const std::string& Animator::CurrentStateName() { return EnsureBound() ? bound_->states[state_].name : kNoState; }
+const std::string& Animator::CurrentStateName() {
+  return EnsureBound() ? bound_->states[state_].name : kNoState;
+}
 
 float Animator::NormalizedTime() {
   if (!EnsureBound()) return 0;

@@ -46,7 +46,8 @@ class Animator : public Behaviour {
   const std::string& CurrentStateName();
   // Elapsed time in the current state over its clip's length (1 for a clip of length 0).
   float NormalizedTime();
-  // Moves the animation on by `seconds` (already scaled); LateUpdate calls it with the frame's step.
+  // Moves the animation on by `seconds` (already scaled); LateUpdate calls it with the frame's
+  // step.
   void Advance(float seconds);
 
   void Awake() override;

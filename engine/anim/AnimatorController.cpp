@@ -4,13 +4,19 @@ namespace engine {
 
 bool AnimatorCondition::Holds(float value) const {
   switch (mode) {
-    case AnimatorConditionMode::Greater: return value > threshold;
-    case AnimatorConditionMode::Less: return value < threshold;
-    case AnimatorConditionMode::Equals: return value == threshold;
-    case AnimatorConditionMode::NotEqual: return value != threshold;
+    case AnimatorConditionMode::Greater:
+      return value > threshold;
+    case AnimatorConditionMode::Less:
+      return value < threshold;
+    case AnimatorConditionMode::Equals:
+      return value == threshold;
+    case AnimatorConditionMode::NotEqual:
+      return value != threshold;
     case AnimatorConditionMode::True:
-    case AnimatorConditionMode::Trigger: return value != 0;
-    case AnimatorConditionMode::False: return value == 0;
+    case AnimatorConditionMode::Trigger:
+      return value != 0;
+    case AnimatorConditionMode::False:
+      return value == 0;
   }
   return false;
 }

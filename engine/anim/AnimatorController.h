@@ -46,7 +46,7 @@ struct AnimatorTransition {
 struct AnimatorState {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;
-  float speed = 1;  // multiplies the animator's own speed
+  float speed = 1;                              // multiplies the animator's own speed
   std::vector<AnimatorTransition> transitions;  // tried in file order
 };
 

@@ -20,7 +20,9 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-void ParticleSystem::Awake() { particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0))); }
+void ParticleSystem::Awake() {
+  particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+}
 
 void ParticleSystem::OnEnable() {
   world().Service<RenderSystem>().Add(*this);
@@ -36,7 +38,8 @@ void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
 
 void ParticleSystem::Play() {
   if (duration <= 0) {
-    Log::Error("ParticleSystem on '{}': duration must be above 0, got {}; not playing", gameObject().path(), duration);
+    Log::Error("ParticleSystem on '{}': duration must be above 0, got {}; not playing",
+               gameObject().path(), duration);
     return;
   }
   emitting_ = true;
@@ -50,8 +53,8 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
   const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
-  return {Lerp(startColor.r, endColor.r, t), Lerp(startColor.g, endColor.g, t), Lerp(startColor.b, endColor.b, t),
-          Lerp(startColor.a, endColor.a, t)};
+  return {Lerp(startColor.r, endColor.r, t), Lerp(startColor.g, endColor.g, t),
+          Lerp(startColor.b, endColor.b, t), Lerp(startColor.a, endColor.a, t)};
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
@@ -106,7 +109,9 @@ void ParticleSystem::Emit(int count) {
 
 int ParticleSystem::CullingLayer() const { return gameObject().layer(); }
 
-int ParticleSystem::SortingLayerIndex() { return sortingLayer_.Resolve(sortingLayerName, "ParticleSystem", gameObject()); }
+int ParticleSystem::SortingLayerIndex() {
+  return sortingLayer_.Resolve(sortingLayerName, "ParticleSystem", gameObject());
+}
 
 const Sprite* ParticleSystem::ResolveSprite() {
   if (spriteResolved_ && resolvedSprite_ == sprite) return sprite_;

@@ -10,13 +10,12 @@
 // dropped. Each activation (playOnEnable) starts afresh, which suits pooled effects.
 #pragma once
 
-#include "engine/render/SortingLayerCache.h"
-
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/SortingLayerCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldDrawable.h"
 
@@ -30,7 +29,7 @@ struct ParticleBurst {
 class ParticleSystem : public Behaviour, public WorldDrawable {
  public:
   struct Particle {
-    Vector2 position, velocity;  // world units, units per second
+    Vector2 position, velocity;   // world units, units per second
     float age = 0, lifetime = 1;  // seconds
   };
 
@@ -40,14 +39,14 @@ class ParticleSystem : public Behaviour, public WorldDrawable {
   int maxParticles = 100;
   float emissionRate = 10;  // particles per second
   std::vector<ParticleBurst> bursts;
-  float lifetime = 1;  // seconds
+  float lifetime = 1;                          // seconds
   float startSpeedMin = 1, startSpeedMax = 2;  // units per second
-  float direction = 90;  // degrees counter-clockwise from the world's right
-  float coneAngle = 15;  // degrees either side of the direction
+  float direction = 90;                        // degrees counter-clockwise from the world's right
+  float coneAngle = 15;                        // degrees either side of the direction
   float gravity = 0;  // units per second squared, upwards (negative pulls down)
   Color startColor = Color::white(), endColor = Color::white();
   float startSize = 0.1f, endSize = 0.1f;  // world units across
-  std::string sprite;  // "sheet/frame"; empty draws squares
+  std::string sprite;                      // "sheet/frame"; empty draws squares
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 

@@ -1,17 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/audio/AudioDevice.h"
+#include <stdexcept>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <stdexcept>
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 namespace {
 
-[[noreturn]] void Fail(const std::string& name, const std::filesystem::path& file, const std::string& why) {
-  throw std::runtime_error("cannot load audio clip '" + name + "' from '" + file.string() + "': " + why);
+[[noreturn]] void Fail(const std::string& name, const std::filesystem::path& file,
+                       const std::string& why) {
+  throw std::runtime_error("cannot load audio clip '" + name + "' from '" + file.string() +
+                           "': " + why);
 }
 
 // Length of a WAV file read without an output to convert it to.
@@ -20,9 +22,11 @@ double MeasureWav(const std::string& name, const std::filesystem::path& file) {
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
   if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &bytes))
-    Fail(name, file, std::string(SDL_GetError()) + " (without an audio output only WAV files can be read)");
+    Fail(name, file,
+         std::string(SDL_GetError()) + " (without an audio output only WAV files can be read)");
   SDL_FreeWAV(buffer);
-  double perSecond = static_cast<double>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
+  double perSecond =
+      static_cast<double>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
   return bytes / perSecond;
 }
 

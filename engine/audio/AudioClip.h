@@ -23,7 +23,7 @@ class AudioClip {
   AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& Name() const { return name_; }
-  double Length() const { return length_; }  // seconds of one play
+  double Length() const { return length_; }    // seconds of one play
   Mix_Chunk* Chunk() const { return chunk_; }  // null when the device is closed
 
  private:

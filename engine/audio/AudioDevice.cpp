@@ -1,14 +1,14 @@
 #include "engine/audio/AudioDevice.h"
 
-#include "engine/audio/AudioUnits.h"
-#include "engine/core/Log.h"
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
-#include <stdexcept>
-#include <string>
+#include "engine/audio/AudioUnits.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,8 @@ bool deviceAlive = false;
 }
 
 AudioDevice::AudioDevice() {
-  if (deviceAlive) throw std::logic_error("an AudioDevice is already open; the mixer is process-wide");
+  if (deviceAlive)
+    throw std::logic_error("an AudioDevice is already open; the mixer is process-wide");
   deviceAlive = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning("audio output unavailable ({}); the game runs without sound", SDL_GetError());

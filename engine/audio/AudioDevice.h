@@ -18,8 +18,8 @@ namespace engine {
 class AudioDevice {
  public:
   // Output format the mixer renders at; clips are converted to it when they are loaded.
-  static constexpr int kFrequency = 44100;  // Hz
-  static constexpr int kChannels = 2;       // stereo
+  static constexpr int kFrequency = 44100;    // Hz
+  static constexpr int kChannels = 2;         // stereo
   static constexpr int kChunkSamples = 1024;  // per mixing pass, about 23 ms of latency
 
   // Opens the output of the driver SDL picks (SDL_AUDIODRIVER chooses one). Throws

@@ -24,7 +24,9 @@ AudioDevice& SharedAudioDevice() {
 AudioFacility* AudioFacility::Instance() { return g_instance; }
 
 AudioManager& AudioFacility::manager() {
-  if (!manager_) throw MissingReferenceError("the audio facility on '" + gameObject().path() + "' is not set up yet");
+  if (!manager_)
+    throw MissingReferenceError("the audio facility on '" + gameObject().path() +
+                                "' is not set up yet");
   return *manager_;
 }
 
@@ -71,7 +73,9 @@ void AudioFacility::OnDestroy() {
 
 void RegisterAudioTypes() {
   auto& r = Registry::Get();
-  r.Record<PlaylistEntry>("PlaylistEntry").Field("Name", &PlaylistEntry::Name).Field("File", &PlaylistEntry::File);
+  r.Record<PlaylistEntry>("PlaylistEntry")
+      .Field("Name", &PlaylistEntry::Name)
+      .Field("File", &PlaylistEntry::File);
   r.Record<MixerGroupVolume>("MixerGroupVolume")
       .Field("Group", &MixerGroupVolume::Group)
       .Field("Volume", &MixerGroupVolume::Volume);

@@ -1,11 +1,11 @@
 #include "engine/audio/AudioManager.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "engine/audio/AudioUnits.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
-
-#include <algorithm>
-#include <exception>
 
 namespace engine {
 
@@ -39,10 +39,10 @@ const AudioClip* AudioManager::AddClip(std::string name, const std::filesystem::
     Log::Error("{}", e.what());
     return nullptr;
   }
-  if (std::find_if(playlist_.begin(), playlist_.end(), [&](const auto& c) { return c->Name() == clip->Name(); }) !=
-      playlist_.end())
-    Log::Warning("audio clip '{}' from '{}' repeats a name of the playlist; lookups find the first", clip->Name(),
-                 file.string());
+  if (std::find_if(playlist_.begin(), playlist_.end(),
+                   [&](const auto& c) { return c->Name() == clip->Name(); }) != playlist_.end())
+    Log::Warning("audio clip '{}' from '{}' repeats a name of the playlist; lookups find the first",
+                 clip->Name(), file.string());
   playlist_.push_back(std::move(clip));
   return playlist_.back().get();
 }
@@ -74,12 +74,13 @@ void AudioManager::SetEffectsOn(bool on) {
   ApplyEffectsLevel();
 }
 
-EffectId AudioManager::PlayEffect(const AudioClip* clip, float volume, std::function<void()> onComplete) {
+EffectId AudioManager::PlayEffect(const AudioClip* clip, float volume,
+                                  std::function<void()> onComplete) {
   return PlayRepeatedEffect(clip, volume, 0, false, std::move(onComplete));
 }
 
-EffectId AudioManager::PlayRepeatedEffect(const AudioClip* clip, float volume, int repeats, bool singleInstance,
-                                          std::function<void()> onComplete) {
+EffectId AudioManager::PlayRepeatedEffect(const AudioClip* clip, float volume, int repeats,
+                                          bool singleInstance, std::function<void()> onComplete) {
   if (!clip) return kNoEffect;
   return effects_.Play(*clip, volume, repeats, singleInstance, std::move(onComplete));
 }

@@ -16,17 +16,17 @@
 // outlive its device or its preferences.
 #pragma once
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/EffectPlayer.h"
-#include "engine/audio/MusicPlayer.h"
-#include "engine/audio/MusicTransition.h"
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/EffectPlayer.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/audio/MusicTransition.h"
 
 namespace engine {
 

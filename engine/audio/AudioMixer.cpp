@@ -1,28 +1,32 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <stdexcept>
+
 #include "engine/audio/AudioUnits.h"
 #include "engine/core/Log.h"
-
-#include <stdexcept>
 
 namespace engine {
 
 AudioMixer::GroupId AudioMixer::AddGroup(std::string name, float volume) {
   if (name.empty()) throw std::invalid_argument("an audio mixer group needs a name");
-  if (FindGroup(name)) throw std::invalid_argument("audio mixer group '" + name + "' exists already");
+  if (FindGroup(name))
+    throw std::invalid_argument("audio mixer group '" + name + "' exists already");
   float v = ClampVolume(volume);
   groups_.push_back(Group{std::move(name), v, v, v, false});
   return static_cast<GroupId>(groups_.size() - 1);
 }
 
-void AudioMixer::AddSnapshot(std::string name, const std::vector<std::pair<std::string, float>>& volumes) {
+void AudioMixer::AddSnapshot(std::string name,
+                             const std::vector<std::pair<std::string, float>>& volumes) {
   for (const Snapshot& s : snapshots_)
-    if (s.name == name) throw std::invalid_argument("audio mixer snapshot '" + name + "' exists already");
+    if (s.name == name)
+      throw std::invalid_argument("audio mixer snapshot '" + name + "' exists already");
   Snapshot snapshot{std::move(name), {}};
   for (const auto& [group, volume] : volumes) {
     std::optional<GroupId> id = FindGroup(group);
     if (!id)
-      throw std::invalid_argument("audio mixer snapshot '" + snapshot.name + "' names unknown group '" + group + "'");
+      throw std::invalid_argument("audio mixer snapshot '" + snapshot.name +
+                                  "' names unknown group '" + group + "'");
     snapshot.volumes.emplace_back(*id, ClampVolume(volume));
   }
   snapshots_.push_back(std::move(snapshot));

@@ -38,7 +38,7 @@ class AudioMixer {
   struct Group {
     std::string name;
     float volume = 1;
-    float from = 1;   // at the start of the running transition
+    float from = 1;  // at the start of the running transition
     float to = 1;
     bool moving = false;
   };

@@ -18,7 +18,8 @@ float AudioSource::EffectiveVolume() const {
 void AudioSource::Play() {
   AudioFacility* f = AudioFacility::Instance();
   if (!f) {
-    Log::Warning("Audio source on '{}' cannot play '{}': there is no audio facility", gameObject().path(), Clip);
+    Log::Warning("Audio source on '{}' cannot play '{}': there is no audio facility",
+                 gameObject().path(), Clip);
     return;
   }
   const AudioClip* clip = f->manager().GetAudioClipByName(Clip);  // warns when missing

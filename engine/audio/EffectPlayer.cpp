@@ -1,12 +1,12 @@
 #include "engine/audio/EffectPlayer.h"
 
+#include <exception>
+#include <limits>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioUnits.h"
 #include "engine/core/Log.h"
-
-#include <exception>
-#include <limits>
 
 namespace engine {
 
@@ -48,8 +48,8 @@ EffectId EffectPlayer::Play(const AudioClip& clip, float level, int repeats, boo
     device_.Start(effect.voice, clip.Chunk(), repeats == 0 ? 0 : -1);
   } else if (!warnedFull_) {
     warnedFull_ = true;
-    Log::Warning("all {} effect voices are busy: '{}' and later overflowing effects play silently", kVoices,
-                 clip.Name());
+    Log::Warning("all {} effect voices are busy: '{}' and later overflowing effects play silently",
+                 kVoices, clip.Name());
   }
   effects_.push_back(std::move(effect));
   return effects_.back().id;
@@ -94,9 +94,11 @@ void EffectPlayer::Update(double gameDeltaTime) {
     try {
       ended.onComplete();
     } catch (const std::exception& e) {
-      Log::Error("completion callback of sound effect '{}' failed: {}", ended.clip->Name(), e.what());
+      Log::Error("completion callback of sound effect '{}' failed: {}", ended.clip->Name(),
+                 e.what());
     } catch (...) {
-      Log::Error("completion callback of sound effect '{}' failed with an unknown exception", ended.clip->Name());
+      Log::Error("completion callback of sound effect '{}' failed with an unknown exception",
+                 ended.clip->Name());
     }
   }
   ended_.clear();

@@ -1,12 +1,12 @@
 #include "engine/audio/MusicPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioUnits.h"
 #include "engine/core/Log.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -112,7 +112,8 @@ void MusicPlayer::Silence(Voice& voice) {
 }
 
 void MusicPlayer::Render() {
-  for (const Voice& voice : voices_) device_.SetVolume(voice.channel, voice.clip ? level_ * voice.share : 0);
+  for (const Voice& voice : voices_)
+    device_.SetVolume(voice.channel, voice.clip ? level_ * voice.share : 0);
 }
 
 float MusicPlayer::VolumeOf(const AudioClip* clip) const {

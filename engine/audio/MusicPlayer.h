@@ -11,9 +11,9 @@
 // Music loops until stopped or replaced. Main thread only.
 #pragma once
 
-#include "engine/audio/MusicTransition.h"
-
 #include <array>
+
+#include "engine/audio/MusicTransition.h"
 
 namespace engine {
 

@@ -16,7 +16,9 @@ void Behaviour::SetEnabled(bool enabled) { owner_->world().SetEnabled(*this, ena
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
-RoutineId Behaviour::StartCoroutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
+RoutineId Behaviour::StartCoroutine(Routine routine) {
+  return world().StartRoutine(*this, std::move(routine));
+}
 void Behaviour::StopCoroutine(RoutineId id) { world().StopRoutine(id); }
 void Behaviour::StopAllCoroutines() { world().StopRoutinesOf(*this); }
 
@@ -25,7 +27,9 @@ void Behaviour::Invoke(const std::string& operation, float delay) {
   world().AddDelayedCall(*this, delay, [this, &op] { op(*this); });
 }
 
-void Behaviour::Invoke(std::function<void()> call, float delay) { world().AddDelayedCall(*this, delay, std::move(call)); }
+void Behaviour::Invoke(std::function<void()> call, float delay) {
+  world().AddDelayedCall(*this, delay, std::move(call));
+}
 void Behaviour::CancelInvoke() { world().CancelDelayedCalls(*this); }
 bool Behaviour::IsInvoking() const { return world().HasDelayedCalls(*this); }
 

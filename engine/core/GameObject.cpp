@@ -6,13 +6,15 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31)
-    throw std::out_of_range("layer " + std::to_string(layer) + " of '" + path() + "' is outside 0..31");
+    throw std::out_of_range("layer " + std::to_string(layer) + " of '" + path() +
+                            "' is outside 0..31");
   layer_ = layer;
   NotifyMoved();  // colliders take the new layer before the next query
 }
@@ -27,7 +29,8 @@ void GameObject::SetActive(bool active) { world_->SetActive(*this, active); }
 
 std::string GameObject::path() const {
   std::string p = name_;
-  for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+  for (const Transform* t = transform_.parent(); t; t = t->parent())
+    p = t->gameObject().name() + "/" + p;
   return p;
 }
 
@@ -60,7 +63,8 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
   }
   NotifyMoved();
   // Reparenting under an (in)active parent changes activation like SetActive would.
-  if (wasActiveInHierarchy != activeInHierarchy()) world_->OnHierarchyActivation(*this, !wasActiveInHierarchy);
+  if (wasActiveInHierarchy != activeInHierarchy())
+    world_->OnHierarchyActivation(*this, !wasActiveInHierarchy);
 }
 
 }  // namespace engine

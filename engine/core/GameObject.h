@@ -84,7 +84,8 @@ class GameObject : public Object {
   void GetComponentsInChildren(std::vector<Ref<T>>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     GetComponents<T>(out);
-    for (const Transform* c : transform_.children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    for (const Transform* c : transform_.children())
+      c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 

@@ -1,8 +1,8 @@
 #include "engine/core/Object.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+
+#include <cxxabi.h>
 
 namespace engine {
 

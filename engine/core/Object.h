@@ -50,7 +50,8 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: null converts implicitly like a pointer
-  template <class U, class = std::enable_if_t<std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>>>
+  template <class U,
+            class = std::enable_if_t<std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>>>
   Ref(U* p) : ptr_(p), life_(p ? p->lifeToken() : nullptr) {}  // NOLINT
   Ref(T* p, std::shared_ptr<LifeToken> life) : ptr_(p), life_(p ? std::move(life) : nullptr) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -70,7 +71,8 @@ class Ref {
  private:
   T& Checked() const {
     T* p = get();
-    if (!p) throw MissingReferenceError("missing or destroyed " + DemangledName(typeid(T)) + " was used");
+    if (!p)
+      throw MissingReferenceError("missing or destroyed " + DemangledName(typeid(T)) + " was used");
     return *p;
   }
   T* ptr_ = nullptr;

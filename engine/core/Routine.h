@@ -35,14 +35,14 @@ void RoutineSuspend(RoutineHandle h, WaitKind kind, double seconds = 0);
 
 struct RoutinePromise {
   WaitKind wait = WaitKind::None;
-  double until = 0;                          // for timed waits, on the matching clock
+  double until = 0;                                  // for timed waits, on the matching clock
   const std::function<bool()>* condition = nullptr;  // lives in the suspended awaiter
-  bool conditionValue = true;                // resume when condition() == conditionValue
-  RoutineHandle child;                       // innermost routine we wait for
-  RoutineHandle parent;                      // who waits for us
+  bool conditionValue = true;                        // resume when condition() == conditionValue
+  RoutineHandle child;                               // innermost routine we wait for
+  RoutineHandle parent;                              // who waits for us
   std::exception_ptr error;
   bool done = false;
-  std::int64_t suspendFrame = 0;             // waits other than end-of-frame resume on a later frame
+  std::int64_t suspendFrame = 0;  // waits other than end-of-frame resume on a later frame
 
   Routine get_return_object();
   coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -77,7 +77,8 @@ class Routine {
   RoutineHandle Release() { return std::exchange(handle_, {}); }
   RoutineHandle handle() const { return handle_; }
 
-  // Awaiting a routine runs it now, up to its first wait; the awaiting routine resumes when it ends.
+  // Awaiting a routine runs it now, up to its first wait; the awaiting routine resumes when it
+  // ends.
   struct Awaiter {
     RoutineHandle child;
     bool await_ready() {
@@ -93,7 +94,9 @@ class Routine {
       if (child.promise().error) std::rethrow_exception(child.promise().error);
     }
   };
-  Awaiter operator co_await() && { return Awaiter{handle_}; }  // frame stays owned by this temporary
+  Awaiter operator co_await() && {
+    return Awaiter{handle_};
+  }  // frame stays owned by this temporary
 
  private:
   void Reset() {
@@ -103,17 +106,16 @@ class Routine {
   RoutineHandle handle_;
 };
 
-inline Routine RoutinePromise::get_return_object() { return Routine(RoutineHandle::from_promise(*this)); }
-
+inline Routine RoutinePromise::get_return_object() {
+  return Routine(RoutineHandle::from_promise(*this));
+}
 
 // Wait for seconds of game time.
 struct WaitForSeconds {
   float seconds;
   explicit WaitForSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  void await_suspend(RoutineHandle h) const {
-    RoutineSuspend(h, WaitKind::GameTime, seconds);
-  }
+  void await_suspend(RoutineHandle h) const { RoutineSuspend(h, WaitKind::GameTime, seconds); }
   void await_resume() const noexcept {}
 };
 
@@ -122,9 +124,7 @@ struct WaitForSecondsRealtime {
   float seconds;
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  void await_suspend(RoutineHandle h) const {
-    RoutineSuspend(h, WaitKind::UnscaledTime, seconds);
-  }
+  void await_suspend(RoutineHandle h) const { RoutineSuspend(h, WaitKind::UnscaledTime, seconds); }
   void await_resume() const noexcept {}
 };
 
@@ -144,7 +144,8 @@ struct WaitForEndOfFrame {
 struct WaitUntil {
   std::function<bool()> condition;
   bool expected = true;
-  explicit WaitUntil(std::function<bool()> c, bool e = true) : condition(std::move(c)), expected(e) {}
+  explicit WaitUntil(std::function<bool()> c, bool e = true)
+      : condition(std::move(c)), expected(e) {}
   bool await_ready() const { return condition() == expected; }
   void await_suspend(RoutineHandle h) const {
     RoutineSuspend(h, WaitKind::Condition);

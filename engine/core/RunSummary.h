@@ -2,9 +2,9 @@
 // (e.g. the interface adds the texts it drew).
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace engine::RunSummary {
 

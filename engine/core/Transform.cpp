@@ -50,7 +50,9 @@ void Transform::SetPosition(Vector3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Transform::rotation() const {
+  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 void Transform::SetRotation(float degrees) {
   SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
 }
@@ -62,7 +64,9 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (Transform* p = parent; p; p = p->parent_)
-    if (p == this) throw std::invalid_argument("cannot parent '" + owner_->name() + "' under its own descendant");
+    if (p == this)
+      throw std::invalid_argument("cannot parent '" + owner_->name() +
+                                  "' under its own descendant");
   const Vector3 worldPos = position();
   const float worldRot = rotation();
   const Vector3 worldScale = lossyScale();
@@ -80,8 +84,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount())
-    throw std::out_of_range("child index " + std::to_string(index) + " out of range for '" + owner_->name() +
-                            "' (" + std::to_string(childCount()) + " children)");
+    throw std::out_of_range("child index " + std::to_string(index) + " out of range for '" +
+                            owner_->name() + "' (" + std::to_string(childCount()) + " children)");
   return children_[index];
 }
 
@@ -90,7 +94,8 @@ Transform* Transform::Find(const std::string& path) const {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : cur->children_)
       if (c->owner_->name() == part) {

@@ -39,7 +39,7 @@ class Transform {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
-  Transform* GetChild(int index) const;  // throws std::out_of_range naming the object
+  Transform* GetChild(int index) const;            // throws std::out_of_range naming the object
   Transform* Find(const std::string& path) const;  // "A/B" below this transform, or nullptr
   Transform* root();
   bool IsChildOf(const Transform& other) const;

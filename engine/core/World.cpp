@@ -44,7 +44,8 @@ void RoutineSuspend(RoutineHandle h, WaitKind kind, double seconds) {
 // ---------------------------------------------------------------- construction
 
 World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
-  for (int i = 0; i < static_cast<int>(FrameStage::Count); ++i) stages_.push_back(std::make_unique<Event<>>());
+  for (int i = 0; i < static_cast<int>(FrameStage::Count); ++i)
+    stages_.push_back(std::make_unique<Event<>>());
   g_current = this;
 }
 
@@ -88,14 +89,16 @@ void World::Step() {
   RunStarts();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled()) Guard(*b, "Update", [b] { b->Update(); });
+    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
+      Guard(*b, "Update", [b] { b->Update(); });
   }
   RunRoutines(false);
   RunDelayedCalls();
   RunStage(FrameStage::Tweens);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled()) Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
+      Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
   }
   scenes_->PollBackgroundLoads();
   RunStage(FrameStage::Render);
@@ -161,7 +164,8 @@ GameObject& World::Instantiate(const Template& tmpl, Transform* parent) {
   return tmpl.Build(*this, nullptr, parent, nullptr);
 }
 
-GameObject& World::Instantiate(const Template& tmpl, Vector3 position, float rotation, Transform* parent) {
+GameObject& World::Instantiate(const Template& tmpl, Vector3 position, float rotation,
+                               Transform* parent) {
   struct Placement {
     Vector3 position;
     float rotation;
@@ -189,7 +193,8 @@ void World::Enable(Behaviour& b) {
   if (b.enableNotified_ || !b.IsAlive() || !b.awoken_) return;
   b.enableNotified_ = true;
   b.enabledFrame_ = time_.frameCount;
-  if (!b.started_ && std::find(pendingStart_.begin(), pendingStart_.end(), &b) == pendingStart_.end())
+  if (!b.started_ &&
+      std::find(pendingStart_.begin(), pendingStart_.end(), &b) == pendingStart_.end())
     pendingStart_.push_back(&b);
   Guard(b, "OnEnable", [&b] { b.OnEnable(); });
 }
@@ -251,8 +256,10 @@ void World::OnHierarchyActivation(GameObject& object, bool nowActive) {
   if (building_ > 0) return;
   std::vector<GameObject*> changed;
   CollectSubtree(object, changed, true);
-  if (nowActive) ActivateTree(changed);
-  else DeactivateTree(changed);
+  if (nowActive)
+    ActivateTree(changed);
+  else
+    DeactivateTree(changed);
 }
 
 void World::AbortBuild(const std::vector<GameObject*>& roots) {
@@ -293,7 +300,8 @@ void World::Destroy(GameObject& object) {
 
 void World::Destroy(Behaviour& component) {
   if (!component.IsAlive()) return;
-  if (std::find(destroyComponentQueue_.begin(), destroyComponentQueue_.end(), &component) == destroyComponentQueue_.end())
+  if (std::find(destroyComponentQueue_.begin(), destroyComponentQueue_.end(), &component) ==
+      destroyComponentQueue_.end())
     destroyComponentQueue_.push_back(&component);
 }
 
@@ -334,8 +342,10 @@ void World::DestroyNow(GameObject& object) {
     o->MarkDead();
     for (auto& c : o->components_) c->MarkDead();
   }
-  if (Transform* p = object.transform_.parent_) std::erase(p->children_, &object.transform_);
-  else if (object.scene_) std::erase(object.scene_->roots, &object);
+  if (Transform* p = object.transform_.parent_)
+    std::erase(p->children_, &object.transform_);
+  else if (object.scene_)
+    std::erase(object.scene_->roots, &object);
   object.transform_.parent_ = nullptr;
   std::erase_if(behaviours_, [](Behaviour* b) { return b && !b->IsAlive(); });
   std::erase_if(pendingStart_, [](Behaviour* b) { return b && !b->IsAlive(); });
@@ -369,7 +379,8 @@ void World::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
     GameObject* o = destroyQueue_.front();
     DestroyNow(*o);  // removes itself (and destroyed descendants) from the queue
-    if (!destroyQueue_.empty() && destroyQueue_.front() == o) destroyQueue_.erase(destroyQueue_.begin());
+    if (!destroyQueue_.empty() && destroyQueue_.front() == o)
+      destroyQueue_.erase(destroyQueue_.begin());
   }
   CompactRoutines();
 }
@@ -380,7 +391,8 @@ Ref<GameObject> World::FindWithTag(const std::string& tag) const {
   return nullptr;
 }
 
-void World::FindGameObjectsWithTag(const std::string& tag, std::vector<Ref<GameObject>>& out) const {
+void World::FindGameObjectsWithTag(const std::string& tag,
+                                   std::vector<Ref<GameObject>>& out) const {
   for (GameObject* o : objects_)
     if (o->IsAlive() && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
 }
@@ -396,7 +408,8 @@ Ref<GameObject> World::FindByPath(const std::string& path) const {
 RoutineId World::StartRoutine(Behaviour& owner, Routine routine) {
   if (!routine.handle()) return {};
   if (!owner.IsAlive() || !owner.gameObject().activeInHierarchy()) {
-    Log::Warning("Routine not started: '{}' ({}) is inactive", owner.gameObject().path(), owner.typeName());
+    Log::Warning("Routine not started: '{}' ({}) is inactive", owner.gameObject().path(),
+                 owner.typeName());
     return {};
   }
   RoutineEntry e{++nextRoutineId_, &owner, owner.lifeToken(), routine.Release()};
@@ -421,7 +434,8 @@ bool World::Advance(RoutineEntry& entry) {
   // `entry` may move when a resumed routine starts another; keep its index.
   const std::size_t index = static_cast<std::size_t>(&entry - routines_.data());
   RoutineHandle leaf = routines_[index].root;
-  while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+  while (leaf.promise().wait == WaitKind::Child && leaf.promise().child)
+    leaf = leaf.promise().child;
   routines_[index].running = true;
   for (;;) {
     leaf.promise().wait = WaitKind::None;
@@ -468,16 +482,23 @@ void World::RunRoutines(bool endOfFrame) {
     RoutineEntry& e = routines_[i];
     if (e.stopped || e.running || !e.life->alive || !e.root) continue;
     RoutineHandle leaf = e.root;
-    while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
+    while (leaf.promise().wait == WaitKind::Child && leaf.promise().child)
+      leaf = leaf.promise().child;
     const auto& p = leaf.promise();
     bool ready = false;
     if (endOfFrame) {
       ready = p.wait == WaitKind::EndOfFrame;
     } else if (p.suspendFrame < time_.frameCount) {
       switch (p.wait) {
-        case WaitKind::GameTime: ready = time_.time + kTimeEpsilon >= p.until; break;
-        case WaitKind::UnscaledTime: ready = time_.unscaledTime + kTimeEpsilon >= p.until; break;
-        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::GameTime:
+          ready = time_.time + kTimeEpsilon >= p.until;
+          break;
+        case WaitKind::UnscaledTime:
+          ready = time_.unscaledTime + kTimeEpsilon >= p.until;
+          break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
         case WaitKind::Condition: {
           bool value = false;
           try {
@@ -489,7 +510,8 @@ void World::RunRoutines(bool endOfFrame) {
           ready = value;
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     if (ready) Advance(routines_[i]);

@@ -5,9 +5,10 @@
 //   (1) input and script actions (stage Input)      (7) LateUpdate
 //   (2) physics, only while timeScale > 0 (Physics)  (8) background scene loads collected
 //   (3) Start of behaviours enabled before this frame (9) drawing (stage Render)
-//   (4) Update, in creation order                    (10) end-of-frame waits (stage EndOfFrame runs first)
-//   (5) routines due and delayed calls               (11) deferred destruction, then a pending
-//   (6) tweens (stage Tweens)                             scene replace, then a requested quit
+//   (4) Update, in creation order                    (10) end-of-frame waits (stage EndOfFrame runs
+//   first) (5) routines due and delayed calls               (11) deferred destruction, then a
+//   pending (6) tweens (stage Tweens)                             scene replace, then a requested
+//   quit
 // An object created or enabled during a frame gets Start at (3) of the next frame.
 #pragma once
 
@@ -58,7 +59,8 @@ class World {
   // Builds a fresh tree from a template; hooks run once the whole tree is built (for an active
   // tree; under an inactive parent they wait for activation). Throws LoadError on bad data.
   GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
-  GameObject& Instantiate(const Template& tmpl, Vector3 position, float rotation, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& tmpl, Vector3 position, float rotation,
+                          Transform* parent = nullptr);
   // Deferred to the end of the frame; children go with their parent.
   void Destroy(GameObject& object);
   void Destroy(Behaviour& component);
@@ -177,8 +179,8 @@ class World {
   void Disable(Behaviour& b);
 
   TimeState time_;
-  std::vector<GameObject*> objects_;           // creation order; owned (deleted in DestroyNow)
-  std::vector<Behaviour*> behaviours_;         // creation order; null once destroyed
+  std::vector<GameObject*> objects_;    // creation order; owned (deleted in DestroyNow)
+  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   std::vector<Behaviour*> pendingStart_;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;

@@ -1,15 +1,19 @@
 #include "engine/input/Input.h"
 
-#include <SDL2/SDL_keyboard.h>
-
 #include <algorithm>
+
+#include <SDL2/SDL_keyboard.h>
 
 #include "engine/core/World.h"
 
 namespace engine {
 namespace {
-bool Has(const std::vector<SDL_Keycode>& v, SDL_Keycode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
-bool HasInt(const std::vector<int>& v, int b) { return std::find(v.begin(), v.end(), b) != v.end(); }
+bool Has(const std::vector<SDL_Keycode>& v, SDL_Keycode k) {
+  return std::find(v.begin(), v.end(), k) != v.end();
+}
+bool HasInt(const std::vector<int>& v, int b) {
+  return std::find(v.begin(), v.end(), b) != v.end();
+}
 }  // namespace
 
 SDL_Keycode KeyFromName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()); }

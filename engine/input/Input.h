@@ -3,12 +3,12 @@
 // frame (stage Input), so a recorded stream replays exactly.
 #pragma once
 
-#include <SDL2/SDL_keycode.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL_keycode.h>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -21,10 +21,10 @@ struct InputEvent {
   enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, ButtonDown, ButtonUp };
   Kind kind = Kind::KeyDown;
   SDL_Keycode key = SDLK_UNKNOWN;
-  int button = -1;          // gamepad: SDL_GameControllerButton
-  int pointerId = 0;        // 0 is the mouse; touches count from 1
-  Vector2 position;         // screen pixels, origin at the top left
-  std::string targetPath;   // pointer events aimed at an interface object by its hierarchy path
+  int button = -1;         // gamepad: SDL_GameControllerButton
+  int pointerId = 0;       // 0 is the mouse; touches count from 1
+  Vector2 position;        // screen pixels, origin at the top left
+  std::string targetPath;  // pointer events aimed at an interface object by its hierarchy path
 };
 
 // Resolves a key name as SDL names keys ("S", "Escape", "Space"); SDLK_UNKNOWN when unknown.
@@ -58,7 +58,9 @@ class Input {
   // Pointer events of this frame, in order, for the interface to route (path ones unresolved).
   const std::vector<InputEvent>& pointerEventsThisFrame() const { return framePointerEvents_; }
   // Every event applied, in order, with its frame (a recording).
-  void SetRecorder(std::function<void(std::int64_t frame, const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
+  void SetRecorder(std::function<void(std::int64_t frame, const InputEvent&)> recorder) {
+    recorder_ = std::move(recorder);
+  }
 
  private:
   void Apply();

@@ -1,7 +1,5 @@
 #include "engine/input/InputScript.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
+#include <fmt/format.h>
 
 #include "engine/input/Input.h"
 
@@ -49,7 +48,8 @@ bool ParseNumber(const std::string& s, double& out) {
 
 }  // namespace
 
-std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file, float fixedStep) {
+std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
+                                      float fixedStep) {
   std::vector<ScriptAction> actions;
   std::istringstream in(text);
   std::string line;
@@ -59,7 +59,8 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     const std::string where = fmt::format("{}:{}", file, number);
     const auto hash = line.find('#');
     const auto quote = line.find('"');
-    if (hash != std::string::npos && (quote == std::string::npos || hash < quote)) line.resize(hash);
+    if (hash != std::string::npos && (quote == std::string::npos || hash < quote))
+      line.resize(hash);
     auto w = Words(line, where);
     if (w.empty()) continue;
     ScriptAction a;
@@ -69,10 +70,14 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     const bool seconds = !t.empty() && t.back() == 's';
     if (seconds) t.pop_back();
     if (!ParseNumber(t, when) || when < 0)
-      throw ScriptError(fmt::format("{}: '{}' is not a frame number or seconds (\"2.5s\")", where, w[0]));
-    if (!seconds && when != std::floor(when)) throw ScriptError(fmt::format("{}: a frame number is a whole number", where));
+      throw ScriptError(
+          fmt::format("{}: '{}' is not a frame number or seconds (\"2.5s\")", where, w[0]));
+    if (!seconds && when != std::floor(when))
+      throw ScriptError(fmt::format("{}: a frame number is a whole number", where));
     const double frame = seconds ? std::round(when / fixedStep) : when;
-    if (!(frame <= kMaxFrame)) throw ScriptError(fmt::format("{}: '{}' is past the last frame a script can reach", where, w[0]));
+    if (!(frame <= kMaxFrame))
+      throw ScriptError(
+          fmt::format("{}: '{}' is past the last frame a script can reach", where, w[0]));
     a.frame = static_cast<std::int64_t>(frame);
     a.frame = std::max<std::int64_t>(a.frame, 1);
     if (w.size() < 2) throw ScriptError(where + ": an action is missing after the time");
@@ -82,42 +87,63 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     };
     if (verb == "key") {
       need(4, "key down|up|press <KeyName>");
-      if (w[2] == "down") a.kind = ScriptAction::Kind::KeyDown;
-      else if (w[2] == "up") a.kind = ScriptAction::Kind::KeyUp;
-      else if (w[2] == "press") a.kind = ScriptAction::Kind::KeyPress;
-      else throw ScriptError(fmt::format("{}: key action '{}' is not down, up or press", where, w[2]));
+      if (w[2] == "down")
+        a.kind = ScriptAction::Kind::KeyDown;
+      else if (w[2] == "up")
+        a.kind = ScriptAction::Kind::KeyUp;
+      else if (w[2] == "press")
+        a.kind = ScriptAction::Kind::KeyPress;
+      else
+        throw ScriptError(fmt::format("{}: key action '{}' is not down, up or press", where, w[2]));
       a.key = KeyFromName(w[3]);
-      if (a.key == SDLK_UNKNOWN) throw ScriptError(fmt::format("{}: unknown key name '{}'", where, w[3]));
+      if (a.key == SDLK_UNKNOWN)
+        throw ScriptError(fmt::format("{}: unknown key name '{}'", where, w[3]));
     } else if (verb == "pointer") {
-      if (w.size() < 4) throw ScriptError(where + ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
-      if (w[2] == "down") a.kind = ScriptAction::Kind::PointerDown;
-      else if (w[2] == "up") a.kind = ScriptAction::Kind::PointerUp;
-      else if (w[2] == "move") a.kind = ScriptAction::Kind::PointerMove;
-      else if (w[2] == "click") a.kind = ScriptAction::Kind::PointerClick;
-      else throw ScriptError(fmt::format("{}: pointer action '{}' is not down, up, move or click", where, w[2]));
+      if (w.size() < 4)
+        throw ScriptError(where +
+                          ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
+      if (w[2] == "down")
+        a.kind = ScriptAction::Kind::PointerDown;
+      else if (w[2] == "up")
+        a.kind = ScriptAction::Kind::PointerUp;
+      else if (w[2] == "move")
+        a.kind = ScriptAction::Kind::PointerMove;
+      else if (w[2] == "click")
+        a.kind = ScriptAction::Kind::PointerClick;
+      else
+        throw ScriptError(
+            fmt::format("{}: pointer action '{}' is not down, up, move or click", where, w[2]));
       double x = 0, y = 0;
       if (w.size() == 5 && ParseNumber(w[3], x) && ParseNumber(w[4], y)) {
         if (!(std::abs(x) <= FLT_MAX && std::abs(y) <= FLT_MAX))
-          throw ScriptError(fmt::format("{}: pointer position {} {} is out of range", where, w[3], w[4]));
+          throw ScriptError(
+              fmt::format("{}: pointer position {} {} is out of range", where, w[3], w[4]));
         a.position = {static_cast<float>(x), static_cast<float>(y)};
       } else if (w.size() == 4 && !ParseNumber(w[3], x)) {
         a.path = w[3];
       } else {
-        throw ScriptError(where + ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
+        throw ScriptError(where +
+                          ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
       }
     } else if (verb == "button") {
       need(4, "button down|up <a|b|x|y|start|back|...>");
-      if (w[2] == "down") a.kind = ScriptAction::Kind::ButtonDown;
-      else if (w[2] == "up") a.kind = ScriptAction::Kind::ButtonUp;
-      else throw ScriptError(fmt::format("{}: button action '{}' is not down or up", where, w[2]));
+      if (w[2] == "down")
+        a.kind = ScriptAction::Kind::ButtonDown;
+      else if (w[2] == "up")
+        a.kind = ScriptAction::Kind::ButtonUp;
+      else
+        throw ScriptError(fmt::format("{}: button action '{}' is not down or up", where, w[2]));
       a.button = SDL_GameControllerGetButtonFromString(w[3].c_str());
       if (a.button == SDL_CONTROLLER_BUTTON_INVALID)
         throw ScriptError(fmt::format("{}: unknown gamepad button '{}'", where, w[3]));
     } else if (verb == "app") {
       need(3, "app pause|resume");
-      if (w[2] == "pause") a.kind = ScriptAction::Kind::Pause;
-      else if (w[2] == "resume") a.kind = ScriptAction::Kind::Resume;
-      else throw ScriptError(fmt::format("{}: app action '{}' is not pause or resume", where, w[2]));
+      if (w[2] == "pause")
+        a.kind = ScriptAction::Kind::Pause;
+      else if (w[2] == "resume")
+        a.kind = ScriptAction::Kind::Resume;
+      else
+        throw ScriptError(fmt::format("{}: app action '{}' is not pause or resume", where, w[2]));
     } else if (verb == "quit") {
       need(2, "quit");
       a.kind = ScriptAction::Kind::Quit;
@@ -126,11 +152,13 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
       a.kind = ScriptAction::Kind::Screenshot;
       a.path = w[2];
     } else {
-      throw ScriptError(fmt::format("{}: unknown action '{}' (key, pointer, button, app, quit, screenshot)", where, verb));
+      throw ScriptError(fmt::format(
+          "{}: unknown action '{}' (key, pointer, button, app, quit, screenshot)", where, verb));
     }
     actions.push_back(std::move(a));
   }
-  std::stable_sort(actions.begin(), actions.end(), [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
+  std::stable_sort(actions.begin(), actions.end(),
+                   [](const ScriptAction& a, const ScriptAction& b) { return a.frame < b.frame; });
   return actions;
 }
 
@@ -149,18 +177,26 @@ namespace engine {
 std::string ScriptLine(std::int64_t frame, const InputEvent& e) {
   using K = InputEvent::Kind;
   auto where = [&e] {
-    return e.targetPath.empty() ? fmt::format("{} {}", e.position.x, e.position.y) : "\"" + e.targetPath + "\"";
+    return e.targetPath.empty() ? fmt::format("{} {}", e.position.x, e.position.y)
+                                : "\"" + e.targetPath + "\"";
   };
   switch (e.kind) {
-    case K::KeyDown: return fmt::format("{} key down {}", frame, SDL_GetKeyName(e.key));
-    case K::KeyUp: return fmt::format("{} key up {}", frame, SDL_GetKeyName(e.key));
-    case K::PointerDown: return fmt::format("{} pointer down {}", frame, where());
-    case K::PointerUp: return fmt::format("{} pointer up {}", frame, where());
-    case K::PointerMove: return fmt::format("{} pointer move {}", frame, where());
+    case K::KeyDown:
+      return fmt::format("{} key down {}", frame, SDL_GetKeyName(e.key));
+    case K::KeyUp:
+      return fmt::format("{} key up {}", frame, SDL_GetKeyName(e.key));
+    case K::PointerDown:
+      return fmt::format("{} pointer down {}", frame, where());
+    case K::PointerUp:
+      return fmt::format("{} pointer up {}", frame, where());
+    case K::PointerMove:
+      return fmt::format("{} pointer move {}", frame, where());
     case K::ButtonDown:
     case K::ButtonUp: {
-      const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
-      return fmt::format("{} button {} {}", frame, e.kind == K::ButtonDown ? "down" : "up", name ? name : "invalid");
+      const char* name =
+          SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
+      return fmt::format("{} button {} {}", frame, e.kind == K::ButtonDown ? "down" : "up",
+                         name ? name : "invalid");
     }
   }
   return {};

@@ -11,12 +11,12 @@
 //   500 quit
 #pragma once
 
-#include <SDL2/SDL_keycode.h>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL_keycode.h>
 
 #include "engine/core/Math.h"
 
@@ -29,8 +29,19 @@ class ScriptError : public std::runtime_error {
 
 struct ScriptAction {
   enum class Kind {
-    KeyDown, KeyUp, KeyPress, PointerDown, PointerUp, PointerMove, PointerClick,
-    ButtonDown, ButtonUp, Pause, Resume, Quit, Screenshot
+    KeyDown,
+    KeyUp,
+    KeyPress,
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    PointerClick,
+    ButtonDown,
+    ButtonUp,
+    Pause,
+    Resume,
+    Quit,
+    Screenshot
   };
   std::int64_t frame = 0;  // 1 is the first frame
   Kind kind = Kind::Quit;
@@ -42,7 +53,8 @@ struct ScriptAction {
 };
 
 // Parses the text of a script; `file` names it in errors ("file:line: what").
-std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file, float fixedStep);
+std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
+                                      float fixedStep);
 std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep);
 
 struct InputEvent;

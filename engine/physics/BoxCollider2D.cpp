@@ -15,7 +15,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
 Bounds BoxCollider2D::bounds() const {
   const Transform& t = transform();
   const Vector3 scale = t.lossyScale();
-  return {t.TransformPoint(offset()).xy(), {std::abs(size_.x * scale.x) / 2, std::abs(size_.y * scale.y) / 2}};
+  return {t.TransformPoint(offset()).xy(),
+          {std::abs(size_.x * scale.x) / 2, std::abs(size_.y * scale.y) / 2}};
 }
 
 ShapeId BoxCollider2D::AddShape(CollisionWorld& world, const ShapeOptions& options) {

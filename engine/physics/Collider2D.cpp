@@ -17,7 +17,9 @@ void Collider2D::SetOffset(Vector2 offset) {
   MarkChanged();
 }
 
-Ref<Rigidbody2D> Collider2D::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody2D>(); }
+Ref<Rigidbody2D> Collider2D::attachedRigidbody() const {
+  return gameObject().GetComponentInParent<Rigidbody2D>();
+}
 
 void Collider2D::MarkChanged() {
   if (registered()) world().Service<PhysicsSystem>().MarkDirty(*this);
@@ -30,7 +32,8 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::OnDestroy() {
-  if (PhysicsSystem* system = world().FindService<PhysicsSystem>()) system->ColliderDestroyed(*this);
+  if (PhysicsSystem* system = world().FindService<PhysicsSystem>())
+    system->ColliderDestroyed(*this);
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/physics/CollisionWorld.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,24 +7,29 @@
 #include <tuple>
 #include <utility>
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
 
 constexpr std::uint32_t kNoShape = std::numeric_limits<std::uint32_t>::max();
 
-
 const char* KindName(ShapeKind kind) {
   switch (kind) {
-    case ShapeKind::Box: return "box";
-    case ShapeKind::Polygon: return "polygon";
-    case ShapeKind::Chain: return "chain";
+    case ShapeKind::Box:
+      return "box";
+    case ShapeKind::Polygon:
+      return "polygon";
+    case ShapeKind::Chain:
+      return "chain";
   }
   return "shape";
 }
 
 void CheckLayer(const char* operation, int layer) {
   if (layer < 0 || layer >= LayerMatrix::kLayerCount)
-    throw std::out_of_range(fmt::format("CollisionWorld::{}: layer {} is outside 0..31", operation, layer));
+    throw std::out_of_range(
+        fmt::format("CollisionWorld::{}: layer {} is outside 0..31", operation, layer));
 }
 
 // Runs a geometry setter, adding the operation to its complaint.
@@ -45,7 +48,8 @@ CollisionWorld::CollisionWorld(CollisionWorldSettings settings)
     : grid_(std::isfinite(settings.cellSize) && settings.cellSize > 0
                 ? settings.cellSize
                 : throw std::invalid_argument(
-                      fmt::format("CollisionWorld: cell size {} must be finite and positive", settings.cellSize))),
+                      fmt::format("CollisionWorld: cell size {} must be finite and positive",
+                                  settings.cellSize))),
       queriesHitTriggers_(settings.queriesHitTriggers) {}
 
 template <class SetGeometry>
@@ -94,7 +98,8 @@ bool CollisionWorld::Remove(ShapeId id) {
   Slot& slot = slots_[id.index];
   slot.alive = false;
   slot.user = nullptr;
-  slot.generation = slot.generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.generation + 1;
+  slot.generation =
+      slot.generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.generation + 1;
   Touch(id.index, true);
   freeSlots_.push_back(id.index);
   return true;
@@ -103,8 +108,8 @@ bool CollisionWorld::Remove(ShapeId id) {
 void CollisionWorld::SetBox(ShapeId id, Vector2 center, Vector2 halfSize) {
   Slot& slot = Live(id, "SetBox");
   if (slot.geometry.kind() != ShapeKind::Box)
-    throw std::invalid_argument(fmt::format("CollisionWorld::SetBox: shape {} is a {}, not a box", id.index,
-                                            KindName(slot.geometry.kind())));
+    throw std::invalid_argument(fmt::format("CollisionWorld::SetBox: shape {} is a {}, not a box",
+                                            id.index, KindName(slot.geometry.kind())));
   const bool sameSize = slot.geometry.boxHalfSize() == halfSize;
   WithContext("SetBox", [&] { slot.geometry.SetBox(center, halfSize); });
   Touch(id.index, !sameSize);
@@ -114,7 +119,8 @@ void CollisionWorld::SetPoints(ShapeId id, std::span<const Vector2> points) {
   Slot& slot = Live(id, "SetPoints");
   switch (slot.geometry.kind()) {
     case ShapeKind::Box:
-      throw std::invalid_argument(fmt::format("CollisionWorld::SetPoints: shape {} is a box; use SetBox", id.index));
+      throw std::invalid_argument(
+          fmt::format("CollisionWorld::SetPoints: shape {} is a box; use SetBox", id.index));
     case ShapeKind::Polygon:
       WithContext("SetPoints", [&] { slot.geometry.SetPolygon(points); });
       break;
@@ -127,9 +133,11 @@ void CollisionWorld::SetPoints(ShapeId id, std::span<const Vector2> points) {
 
 void CollisionWorld::Translate(ShapeId id, Vector2 delta) {
   Slot& slot = Live(id, "Translate");
-  if (!ShapeGeometry::IsFinite(slot.geometry.min() + delta) || !ShapeGeometry::IsFinite(slot.geometry.max() + delta))
-    throw std::invalid_argument(fmt::format("CollisionWorld::Translate: moving shape {} by ({}, {}) leaves finite space",
-                                            id.index, delta.x, delta.y));
+  if (!ShapeGeometry::IsFinite(slot.geometry.min() + delta) ||
+      !ShapeGeometry::IsFinite(slot.geometry.max() + delta))
+    throw std::invalid_argument(
+        fmt::format("CollisionWorld::Translate: moving shape {} by ({}, {}) leaves finite space",
+                    id.index, delta.x, delta.y));
   slot.geometry.Translate(delta);
   Touch(id.index, false);
 }
@@ -159,12 +167,17 @@ void CollisionWorld::SetTrigger(ShapeId id, bool trigger) {
 void CollisionWorld::SetUser(ShapeId id, void* user) { Live(id, "SetUser").user = user; }
 
 bool CollisionWorld::IsValid(ShapeId id) const {
-  return id.index < slots_.size() && slots_[id.index].alive && slots_[id.index].generation == id.generation;
+  return id.index < slots_.size() && slots_[id.index].alive &&
+         slots_[id.index].generation == id.generation;
 }
 
 ShapeKind CollisionWorld::Kind(ShapeId id) const { return Live(id, "Kind").geometry.kind(); }
-const ShapeGeometry& CollisionWorld::Geometry(ShapeId id) const { return Live(id, "Geometry").geometry; }
-Bounds CollisionWorld::GetBounds(ShapeId id) const { return Live(id, "GetBounds").geometry.bounds(); }
+const ShapeGeometry& CollisionWorld::Geometry(ShapeId id) const {
+  return Live(id, "Geometry").geometry;
+}
+Bounds CollisionWorld::GetBounds(ShapeId id) const {
+  return Live(id, "GetBounds").geometry.bounds();
+}
 int CollisionWorld::Layer(ShapeId id) const { return Live(id, "Layer").layer; }
 bool CollisionWorld::IsTrigger(ShapeId id) const { return Live(id, "IsTrigger").trigger; }
 bool CollisionWorld::IsEnabled(ShapeId id) const { return Live(id, "IsEnabled").enabled; }
@@ -175,7 +188,9 @@ ShapeId CollisionWorld::IdAtSlot(std::uint32_t slot) const {
   return {slot, slots_[slot].generation};
 }
 
-std::uint64_t CollisionWorld::FormRevision(ShapeId id) const { return Live(id, "FormRevision").formRevision; }
+std::uint64_t CollisionWorld::FormRevision(ShapeId id) const {
+  return Live(id, "FormRevision").formRevision;
+}
 
 CollisionWorld::Slot& CollisionWorld::Live(ShapeId id, const char* operation) {
   return const_cast<Slot&>(std::as_const(*this).Live(id, operation));
@@ -183,8 +198,9 @@ CollisionWorld::Slot& CollisionWorld::Live(ShapeId id, const char* operation) {
 
 const CollisionWorld::Slot& CollisionWorld::Live(ShapeId id, const char* operation) const {
   if (!IsValid(id))
-    throw std::invalid_argument(fmt::format("CollisionWorld::{}: shape id {} (generation {}) is {}", operation, id.index,
-                                            id.generation, id.IsNull() ? "null" : "stale"));
+    throw std::invalid_argument(fmt::format("CollisionWorld::{}: shape id {} (generation {}) is {}",
+                                            operation, id.index, id.generation,
+                                            id.IsNull() ? "null" : "stale"));
   return slots_[id.index];
 }
 
@@ -197,8 +213,9 @@ void CollisionWorld::Touch(std::uint32_t index, bool form) {
     slot.cells = {};
     return;
   }
-  const GridEntry entry{slot.geometry.min(), slot.geometry.max(), index, slot.enabled ? 1u << slot.layer : 0u,
-                        slot.geometry.kind(), slot.trigger};
+  const GridEntry entry{
+      slot.geometry.min(),  slot.geometry.max(), index, slot.enabled ? 1u << slot.layer : 0u,
+      slot.geometry.kind(), slot.trigger};
   const CellRange cells = grid_.CellsOf(entry.min, entry.max);
   if (cells == slot.cells) {
     grid_.Update(entry, cells);
@@ -234,13 +251,17 @@ void CollisionWorld::ForEachCandidate(const CellRange& range, std::uint32_t stam
   grid_.ForEachCellIn(range, visit);
 }
 
-RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) const {
+RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                   std::uint32_t layerMask) const {
   RaycastHit hit;
-  if (!ShapeGeometry::IsFinite(origin) || !ShapeGeometry::IsFinite(direction) || !(distance > 0)) return hit;
+  if (!ShapeGeometry::IsFinite(origin) || !ShapeGeometry::IsFinite(direction) || !(distance > 0))
+    return hit;
   // Callers mostly pass unit directions already; skip the square root for those.
   const float squared = direction.SqrMagnitude();
-  if (!(squared >= std::numeric_limits<float>::min()) || !std::isfinite(squared)) return hit;  // too small to normalise
-  const PreparedRay ray(origin, std::abs(squared - 1) < 1e-6f ? direction : direction / std::sqrt(squared));
+  if (!(squared >= std::numeric_limits<float>::min()) || !std::isfinite(squared))
+    return hit;  // too small to normalise
+  const PreparedRay ray(origin,
+                        std::abs(squared - 1) < 1e-6f ? direction : direction / std::sqrt(squared));
 
   float best = distance;
   std::uint32_t bestIndex = kNoShape;
@@ -280,10 +301,12 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
 }
 
 template <class Test>
-ShapeId CollisionWorld::FirstOverlap(const CellRange& range, std::uint32_t layerMask, Test&& test) const {
+ShapeId CollisionWorld::FirstOverlap(const CellRange& range, std::uint32_t layerMask,
+                                     Test&& test) const {
   std::uint32_t first = kNoShape;
   ForEachCandidate(range, NextStamp(), [&](const GridEntry& e) {
-    if (e.shape < first && Queryable(e, layerMask) && test(slots_[e.shape].geometry)) first = e.shape;
+    if (e.shape < first && Queryable(e, layerMask) && test(slots_[e.shape].geometry))
+      first = e.shape;
   });
   return first == kNoShape ? ShapeId{} : ShapeId{first, slots_[first].generation};
 }
@@ -293,7 +316,8 @@ void CollisionWorld::CollectOverlaps(const CellRange& range, std::uint32_t layer
                                      std::vector<ShapeId>& out) const {
   out.clear();
   ForEachCandidate(range, NextStamp(), [&](const GridEntry& e) {
-    if (Queryable(e, layerMask) && test(slots_[e.shape].geometry)) out.push_back({e.shape, slots_[e.shape].generation});
+    if (Queryable(e, layerMask) && test(slots_[e.shape].geometry))
+      out.push_back({e.shape, slots_[e.shape].generation});
   });
   std::sort(out.begin(), out.end(), [](ShapeId x, ShapeId y) { return x.index < y.index; });
 }
@@ -304,18 +328,22 @@ ShapeId CollisionWorld::OverlapPoint(Vector2 point, std::uint32_t layerMask) con
                       [&](const ShapeGeometry& g) { return g.ContainsPoint(point); });
 }
 
-void CollisionWorld::OverlapPointAll(Vector2 point, std::uint32_t layerMask, std::vector<ShapeId>& out) const {
+void CollisionWorld::OverlapPointAll(Vector2 point, std::uint32_t layerMask,
+                                     std::vector<ShapeId>& out) const {
   out.clear();
   if (!ShapeGeometry::IsFinite(point)) return;
-  CollectOverlaps(grid_.CellsOf(point, point), layerMask, [&](const ShapeGeometry& g) { return g.ContainsPoint(point); },
-                  out);
+  CollectOverlaps(
+      grid_.CellsOf(point, point), layerMask,
+      [&](const ShapeGeometry& g) { return g.ContainsPoint(point); }, out);
 }
 
 namespace {
 
 // The query box as geometry, or false for a box that cannot be one. Boxes own no heap storage.
 bool QueryBox(Vector2 center, Vector2 size, ShapeGeometry& box) {
-  if (!ShapeGeometry::IsFinite(center) || !ShapeGeometry::IsFinite(size) || size.x < 0 || size.y < 0) return false;
+  if (!ShapeGeometry::IsFinite(center) || !ShapeGeometry::IsFinite(size) || size.x < 0 ||
+      size.y < 0)
+    return false;
   box.SetBox(center, size * 0.5f);
   return true;
 }
@@ -334,8 +362,9 @@ void CollisionWorld::OverlapBoxAll(Vector2 center, Vector2 size, std::uint32_t l
   out.clear();
   ShapeGeometry box;
   if (!QueryBox(center, size, box)) return;
-  CollectOverlaps(grid_.CellsOf(box.min(), box.max()), layerMask, [&](const ShapeGeometry& g) { return g.Overlaps(box); },
-                  out);
+  CollectOverlaps(
+      grid_.CellsOf(box.min(), box.max()), layerMask,
+      [&](const ShapeGeometry& g) { return g.Overlaps(box); }, out);
 }
 
 bool CollisionWorld::ContactBefore(const Contact& x, const Contact& y) {
@@ -356,16 +385,21 @@ const std::vector<TriggerEvent>& CollisionWorld::StepTriggers() {
       const Slot& other = slots_[j];
       // A pair of triggers is found from both sides; keep it once, from the lower index.
       if (!other.enabled || (other.trigger && j < i)) return;
-      if (!layerMatrix_.Collides(trigger.layer, other.layer) || !trigger.geometry.Overlaps(other.geometry)) return;
+      if (!layerMatrix_.Collides(trigger.layer, other.layer) ||
+          !trigger.geometry.Overlaps(other.geometry))
+        return;
       const bool iFirst = i < j;
       const ShapeId idI{i, trigger.generation}, idJ{j, other.generation};
-      now.push_back(iFirst ? Contact{idI, idJ, trigger.user, other.user} : Contact{idJ, idI, other.user, trigger.user});
+      now.push_back(iFirst ? Contact{idI, idJ, trigger.user, other.user}
+                           : Contact{idJ, idI, other.user, trigger.user});
     });
   }
   std::sort(now.begin(), now.end(), ContactBefore);
 
   events_.clear();
-  const auto emit = [&](const Contact& c, TriggerEventKind kind) { events_.push_back({c.a, c.b, c.userA, c.userB, kind}); };
+  const auto emit = [&](const Contact& c, TriggerEventKind kind) {
+    events_.push_back({c.a, c.b, c.userA, c.userB, kind});
+  };
   std::size_t p = 0, n = 0;
   while (p < contacts_.size() || n < now.size()) {
     if (n == now.size() || (p < contacts_.size() && ContactBefore(contacts_[p], now[n]))) {

@@ -19,6 +19,10 @@
 //   Threads         one thread. Queries are const but share scratch stamps: no concurrent calls.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/RaycastHit.h"
@@ -26,10 +30,6 @@
 #include "engine/physics/ShapeGrid.h"
 #include "engine/physics/ShapeId.h"
 #include "engine/physics/TriggerEvent.h"
-
-#include <cstdint>
-#include <span>
-#include <vector>
 
 namespace engine {
 
@@ -77,14 +77,16 @@ class CollisionWorld {
   // Closest hit within `distance` (infinite allowed; the fraction is then 0) along `direction`
   // (normalised here). A ray whose origin lies inside a box or polygon hits it at distance 0 with
   // point = origin and normal = -direction: the mover reads that as "inside" and skips it.
-  RaycastHit Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) const;
+  RaycastHit Raycast(Vector2 origin, Vector2 direction, float distance,
+                     std::uint32_t layerMask) const;
 
   // "First" is the lowest slot index; the All forms clear `out` and fill it in slot order.
   // Chains have no interior, so OverlapPoint never finds them. `size` is the box's full size.
   ShapeId OverlapPoint(Vector2 point, std::uint32_t layerMask) const;
   void OverlapPointAll(Vector2 point, std::uint32_t layerMask, std::vector<ShapeId>& out) const;
   ShapeId OverlapBox(Vector2 center, Vector2 size, std::uint32_t layerMask) const;
-  void OverlapBoxAll(Vector2 center, Vector2 size, std::uint32_t layerMask, std::vector<ShapeId>& out) const;
+  void OverlapBoxAll(Vector2 center, Vector2 size, std::uint32_t layerMask,
+                     std::vector<ShapeId>& out) const;
 
   // The trigger pass. A contact is a pair of enabled, overlapping shapes, at least one of them a
   // trigger, whose layers interact in layerMatrix(). Each call compares the contacts of now with
@@ -142,7 +144,8 @@ class CollisionWorld {
   template <class F>
   void ForEachCandidate(const CellRange& range, std::uint32_t stamp, F&& f) const;
   template <class Test>
-  void CollectOverlaps(const CellRange& range, std::uint32_t layerMask, Test&& test, std::vector<ShapeId>& out) const;
+  void CollectOverlaps(const CellRange& range, std::uint32_t layerMask, Test&& test,
+                       std::vector<ShapeId>& out) const;
   template <class Test>
   ShapeId FirstOverlap(const CellRange& range, std::uint32_t layerMask, Test&& test) const;
 

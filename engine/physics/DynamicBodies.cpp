@@ -1,14 +1,14 @@
 #include "engine/physics/DynamicBodies.h"
 
-#include "engine/physics/CollisionWorld.h"
-
-#include <box2d/box2d.h>
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+
+#include <box2d/box2d.h>
+#include <fmt/format.h>
+
+#include "engine/physics/CollisionWorld.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,9 @@ int LayerOf(b2Fixture* fixture) { return static_cast<int>(fixture->GetUserData()
 class LayerFilter : public b2ContactFilter {
  public:
   explicit LayerFilter(const LayerMatrix& matrix) : matrix_(matrix) {}
-  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return matrix_.Collides(LayerOf(a), LayerOf(b)); }
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return matrix_.Collides(LayerOf(a), LayerOf(b));
+  }
 
  private:
   const LayerMatrix& matrix_;
@@ -40,7 +42,11 @@ struct DynamicBodies::Impl {
   };
 
   Impl(CollisionWorld& w, const DynamicBodiesSettings& s)
-      : world(w), settings(s), matrix(w.layerMatrix()), filter(matrix), simulation(ToB2(s.gravity)) {
+      : world(w),
+        settings(s),
+        matrix(w.layerMatrix()),
+        filter(matrix),
+        simulation(ToB2(s.gravity)) {
     simulation.SetContactFilter(&filter);
   }
 
@@ -52,22 +58,26 @@ struct DynamicBodies::Impl {
   static bool IsBody(Role role) { return role == Role::Kinematic || role == Role::Dynamic; }
 
   Entry& BodyEntry(ShapeId shape, const char* operation) {
-    if (!world.IsValid(shape) || shape.index >= entries.size() || entries[shape.index].shape != shape ||
-        !IsBody(entries[shape.index].role))
+    if (!world.IsValid(shape) || shape.index >= entries.size() ||
+        entries[shape.index].shape != shape || !IsBody(entries[shape.index].role))
       throw std::invalid_argument(
-          fmt::format("DynamicBodies::{}: shape id {} (generation {}) has no body", operation, shape.index, shape.generation));
+          fmt::format("DynamicBodies::{}: shape id {} (generation {}) has no body", operation,
+                      shape.index, shape.generation));
     return entries[shape.index];
   }
 
   void Destroy(Entry& e) {
-    if (IsBody(e.role)) bodySlots.erase(std::find(bodySlots.begin(), bodySlots.end(), e.shape.index));
+    if (IsBody(e.role))
+      bodySlots.erase(std::find(bodySlots.begin(), bodySlots.end(), e.shape.index));
     simulation.DestroyBody(e.body);
     e = Entry{};
   }
 
   void Create(Entry& e, ShapeId shape, Role role, const BodyOptions& options) {
     b2BodyDef def;
-    def.type = role == Role::Dynamic ? b2_dynamicBody : role == Role::Kinematic ? b2_kinematicBody : b2_staticBody;
+    def.type = role == Role::Dynamic     ? b2_dynamicBody
+               : role == Role::Kinematic ? b2_kinematicBody
+                                         : b2_staticBody;
     def.position = ToB2(world.GetBounds(shape).center);
     def.fixedRotation = true;
     def.gravityScale = options.gravityScale;
@@ -93,7 +103,8 @@ struct DynamicBodies::Impl {
       case ShapeKind::Box: {
         // Box2D wants some thickness; a flat box becomes a sliver of the smallest it handles.
         b2PolygonShape box;
-        box.SetAsBox(std::max(geometry.boxHalfSize().x, b2_linearSlop), std::max(geometry.boxHalfSize().y, b2_linearSlop));
+        box.SetAsBox(std::max(geometry.boxHalfSize().x, b2_linearSlop),
+                     std::max(geometry.boxHalfSize().y, b2_linearSlop));
         def.shape = &box;
         e.body->CreateFixture(&def);
         break;
@@ -164,7 +175,7 @@ struct DynamicBodies::Impl {
   LayerMatrix matrix;  // the copy the filter reads; refreshed when the world's changes
   LayerFilter filter;
   b2World simulation;
-  std::vector<Entry> entries;           // by world slot
+  std::vector<Entry> entries;            // by world slot
   std::vector<std::uint32_t> bodySlots;  // slots holding kinematic or dynamic bodies
   std::uint64_t syncedRevision = 0;
 };
@@ -178,18 +189,22 @@ void DynamicBodies::AddBody(ShapeId shape, BodyType type, const BodyOptions& opt
   Impl& m = *impl_;
   const auto fail = [&](const std::string& why) {
     throw std::invalid_argument(
-        fmt::format("DynamicBodies::AddBody: shape id {} (generation {}) {}", shape.index, shape.generation, why));
+        fmt::format("DynamicBodies::AddBody: shape id {} (generation {}) {}", shape.index,
+                    shape.generation, why));
   };
   if (!m.world.IsValid(shape)) fail("is stale or null");
   if (m.world.Kind(shape) == ShapeKind::Chain) fail("is a chain, which has no mass");
   if (!std::isfinite(options.density) || options.density < 0 || !std::isfinite(options.friction) ||
-      options.friction < 0 || !std::isfinite(options.restitution) || !std::isfinite(options.gravityScale))
-    fail(fmt::format("has bad options (density {}, friction {}, restitution {}, gravity scale {})", options.density,
-                     options.friction, options.restitution, options.gravityScale));
+      options.friction < 0 || !std::isfinite(options.restitution) ||
+      !std::isfinite(options.gravityScale))
+    fail(fmt::format("has bad options (density {}, friction {}, restitution {}, gravity scale {})",
+                     options.density, options.friction, options.restitution, options.gravityScale));
   Impl::Entry& e = m.EntryAt(shape.index);
-  if (e.role != Impl::Role::None && e.shape == shape && Impl::IsBody(e.role)) fail("already has a body");
+  if (e.role != Impl::Role::None && e.shape == shape && Impl::IsBody(e.role))
+    fail("already has a body");
   if (e.role != Impl::Role::None) m.Destroy(e);
-  m.Create(e, shape, type == BodyType::Dynamic ? Impl::Role::Dynamic : Impl::Role::Kinematic, options);
+  m.Create(e, shape, type == BodyType::Dynamic ? Impl::Role::Dynamic : Impl::Role::Kinematic,
+           options);
 }
 
 bool DynamicBodies::RemoveBody(ShapeId shape) {
@@ -201,12 +216,13 @@ bool DynamicBodies::RemoveBody(ShapeId shape) {
 
 bool DynamicBodies::HasBody(ShapeId shape) const {
   const Impl& m = *impl_;
-  return m.world.IsValid(shape) && shape.index < m.entries.size() && m.entries[shape.index].shape == shape &&
-         Impl::IsBody(m.entries[shape.index].role);
+  return m.world.IsValid(shape) && shape.index < m.entries.size() &&
+         m.entries[shape.index].shape == shape && Impl::IsBody(m.entries[shape.index].role);
 }
 
 BodyType DynamicBodies::Type(ShapeId shape) const {
-  return impl_->BodyEntry(shape, "Type").role == Impl::Role::Dynamic ? BodyType::Dynamic : BodyType::Kinematic;
+  return impl_->BodyEntry(shape, "Type").role == Impl::Role::Dynamic ? BodyType::Dynamic
+                                                                     : BodyType::Kinematic;
 }
 
 Vector2 DynamicBodies::Velocity(ShapeId shape) const {
@@ -216,18 +232,22 @@ Vector2 DynamicBodies::Velocity(ShapeId shape) const {
 void DynamicBodies::SetVelocity(ShapeId shape, Vector2 velocity) {
   b2Body* body = impl_->BodyEntry(shape, "SetVelocity").body;
   if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y))
-    throw std::invalid_argument(fmt::format("DynamicBodies::SetVelocity: velocity ({}, {}) of shape {} is not finite",
-                                            velocity.x, velocity.y, shape.index));
+    throw std::invalid_argument(
+        fmt::format("DynamicBodies::SetVelocity: velocity ({}, {}) of shape {} is not finite",
+                    velocity.x, velocity.y, shape.index));
   body->SetLinearVelocity(ToB2(velocity));
   body->SetAwake(true);
 }
 
-float DynamicBodies::GravityScale(ShapeId shape) const { return impl_->BodyEntry(shape, "GravityScale").body->GetGravityScale(); }
+float DynamicBodies::GravityScale(ShapeId shape) const {
+  return impl_->BodyEntry(shape, "GravityScale").body->GetGravityScale();
+}
 
 void DynamicBodies::SetGravityScale(ShapeId shape, float scale) {
   Impl::Entry& e = impl_->BodyEntry(shape, "SetGravityScale");
   if (!std::isfinite(scale))
-    throw std::invalid_argument(fmt::format("DynamicBodies::SetGravityScale: scale {} of shape {} is not finite", scale, shape.index));
+    throw std::invalid_argument(fmt::format(
+        "DynamicBodies::SetGravityScale: scale {} of shape {} is not finite", scale, shape.index));
   e.options.gravityScale = scale;
   e.body->SetGravityScale(scale);
   e.body->SetAwake(true);

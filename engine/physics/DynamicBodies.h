@@ -11,10 +11,10 @@
 // Depends on engine/physics' CollisionWorld and Box2D 2.4 (not exposed here).
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "engine/physics/ShapeId.h"
-
-#include <memory>
 
 namespace engine {
 

@@ -1,15 +1,16 @@
 #include "engine/physics/LayerMatrix.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
 
 void CheckLayer(const char* operation, int layer) {
   if (layer < 0 || layer >= LayerMatrix::kLayerCount)
-    throw std::out_of_range(fmt::format("LayerMatrix::{}: layer {} is outside 0..31", operation, layer));
+    throw std::out_of_range(
+        fmt::format("LayerMatrix::{}: layer {} is outside 0..31", operation, layer));
 }
 
 }  // namespace

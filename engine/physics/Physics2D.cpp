@@ -8,7 +8,8 @@ namespace {
 PhysicsSystem& Current() { return World::Current().Service<PhysicsSystem>(); }
 }  // namespace
 
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                LayerMask layerMask) {
   return Current().Raycast(origin, direction, distance, layerMask.value);
 }
 

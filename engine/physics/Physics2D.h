@@ -27,7 +27,8 @@ class Physics2D {
   // The first collider (lowest registration slot) containing the point; edges are never found.
   static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = LayerMask::Everything());
   // The first collider overlapping the box of full `size` about `center`.
-  static Collider2D* OverlapBox(Vector2 center, Vector2 size, LayerMask layerMask = LayerMask::Everything());
+  static Collider2D* OverlapBox(Vector2 center, Vector2 size,
+                                LayerMask layerMask = LayerMask::Everything());
 
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool on);  // for the current world, until it ends

@@ -1,15 +1,16 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/core/data/LoadContext.h"
 
 namespace engine {
 namespace {
 
-int LayerNamed(const nlohmann::json& name, const std::vector<std::string>& layers, const std::string& where) {
+int LayerNamed(const nlohmann::json& name, const std::vector<std::string>& layers,
+               const std::string& where) {
   if (!name.is_string()) throw LoadError(fmt::format("{}: expected a layer name", where));
   const std::string text = name.get<std::string>();
   for (std::size_t i = 0; i < layers.size(); ++i)
@@ -25,7 +26,8 @@ float Finite(const nlohmann::json& value, const std::string& where) {
 
 }  // namespace
 
-PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& project, const std::vector<std::string>& layers,
+PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& project,
+                                          const std::vector<std::string>& layers,
                                           const std::string& file) {
   PhysicsSettings s;
   if (!project.is_object() || !project.contains("physics")) return s;
@@ -48,8 +50,10 @@ PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& project, const s
       for (std::size_t i = 0; i < value.size(); ++i) {
         const std::string item = fmt::format("{}[{}]", where, i);
         const auto& pair = value[i];
-        if (!pair.is_array() || pair.size() != 2) throw LoadError(item + ": expected [layer, layer]");
-        s.layerMatrix.SetCollides(LayerNamed(pair[0], layers, item), LayerNamed(pair[1], layers, item), false);
+        if (!pair.is_array() || pair.size() != 2)
+          throw LoadError(item + ": expected [layer, layer]");
+        s.layerMatrix.SetCollides(LayerNamed(pair[0], layers, item),
+                                  LayerNamed(pair[1], layers, item), false);
       }
     } else {
       throw LoadError(where + ": unknown key");

@@ -11,10 +11,10 @@
 // interacts (triggers and simulated bodies), as the layer matrix does by default.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMatrix.h"
@@ -29,8 +29,8 @@ struct PhysicsSettings {
 
   // Reads the section from the project's raw settings; `layers` are the 32 layer names and `file`
   // names the source in errors. Throws LoadError naming the file and the key of a bad value.
-  static PhysicsSettings FromJson(const nlohmann::json& project, const std::vector<std::string>& layers,
-                                  const std::string& file);
+  static PhysicsSettings FromJson(const nlohmann::json& project,
+                                  const std::vector<std::string>& layers, const std::string& file);
 };
 
 }  // namespace engine

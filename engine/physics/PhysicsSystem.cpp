@@ -47,9 +47,12 @@ PhysicsSystem::~PhysicsSystem() { world_.onObjectMoved = previousMoved_; }
 
 // ---------------------------------------------------------------- queries
 
-Collider2D* PhysicsSystem::ColliderOf(void* user) { return static_cast<ColliderSlot*>(user)->collider; }
+Collider2D* PhysicsSystem::ColliderOf(void* user) {
+  return static_cast<ColliderSlot*>(user)->collider;
+}
 
-RaycastHit2D PhysicsSystem::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) {
+RaycastHit2D PhysicsSystem::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                    std::uint32_t layerMask) {
   ApplyPendingMoves();
   const RaycastHit hit = shapes_.Raycast(origin, direction, distance, layerMask);
   if (!hit) return {};
@@ -96,7 +99,8 @@ void PhysicsSystem::DrawColliders() {
     }
     const auto points = g.points();
     for (std::size_t i = 1; i < points.size(); ++i) debug.AddLine(points[i - 1], points[i], color);
-    if (g.kind() == ShapeKind::Polygon && points.size() > 2) debug.AddLine(points.back(), points.front(), color);
+    if (g.kind() == ShapeKind::Polygon && points.size() > 2)
+      debug.AddLine(points.back(), points.front(), color);
   }
 }
 
@@ -112,7 +116,8 @@ void PhysicsSystem::UpdateShape(Collider2D& c) {
   try {
     c.UpdateShape(shapes_, c.shape_);
   } catch (const std::exception& e) {
-    Log::Error("{} of '{}' keeps its previous shape: {}", c.typeName(), c.gameObject().path(), e.what());
+    Log::Error("{} of '{}' keeps its previous shape: {}", c.typeName(), c.gameObject().path(),
+               e.what());
   }
   if (c.gameObject().layer() != c.layer_) {
     c.layer_ = c.gameObject().layer();
@@ -148,7 +153,8 @@ void PhysicsSystem::DispatchTriggers() {
     if (e.kind == TriggerEventKind::Enter) {
       contacts_.push_back({a, b});
     } else if (e.kind == TriggerEventKind::Exit) {
-      auto it = std::find_if(contacts_.begin(), contacts_.end(), [&](const Contact& k) { return k.a == a && k.b == b; });
+      auto it = std::find_if(contacts_.begin(), contacts_.end(),
+                             [&](const Contact& k) { return k.a == a && k.b == b; });
       if (it == contacts_.end()) continue;  // already ended by a destruction
       contacts_.erase(it);
     }
@@ -167,7 +173,8 @@ void PhysicsSystem::Deliver(ColliderSlot& to, ColliderSlot& other, TriggerEventK
   // inactive, Enter and Stay need both sides present.
   if (!self.registered()) return;
   if (kind != TriggerEventKind::Exit && !partner.registered()) return;
-  static constexpr const char* kHooks[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+  static constexpr const char* kHooks[] = {"OnTriggerEnter2D", "OnTriggerStay2D",
+                                           "OnTriggerExit2D"};
   const char* hook = kHooks[static_cast<int>(kind)];
   const auto& components = self.gameObject().components();
   for (std::size_t i = 0; i < components.size(); ++i) {  // a handler may add components
@@ -175,9 +182,15 @@ void PhysicsSystem::Deliver(ColliderSlot& to, ColliderSlot& other, TriggerEventK
     if (!b->IsAlive() || !b->isActiveAndEnabled()) continue;
     world_.Guard(*b, hook, [b, &partner, kind] {
       switch (kind) {
-        case TriggerEventKind::Enter: b->OnTriggerEnter2D(partner); break;
-        case TriggerEventKind::Stay: b->OnTriggerStay2D(partner); break;
-        case TriggerEventKind::Exit: b->OnTriggerExit2D(partner); break;
+        case TriggerEventKind::Enter:
+          b->OnTriggerEnter2D(partner);
+          break;
+        case TriggerEventKind::Stay:
+          b->OnTriggerStay2D(partner);
+          break;
+        case TriggerEventKind::Exit:
+          b->OnTriggerExit2D(partner);
+          break;
       }
     });
   }
@@ -285,15 +298,19 @@ void PhysicsSystem::ColliderDestroyed(Collider2D& c) {
 
 void PhysicsSystem::AttachBodies(GameObject& object) {
   Ref<Rigidbody2D> body = object.GetComponent<Rigidbody2D>();
-  if (!body || !body->isActiveAndEnabled() || body->bodyCollider_ || body->bodyType_ == RigidbodyType2D::Static) return;
+  if (!body || !body->isActiveAndEnabled() || body->bodyCollider_ ||
+      body->bodyType_ == RigidbodyType2D::Static)
+    return;
   auto it = byObject_.find(&object);
   if (it == byObject_.end()) return;
   for (Collider2D* c : it->second) {
     if (shapes_.Kind(c->shape_) == ShapeKind::Chain) continue;
     BodyOptions options;
     options.gravityScale = body->gravityScale_;
-    bodies_.AddBody(c->shape_, body->bodyType_ == RigidbodyType2D::Dynamic ? BodyType::Dynamic : BodyType::Kinematic,
-                    options);
+    bodies_.AddBody(
+        c->shape_,
+        body->bodyType_ == RigidbodyType2D::Dynamic ? BodyType::Dynamic : BodyType::Kinematic,
+        options);
     body->bodyCollider_ = c;
     simulated_.push_back(body.get());
     if (body->velocity_ != Vector2::zero()) bodies_.SetVelocity(c->shape_, body->velocity_);

@@ -107,8 +107,8 @@ class PhysicsSystem {
   DynamicBodies bodies_;
   Subscription stage_;
   std::function<void(GameObject&)> previousMoved_;
-  std::vector<Collider2D*> active_;   // registered colliders
-  std::vector<Collider2D*> dirty_;    // to rebuild before the next query
+  std::vector<Collider2D*> active_;  // registered colliders
+  std::vector<Collider2D*> dirty_;   // to rebuild before the next query
   std::unordered_map<const GameObject*, std::vector<Collider2D*>> byObject_;
   std::vector<Rigidbody2D*> simulated_;  // rigid bodies that have a body in bodies_
   std::vector<std::unique_ptr<ColliderSlot>> slots_;

@@ -10,9 +10,9 @@ namespace engine {
 
 struct RaycastHit {
   Vector2 point;
-  Vector2 normal;       // unit length, facing back towards the ray's origin
-  float distance = 0;   // world units from the origin
-  float fraction = 0;   // distance / the cast's maximum distance (0 for an unbounded cast)
+  Vector2 normal;      // unit length, facing back towards the ray's origin
+  float distance = 0;  // world units from the origin
+  float fraction = 0;  // distance / the cast's maximum distance (0 for an unbounded cast)
   ShapeId shape;
   void* user = nullptr;  // the shape's user pointer
 

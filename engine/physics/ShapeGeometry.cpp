@@ -1,11 +1,11 @@
 #include "engine/physics/ShapeGeometry.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -15,17 +15,21 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 Vector2 RightNormal(Vector2 edge) { return Vector2{edge.y, -edge.x}.Normalized(); }
 
-void CheckPoints(std::span<const Vector2> points, std::size_t minCount, std::size_t maxCount, const char* what) {
+void CheckPoints(std::span<const Vector2> points, std::size_t minCount, std::size_t maxCount,
+                 const char* what) {
   if (points.size() < minCount || points.size() > maxCount)
-    throw std::invalid_argument(fmt::format("a {} needs {} to {} points, got {}", what, minCount, maxCount, points.size()));
+    throw std::invalid_argument(
+        fmt::format("a {} needs {} to {} points, got {}", what, minCount, maxCount, points.size()));
   for (std::size_t i = 0; i < points.size(); ++i)
     if (!ShapeGeometry::IsFinite(points[i]))
-      throw std::invalid_argument(fmt::format("{} point {} is not finite ({}, {})", what, i, points[i].x, points[i].y));
+      throw std::invalid_argument(
+          fmt::format("{} point {} is not finite ({}, {})", what, i, points[i].x, points[i].y));
 }
 
 void CheckEdge(Vector2 a, Vector2 b, std::size_t index, const char* what) {
   if ((b - a).Magnitude() < ShapeGeometry::kMinEdgeLength)
-    throw std::invalid_argument(fmt::format("{} edge {} is shorter than {} units", what, index, ShapeGeometry::kMinEdgeLength));
+    throw std::invalid_argument(fmt::format("{} edge {} is shorter than {} units", what, index,
+                                            ShapeGeometry::kMinEdgeLength));
 }
 
 // A convex piece of a shape for the separating-axis test: its vertices and the axes to try.
@@ -47,7 +51,8 @@ bool ShapeGeometry::AnyPart(F&& f) const {
       return f(ConvexPart{corners, 4, kAxes, 2});
     }
     case ShapeKind::Polygon:
-      return f(ConvexPart{points_.data(), static_cast<int>(points_.size()), normals_.data(), static_cast<int>(normals_.size())});
+      return f(ConvexPart{points_.data(), static_cast<int>(points_.size()), normals_.data(),
+                          static_cast<int>(normals_.size())});
     case ShapeKind::Chain:
       for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
         // A segment has no area: its own direction separates collinear neighbours.
@@ -70,8 +75,7 @@ void Project(const ConvexPart& part, Vector2 axis, float& lo, float& hi) {
   }
 }
 
-bool SeparatedOnAxes(const ConvexPart& axesOf, const ConvexPart& a,
-                     const ConvexPart& b) {
+bool SeparatedOnAxes(const ConvexPart& axesOf, const ConvexPart& a, const ConvexPart& b) {
   for (int i = 0; i < axesOf.axisCount; ++i) {
     float aLo, aHi, bLo, bHi;
     Project(a, axesOf.axes[i], aLo, aHi);
@@ -89,10 +93,12 @@ bool PartsOverlap(const ConvexPart& a, const ConvexPart& b) {
 
 void ShapeGeometry::SetBox(Vector2 center, Vector2 halfSize) {
   if (!IsFinite(center) || !IsFinite(halfSize))
-    throw std::invalid_argument(fmt::format("box centre ({}, {}) or half size ({}, {}) is not finite", center.x,
-                                            center.y, halfSize.x, halfSize.y));
+    throw std::invalid_argument(
+        fmt::format("box centre ({}, {}) or half size ({}, {}) is not finite", center.x, center.y,
+                    halfSize.x, halfSize.y));
   if (halfSize.x < 0 || halfSize.y < 0)
-    throw std::invalid_argument(fmt::format("box half size ({}, {}) is negative", halfSize.x, halfSize.y));
+    throw std::invalid_argument(
+        fmt::format("box half size ({}, {}) is negative", halfSize.x, halfSize.y));
   kind_ = ShapeKind::Box;
   halfSize_ = halfSize;
   min_ = center - halfSize;
@@ -111,16 +117,19 @@ void ShapeGeometry::SetPolygon(std::span<const Vector2> points) {
   }
   // A sliver would give the rigid-body mirror a degenerate mass; refuse it here, with its reason.
   if (std::abs(area2) * 0.5f < kMinEdgeLength * kMinEdgeLength)
-    throw std::invalid_argument(fmt::format("polygon area {} is below {} square units", std::abs(area2) * 0.5f,
+    throw std::invalid_argument(fmt::format("polygon area {} is below {} square units",
+                                            std::abs(area2) * 0.5f,
                                             kMinEdgeLength * kMinEdgeLength));
   const bool clockwise = area2 < 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const Vector2 e1 = points[(i + 1) % n] - points[i], e2 = points[(i + 2) % n] - points[(i + 1) % n];
+    const Vector2 e1 = points[(i + 1) % n] - points[i],
+                  e2 = points[(i + 2) % n] - points[(i + 1) % n];
     const float turn = clockwise ? -Cross(e1, e2) : Cross(e1, e2);
     // Collinear or reflex corners are refused: a straight corner adds nothing, a reflex one breaks
     // the convex tests.
     if (!(turn > 1e-6f * e1.Magnitude() * e2.Magnitude()))
-      throw std::invalid_argument(fmt::format("polygon is not strictly convex at point {}", (i + 1) % n));
+      throw std::invalid_argument(
+          fmt::format("polygon is not strictly convex at point {}", (i + 1) % n));
   }
   kind_ = ShapeKind::Polygon;
   halfSize_ = {};
@@ -137,7 +146,8 @@ void ShapeGeometry::SetPolygon(std::span<const Vector2> points) {
 
 void ShapeGeometry::SetChain(std::span<const Vector2> points) {
   CheckPoints(points, 2, std::numeric_limits<std::size_t>::max(), "chain");
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) CheckEdge(points[i], points[i + 1], i, "chain");
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    CheckEdge(points[i], points[i + 1], i, "chain");
   kind_ = ShapeKind::Chain;
   halfSize_ = {};
   points_.assign(points.begin(), points.end());
@@ -171,9 +181,13 @@ bool ShapeGeometry::ContainsPoint(Vector2 p) const {
 }
 
 bool ShapeGeometry::Overlaps(const ShapeGeometry& other) const {
-  if (max_.x < other.min_.x || other.max_.x < min_.x || max_.y < other.min_.y || other.max_.y < min_.y) return false;
+  if (max_.x < other.min_.x || other.max_.x < min_.x || max_.y < other.min_.y ||
+      other.max_.y < min_.y)
+    return false;
   if (kind_ == ShapeKind::Box && other.kind_ == ShapeKind::Box) return true;
-  return AnyPart([&](const ConvexPart& a) { return other.AnyPart([&](const ConvexPart& b) { return PartsOverlap(a, b); }); });
+  return AnyPart([&](const ConvexPart& a) {
+    return other.AnyPart([&](const ConvexPart& b) { return PartsOverlap(a, b); });
+  });
 }
 
 bool ShapeGeometry::Raycast(const PreparedRay& ray, float maxDistance, RayContact& out) const {

@@ -12,13 +12,13 @@
 // rejected: their normals and masses would be noise.
 #pragma once
 
-#include "engine/core/Math.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -33,7 +33,9 @@ struct RayContact {
 // A ray set up once for testing many shapes: origin, unit direction and its per-axis inverse.
 struct PreparedRay {
   PreparedRay(Vector2 origin_, Vector2 unitDirection)
-      : origin(origin_), direction(unitDirection), inverse(Inverse(unitDirection.x), Inverse(unitDirection.y)) {}
+      : origin(origin_),
+        direction(unitDirection),
+        inverse(Inverse(unitDirection.x), Inverse(unitDirection.y)) {}
   Vector2 origin, direction;
   // Along an axis the ray does not move, a huge finite factor instead of infinity: slab bounds
   // then come out as +-huge (or 0 exactly on the slab's edge), never NaN.
@@ -45,9 +47,12 @@ struct PreparedRay {
 
 // A ray against the closed box [min, max] up to maxDistance (inclusive); from inside it gives
 // distance 0 with the normal -direction. Branch-light: it runs for most candidates of a cast.
-inline bool RaycastAabb(const PreparedRay& ray, Vector2 min, Vector2 max, float maxDistance, RayContact& out) {
-  const float x1 = (min.x - ray.origin.x) * ray.inverse.x, x2 = (max.x - ray.origin.x) * ray.inverse.x;
-  const float y1 = (min.y - ray.origin.y) * ray.inverse.y, y2 = (max.y - ray.origin.y) * ray.inverse.y;
+inline bool RaycastAabb(const PreparedRay& ray, Vector2 min, Vector2 max, float maxDistance,
+                        RayContact& out) {
+  const float x1 = (min.x - ray.origin.x) * ray.inverse.x,
+              x2 = (max.x - ray.origin.x) * ray.inverse.x;
+  const float y1 = (min.y - ray.origin.y) * ray.inverse.y,
+              y2 = (max.y - ray.origin.y) * ray.inverse.y;
   const float nearX = std::min(x1, x2), nearY = std::min(y1, y2);
   const float enter = std::max(nearX, nearY);
   const float exit = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), maxDistance);

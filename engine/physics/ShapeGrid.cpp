@@ -6,21 +6,26 @@ namespace {
 constexpr std::size_t kInitialTableSize = 256;  // a power of two
 
 void EraseShape(std::vector<GridEntry>& entries, std::uint32_t shape) {
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const GridEntry& e) { return e.shape == shape; });
+  auto it = std::find_if(entries.begin(), entries.end(),
+                         [&](const GridEntry& e) { return e.shape == shape; });
   if (it == entries.end()) return;
   *it = entries.back();
   entries.pop_back();
 }
 
 void ReplaceShape(std::vector<GridEntry>& entries, const GridEntry& entry) {
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const GridEntry& e) { return e.shape == entry.shape; });
+  auto it = std::find_if(entries.begin(), entries.end(),
+                         [&](const GridEntry& e) { return e.shape == entry.shape; });
   if (it != entries.end()) *it = entry;
 }
 
 }  // namespace
 
 ShapeGrid::ShapeGrid(float cellSize)
-    : cellSize_(cellSize), inverseCellSize_(1.0f / cellSize), table_(kInitialTableSize), shift_(64 - 8) {}
+    : cellSize_(cellSize),
+      inverseCellSize_(1.0f / cellSize),
+      table_(kInitialTableSize),
+      shift_(64 - 8) {}
 
 CellRange ShapeGrid::CellsOf(Vector2 min, Vector2 max) const {
   return {CellCoord(min.x), CellCoord(min.y), CellCoord(max.x), CellCoord(max.y)};

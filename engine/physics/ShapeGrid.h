@@ -9,9 +9,6 @@
 // Touching counts: a bound lying exactly on a cell edge registers in the cells on both sides.
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/physics/ShapeGeometry.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,14 +16,21 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/physics/ShapeGeometry.h"
+
 namespace engine {
 
 struct CellRange {
   std::int32_t minX = 0, minY = 0, maxX = -1, maxY = -1;  // inclusive; the default is empty
   constexpr bool operator==(const CellRange&) const = default;
-  constexpr bool Contains(std::int32_t x, std::int32_t y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+  constexpr bool Contains(std::int32_t x, std::int32_t y) const {
+    return x >= minX && x <= maxX && y >= minY && y <= maxY;
+  }
   constexpr std::int64_t Count() const {
-    return maxX < minX || maxY < minY ? 0 : (std::int64_t{maxX} - minX + 1) * (std::int64_t{maxY} - minY + 1);
+    return maxX < minX || maxY < minY
+               ? 0
+               : (std::int64_t{maxX} - minX + 1) * (std::int64_t{maxY} - minY + 1);
   }
 };
 
@@ -113,7 +117,8 @@ void ShapeGrid::ForEachCellIn(const CellRange& range, F&& visit) const {
   if (range.Count() > static_cast<std::int64_t>(usedCells_)) {
     for (const Slot& s : table_) {
       if (s.cell == kEmpty) continue;
-      const auto x = static_cast<std::int32_t>(s.key >> 32), y = static_cast<std::int32_t>(s.key & 0xffffffffu);
+      const auto x = static_cast<std::int32_t>(s.key >> 32),
+                 y = static_cast<std::int32_t>(s.key & 0xffffffffu);
       if (range.Contains(x, y)) visit(std::span<const GridEntry>(s.data, s.size));
     }
     return;
@@ -130,10 +135,12 @@ void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& 
   const float o[2] = {ray.origin.x, ray.origin.y}, d[2] = {ray.direction.x, ray.direction.y};
   const float inv[2] = {ray.inverse.x, ray.inverse.y};
   const float rectMin[2] = {occupied_.minX * cellSize_, occupied_.minY * cellSize_};
-  const float rectMax[2] = {(occupied_.maxX + 1.0f) * cellSize_, (occupied_.maxY + 1.0f) * cellSize_};
+  const float rectMax[2] = {(occupied_.maxX + 1.0f) * cellSize_,
+                            (occupied_.maxY + 1.0f) * cellSize_};
   float lo = 0, hi = maxDistance;
   for (int axis = 0; axis < 2; ++axis) {
-    const float t1 = (rectMin[axis] - o[axis]) * inv[axis], t2 = (rectMax[axis] - o[axis]) * inv[axis];
+    const float t1 = (rectMin[axis] - o[axis]) * inv[axis],
+                t2 = (rectMax[axis] - o[axis]) * inv[axis];
     lo = std::max(lo, std::min(t1, t2));
     hi = std::min(hi, std::max(t1, t2));
   }

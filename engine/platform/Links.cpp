@@ -1,13 +1,13 @@
 #include "engine/platform/Links.h"
 
-#include <fmt/format.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
+
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "engine/core/Log.h"
 
@@ -26,8 +26,10 @@ std::string Printable(const std::string& url) {
   std::string out;
   for (char c : url) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) out += fmt::format("\\x{:02x}", u);
-    else out += c;
+    if (u < 0x20 || u == 0x7f)
+      out += fmt::format("\\x{:02x}", u);
+    else
+      out += c;
   }
   return out;
 }
@@ -35,7 +37,8 @@ std::string Printable(const std::string& url) {
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
          });
 }
 
@@ -49,12 +52,16 @@ std::optional<std::string> Refusal(const std::string& url) {
     return "the link contains blanks or control characters";
   }
   std::size_t authorityStart;
-  if (StartsWithNoCase(url, "https://")) authorityStart = 8;
-  else if (StartsWithNoCase(url, "http://")) authorityStart = 7;
-  else return "only http and https links are opened";
+  if (StartsWithNoCase(url, "https://"))
+    authorityStart = 8;
+  else if (StartsWithNoCase(url, "http://"))
+    authorityStart = 7;
+  else
+    return "only http and https links are opened";
   const std::size_t authorityEnd = std::min(url.find_first_of("/?#", authorityStart), url.size());
   std::string_view authority(url.data() + authorityStart, authorityEnd - authorityStart);
-  if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
   if (authority.empty() || authority.front() == ':') return "the link has no host";
   return std::nullopt;
 }

@@ -1,9 +1,9 @@
 #include "engine/platform/ShareSheet.h"
 
+#include <ctime>
+
 #include <SDL.h>
 #include <fmt/format.h>
-
-#include <ctime>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -33,7 +33,8 @@ Rect PanelRect(int w, int h) {
 std::string ShortenLeft(const std::string& path, std::size_t maxBytes) {
   if (path.size() <= maxBytes) return path;
   std::size_t cut = path.size() - maxBytes;
-  while (cut < path.size() && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) ++cut;  // whole UTF-8 characters
+  while (cut < path.size() && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80)
+    ++cut;  // whole UTF-8 characters
   return "…" + path.substr(cut);
 }
 
@@ -49,9 +50,12 @@ std::string FileStamp(std::int64_t frame) {
 
 const char* ShareResultName(ShareResult result) {
   switch (result) {
-    case ShareResult::Shared: return "shared";
-    case ShareResult::Dismissed: return "dismissed";
-    case ShareResult::Failed: return "failed";
+    case ShareResult::Shared:
+      return "shared";
+    case ShareResult::Dismissed:
+      return "dismissed";
+    case ShareResult::Failed:
+      return "failed";
   }
   return "failed";
 }
@@ -102,7 +106,8 @@ void ShareSheet::OnCaptured(const Image& image) {
     state_ = State::Completing;
     return;
   }
-  if (SDL_SetClipboardText(text_.c_str()) != 0) Log::Warning("The share text was not copied: {}", SDL_GetError());
+  if (SDL_SetClipboardText(text_.c_str()) != 0)
+    Log::Warning("The share text was not copied: {}", SDL_GetError());
   picture_ = image;
   state_ = State::Showing;
   overlay_ = render.AddOverlay(kOverlayOrder, [this](Renderer2D& r, ScreenSize s) { Draw(r, s); });
@@ -111,15 +116,17 @@ void ShareSheet::OnCaptured(const Image& image) {
 Rect ShareSheet::CloseButton(int w, int h) const {
   const Rect panel = PanelRect(w, h);
   const float bw = panel.width * 0.3f, bh = static_cast<float>(h) * 0.08f;
-  return {panel.x + (panel.width - bw) / 2, panel.y + panel.height - bh - panel.height * 0.04f, bw, bh};
+  return {panel.x + (panel.width - bw) / 2, panel.y + panel.height - bh - panel.height * 0.04f, bw,
+          bh};
 }
 
 void ShareSheet::Draw(Renderer2D& r, ScreenSize screen) {
   const int w = screen.width, h = screen.height;
   if (!font_) font_ = std::make_unique<Font>(r.Handle(), Font::Locate("DejaVuSans.ttf"));
   if (!texture_) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height,
-                                                              32, picture_.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height,
+                                           32, picture_.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw std::runtime_error(std::string("share sheet picture: ") + SDL_GetError());
     texture_ = std::make_unique<Texture>(Texture::FromSurface(r.Handle(), surface, "share"));
     SDL_FreeSurface(surface);
@@ -129,22 +136,26 @@ void ShareSheet::Draw(Renderer2D& r, ScreenSize screen) {
   r.FillRect(panel, kPanel);
   const int size = std::max(12, h / 30);
   const float pad = panel.height * 0.04f;
-  r.DrawText(*font_, "Compartir", size + 6, {panel.x + panel.width / 2, panel.y + pad}, Color::white(), TextAlign::Center);
+  r.DrawText(*font_, "Compartir", size + 6, {panel.x + panel.width / 2, panel.y + pad},
+             Color::white(), TextAlign::Center);
   // The picture, scaled to fit the middle of the panel.
   const float maxW = panel.width - 2 * pad, maxH = panel.height * 0.5f;
-  const float scale = std::min(maxW / static_cast<float>(picture_.width), maxH / static_cast<float>(picture_.height));
-  const float pw = static_cast<float>(picture_.width) * scale, ph = static_cast<float>(picture_.height) * scale;
+  const float scale = std::min(maxW / static_cast<float>(picture_.width),
+                               maxH / static_cast<float>(picture_.height));
+  const float pw = static_cast<float>(picture_.width) * scale,
+              ph = static_cast<float>(picture_.height) * scale;
   const float top = panel.y + pad * 2 + static_cast<float>(size);
   Quad quad;
   quad.dest = {panel.x + (panel.width - pw) / 2, top, pw, ph};
   r.DrawTexture(*texture_, SDL_Rect{0, 0, picture_.width, picture_.height}, quad);
   float y = top + ph + pad;
-  r.DrawText(*font_, text_, size, {panel.x + panel.width / 2, y}, Color::white(), TextAlign::Center);
+  r.DrawText(*font_, text_, size, {panel.x + panel.width / 2, y}, Color::white(),
+             TextAlign::Center);
   y += static_cast<float>(size) * 1.6f;
   const int small = std::max(10, size * 2 / 3);
   const auto maxBytes = static_cast<std::size_t>(panel.width / (static_cast<float>(small) * 0.6f));
-  r.DrawText(*font_, "Imagen guardada: " + file_.filename().string(), small, {panel.x + panel.width / 2, y},
-             {0.8f, 0.85f, 1, 1}, TextAlign::Center);
+  r.DrawText(*font_, "Imagen guardada: " + file_.filename().string(), small,
+             {panel.x + panel.width / 2, y}, {0.8f, 0.85f, 1, 1}, TextAlign::Center);
   y += static_cast<float>(size);
   r.DrawText(*font_, "en " + ShortenLeft(file_.parent_path().string(), maxBytes), small,
              {panel.x + panel.width / 2, y}, {0.8f, 0.85f, 1, 1}, TextAlign::Center);
@@ -153,8 +164,10 @@ void ShareSheet::Draw(Renderer2D& r, ScreenSize screen) {
              {0.8f, 0.85f, 1, 1}, TextAlign::Center);
   const Rect close = CloseButton(w, h);
   r.FillRect(close, kButton);
-  r.DrawText(*font_, "Cerrar", size, {close.x + close.width / 2, close.y + (close.height - static_cast<float>(size) * 1.2f) / 2},
-             Color::white(), TextAlign::Center);
+  r.DrawText(
+      *font_, "Cerrar", size,
+      {close.x + close.width / 2, close.y + (close.height - static_cast<float>(size) * 1.2f) / 2},
+      Color::white(), TextAlign::Center);
 }
 
 void ShareSheet::Poll() {

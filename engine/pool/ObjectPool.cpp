@@ -7,8 +7,8 @@ namespace engine {
 
 ObjectPool& ObjectPool::Of(World& world) { return world.Service<ObjectPool>(); }
 
-GameObject& ObjectPool::Spawn(const std::shared_ptr<Template>& tmpl, Vector3 position, float rotation,
-                              Transform* parent) {
+GameObject& ObjectPool::Spawn(const std::shared_ptr<Template>& tmpl, Vector3 position,
+                              float rotation, Transform* parent) {
   if (!tmpl) throw MissingReferenceError("ObjectPool::Spawn was given no template");
   auto& stack = available_[tmpl.get()];
   while (!stack.empty()) {

@@ -19,7 +19,8 @@ float Camera::aspect() const {
 }
 
 View2D Camera::View() const {
-  return View2D::Orthographic(static_cast<Vector2>(transform().position()), orthographicSize, Screen());
+  return View2D::Orthographic(static_cast<Vector2>(transform().position()), orthographicSize,
+                              Screen());
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -6,13 +6,13 @@
 // The screen size is the render system's (RenderSystem::ScreenSize), read on every call.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/data/LayerMask.h"
 #include "engine/render/View2D.h"
-
-#include <cstdint>
 
 namespace engine {
 
@@ -22,7 +22,7 @@ class Camera : public Behaviour {
 
   float orthographicSize = kDefaultOrthographicSize;  // half the visible height, world units
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // clears the screen when this is the main camera
-  float depth = 0;             // cameras draw from the lowest depth up
+  float depth = 0;                                // cameras draw from the lowest depth up
   LayerMask cullingMask = LayerMask::Everything();  // object layers this camera draws
 
   // See RenderSystem::MainCamera; null when no camera is enabled.

@@ -3,12 +3,12 @@
 // off, queued shapes are dropped at once so they cost nothing. The queue keeps its storage.
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/render/View2D.h"
+#include <vector>
 
 #include <SDL.h>
 
-#include <vector>
+#include "engine/core/Math.h"
+#include "engine/render/View2D.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/render/Display.h"
 
-#include "engine/core/Log.h"
+#include <cstdlib>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-#include <stdexcept>
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -17,14 +17,17 @@ std::string RequestedDriver(bool headless) {
 }
 
 [[noreturn]] void Fail(const std::string& what, bool headless) {
-  throw std::runtime_error(fmt::format("cannot {} (video driver '{}'): {}", what, RequestedDriver(headless), SDL_GetError()));
+  throw std::runtime_error(fmt::format("cannot {} (video driver '{}'): {}", what,
+                                       RequestedDriver(headless), SDL_GetError()));
 }
 
 }  // namespace
 
 Display::Display(const DisplayOptions& options) : headless_(options.headless) {
   if (options.width <= 0 || options.height <= 0)
-    throw std::runtime_error(fmt::format("cannot open a display of {}x{} pixels: the size must be positive", options.width, options.height));
+    throw std::runtime_error(
+        fmt::format("cannot open a display of {}x{} pixels: the size must be positive",
+                    options.width, options.height));
 
   // Headless always takes the dummy driver, whatever the environment says, so that its pixels
   // are the same with or without an X server.
@@ -36,9 +39,10 @@ Display::Display(const DisplayOptions& options) : headless_(options.headless) {
   try {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!headless_ && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
-    if (!window_) Fail(fmt::format("open a {}x{} window", options.width, options.height), headless_);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window_)
+      Fail(fmt::format("open a {}x{} window", options.width, options.height), headless_);
     CreateRenderer(options);
   } catch (...) {
     if (window_) SDL_DestroyWindow(window_);
@@ -49,9 +53,11 @@ Display::Display(const DisplayOptions& options) : headless_(options.headless) {
 
 void Display::CreateRenderer(const DisplayOptions& options) {
   if (!headless_ && !options.softwareRenderer) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_) return;
-    Log::Warning("No accelerated renderer ({}); drawing with the software renderer", SDL_GetError());
+    Log::Warning("No accelerated renderer ({}); drawing with the software renderer",
+                 SDL_GetError());
   }
   // On the dummy driver the software renderer draws into the window's offscreen framebuffer,
   // which follows the window's size.
@@ -67,7 +73,8 @@ Display::~Display() {
 
 ScreenSize Display::Size() const {
   ScreenSize size;
-  if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) SDL_GetWindowSize(window_, &size.width, &size.height);
+  if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0)
+    SDL_GetWindowSize(window_, &size.width, &size.height);
   return size;
 }
 
@@ -80,7 +87,8 @@ float Display::PixelDensity() const {
 bool Display::HandleEvent(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
   const SDL_Keycode key = event.key.keysym.sym;
-  const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+  const bool altEnter =
+      (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
   if (key != SDLK_F11 && !altEnter) return false;
   SetFullscreen(!Fullscreen());
   return true;
@@ -97,7 +105,9 @@ bool Display::Fullscreen() const {
 }
 
 void Display::Resize(int width, int height) {
-  if (width <= 0 || height <= 0) throw std::invalid_argument(fmt::format("cannot resize the display to {}x{}: the size must be positive", width, height));
+  if (width <= 0 || height <= 0)
+    throw std::invalid_argument(fmt::format(
+        "cannot resize the display to {}x{}: the size must be positive", width, height));
   SDL_SetWindowSize(window_, width, height);
 }
 

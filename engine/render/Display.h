@@ -7,18 +7,18 @@
 // Main thread only.
 #pragma once
 
-#include <SDL.h>
-
 #include <string>
+
+#include <SDL.h>
 
 namespace engine {
 
 struct DisplayOptions {
   std::string title = "Zandrel";
-  int width = 1280;   // headless: framebuffer pixels; windowed: window size in points
+  int width = 1280;  // headless: framebuffer pixels; windowed: window size in points
   int height = 720;
   bool headless = false;
-  bool fullscreen = false;      // windowed only: start on the desktop's full screen
+  bool fullscreen = false;        // windowed only: start on the desktop's full screen
   bool softwareRenderer = false;  // windowed only: skip the accelerated renderer
 };
 

@@ -1,12 +1,12 @@
 #include "engine/render/Font.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -15,9 +15,12 @@ constexpr int kProbeSize = 16;
 
 int WrappedAlign(TextAlign align) {
   switch (align) {
-    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
-    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlign::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
   }
   return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -27,8 +30,8 @@ int WrappedAlign(TextAlign align) {
 std::vector<std::filesystem::path> Font::SearchFolders() {
   std::vector<std::filesystem::path> folders;
   if (const char* dir = std::getenv("ZANDREL_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
-  for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-                          "/usr/local/share/fonts"})
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                          "/usr/share/fonts/TTF", "/usr/local/share/fonts"})
     folders.emplace_back(dir);
   return folders;
 }
@@ -41,12 +44,16 @@ std::filesystem::path Font::Locate(std::string_view fileName) {
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     tried += (tried.empty() ? "" : ", ") + candidate.string();
   }
-  throw std::runtime_error(fmt::format("font '{}' not found; searched {} (install fonts-dejavu-core or set ZANDREL_FONT_DIR)",
-                                       fileName, tried));
+  throw std::runtime_error(fmt::format(
+      "font '{}' not found; searched {} (install fonts-dejavu-core or set ZANDREL_FONT_DIR)",
+      fileName, tried));
 }
 
-Font::Font(SDL_Renderer* renderer, std::filesystem::path file) : renderer_(renderer), file_(std::move(file)) {
-  if (TTF_Init() != 0) throw std::runtime_error(fmt::format("cannot start SDL_ttf for font '{}': {}", file_.string(), TTF_GetError()));
+Font::Font(SDL_Renderer* renderer, std::filesystem::path file)
+    : renderer_(renderer), file_(std::move(file)) {
+  if (TTF_Init() != 0)
+    throw std::runtime_error(
+        fmt::format("cannot start SDL_ttf for font '{}': {}", file_.string(), TTF_GetError()));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file_, ec)) {
     TTF_Quit();
@@ -68,10 +75,13 @@ Font::~Font() {
 
 TTF_Font* Font::Face(int size) {
   if (size < 1 || size > kMaxSize)
-    throw std::invalid_argument(fmt::format("text size {} with font '{}' is outside 1..{}", size, file_.string(), kMaxSize));
+    throw std::invalid_argument(fmt::format("text size {} with font '{}' is outside 1..{}", size,
+                                            file_.string(), kMaxSize));
   if (auto it = faces_.find(size); it != faces_.end()) return it->second;
   TTF_Font* face = TTF_OpenFont(file_.string().c_str(), size);
-  if (!face) throw std::runtime_error(fmt::format("cannot open font '{}': {}", file_.string(), TTF_GetError()));
+  if (!face)
+    throw std::runtime_error(
+        fmt::format("cannot open font '{}': {}", file_.string(), TTF_GetError()));
   faces_.emplace(size, face);
   return face;
 }
@@ -89,9 +99,11 @@ const Texture* Font::Render(std::string_view text, int size, TextAlign align) {
   std::string owned(text);
   TTF_SetFontWrappedAlign(face, WrappedAlign(align));
   // Wrapping at width 0 breaks lines only at '\n'.
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(face, owned.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(face, owned.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!surface)
-    throw std::runtime_error(fmt::format("cannot render \"{}\" at size {} with font '{}': {}", owned, size, file_.string(), TTF_GetError()));
+    throw std::runtime_error(fmt::format("cannot render \"{}\" at size {} with font '{}': {}",
+                                         owned, size, file_.string(), TTF_GetError()));
   Entry entry;
   try {
     entry.texture = Texture::FromSurface(renderer_, surface, fmt::format("text \"{}\"", owned));
@@ -107,8 +119,9 @@ const Texture* Font::Render(std::string_view text, int size, TextAlign align) {
 }
 
 void Font::EvictOldest() {
-  auto oldest = std::min_element(cache_.begin(), cache_.end(),
-                                 [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+  auto oldest = std::min_element(cache_.begin(), cache_.end(), [](const auto& a, const auto& b) {
+    return a.second.lastUse < b.second.lastUse;
+  });
   if (oldest != cache_.end()) cache_.erase(oldest);
 }
 

@@ -6,17 +6,17 @@
 // The game's faces come from Debian's fonts-dejavu-core, found at run time (Locate).
 #pragma once
 
-#include "engine/render/Texture.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 

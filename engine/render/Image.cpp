@@ -1,21 +1,26 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fmt/format.h>
-
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fmt/format.h>
 
 namespace engine {
 
 void Image::SavePng(const std::filesystem::path& file) const {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4)
-    throw std::runtime_error(fmt::format("cannot save PNG '{}': the image is empty or its pixels do not match {}x{}", file.string(), width, height));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) throw std::runtime_error(fmt::format("cannot save PNG '{}': {}", file.string(), SDL_GetError()));
+    throw std::runtime_error(
+        fmt::format("cannot save PNG '{}': the image is empty or its pixels do not match {}x{}",
+                    file.string(), width, height));
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height,
+                                         32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface)
+    throw std::runtime_error(
+        fmt::format("cannot save PNG '{}': {}", file.string(), SDL_GetError()));
   std::filesystem::path temporary = file;
   temporary += ".part";
   const int saved = IMG_SavePNG(surface, temporary.string().c_str());
@@ -35,18 +40,24 @@ void Image::SavePng(const std::filesystem::path& file) const {
 
 Image Image::LoadPng(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw std::runtime_error(fmt::format("image '{}' not found", file.string()));
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw std::runtime_error(fmt::format("image '{}' not found", file.string()));
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  if (!loaded) throw std::runtime_error(fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
+  if (!loaded)
+    throw std::runtime_error(
+        fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) throw std::runtime_error(fmt::format("cannot convert image '{}': {}", file.string(), SDL_GetError()));
+  if (!rgba)
+    throw std::runtime_error(
+        fmt::format("cannot convert image '{}': {}", file.string(), SDL_GetError()));
   Image image;
   image.width = rgba->w;
   image.height = rgba->h;
   image.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&image.pixels[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+    std::memcpy(&image.pixels[static_cast<std::size_t>(y) * rgba->w * 4],
+                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
                 static_cast<std::size_t>(rgba->w) * 4);
   SDL_FreeSurface(rgba);
   return image;

@@ -2,11 +2,11 @@
 // image tests load to check a saved PNG.
 #pragma once
 
-#include "engine/render/Rgba8.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <vector>
+
+#include "engine/render/Rgba8.h"
 
 namespace engine {
 

@@ -1,15 +1,15 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -18,8 +18,9 @@ namespace {
 template <class T>
 void InsertBySerial(std::vector<T*>& list, T& item) {
   if (std::find(list.begin(), list.end(), &item) != list.end()) return;
-  auto at = std::upper_bound(list.begin(), list.end(), item.serial(),
-                             [](std::uint64_t serial, const T* other) { return serial < other->serial(); });
+  auto at = std::upper_bound(
+      list.begin(), list.end(), item.serial(),
+      [](std::uint64_t serial, const T* other) { return serial < other->serial(); });
   list.insert(at, &item);
 }
 
@@ -53,7 +54,9 @@ engine::ScreenSize RenderSystem::ScreenSize() const {
 }
 
 const Sprite& RenderSystem::FindSprite(std::string_view reference) {
-  if (!sheets_) throw std::logic_error("cannot load sprite '" + std::string(reference) + "': no display is open");
+  if (!sheets_)
+    throw std::logic_error("cannot load sprite '" + std::string(reference) +
+                           "': no display is open");
   return sheets_->FindSprite(reference);
 }
 
@@ -61,8 +64,10 @@ Subscription RenderSystem::AddOverlay(int order, OverlayDrawer draw) {
   Overlays& o = *overlays_;
   const std::uint64_t id = ++o.nextId;
   // Added during a draw: joins after it, so the list does not move under the running drawer.
-  if (o.drawing) o.pending.push_back(Overlay{order, id, std::move(draw)});
-  else Insert(o, Overlay{order, id, std::move(draw)});
+  if (o.drawing)
+    o.pending.push_back(Overlay{order, id, std::move(draw)});
+  else
+    Insert(o, Overlay{order, id, std::move(draw)});
   std::weak_ptr<Overlays> weak = overlays_;
   return Subscription([weak, id] {
     auto state = weak.lock();
@@ -101,7 +106,9 @@ void RenderSystem::DrawOverlays(engine::ScreenSize size) {
   o.pending.clear();
 }
 
-void RenderSystem::CaptureEndOfFrame(std::function<void(const Image&)> done) { captures_.push_back(std::move(done)); }
+void RenderSystem::CaptureEndOfFrame(std::function<void(const Image&)> done) {
+  captures_.push_back(std::move(done));
+}
 
 Ref<Camera> RenderSystem::MainCamera() const {
   for (Camera* c : cameras_)
@@ -114,7 +121,8 @@ void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
 void RenderSystem::Add(SpriteRenderer& renderer) { InsertBySerial(renderers_, renderer); }
 void RenderSystem::Remove(SpriteRenderer& renderer) { std::erase(renderers_, &renderer); }
 void RenderSystem::Add(WorldDrawable& drawable) {
-  if (std::find(drawables_.begin(), drawables_.end(), &drawable) == drawables_.end()) drawables_.push_back(&drawable);
+  if (std::find(drawables_.begin(), drawables_.end(), &drawable) == drawables_.end())
+    drawables_.push_back(&drawable);
 }
 void RenderSystem::Remove(WorldDrawable& drawable) { std::erase(drawables_, &drawable); }
 
@@ -155,7 +163,9 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<SpriteRende
 const Texture& RenderSystem::Silhouette(const Texture& texture) {
   auto it = silhouettes_.find(&texture);
   if (it == silhouettes_.end())
-    it = silhouettes_.emplace(&texture, Texture::LoadSilhouette(renderer_->Handle(), texture.Name())).first;
+    it =
+        silhouettes_.emplace(&texture, Texture::LoadSilhouette(renderer_->Handle(), texture.Name()))
+            .first;
   return it->second;
 }
 
@@ -195,7 +205,8 @@ void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
   drawableList_.clear();
   for (WorldDrawable* d : drawables_)
     if (camera.cullingMask.Contains(d->CullingLayer())) drawableList_.push_back(d);
-  // Insertion sort: stable without the temporary buffer std::stable_sort takes each frame; the list is short.
+  // Insertion sort: stable without the temporary buffer std::stable_sort takes each frame; the list
+  // is short.
   for (std::size_t i = 1; i < drawableList_.size(); ++i)
     for (std::size_t j = i; j > 0; --j) {
       WorldDrawable* a = drawableList_[j - 1];
@@ -209,7 +220,8 @@ void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
     for (; next < drawableList_.size(); ++next) {
       WorldDrawable& d = *drawableList_[next];
       const int layer = d.SortingLayerIndex(), spriteLayer = r->SortingLayerIndex();
-      if (layer > spriteLayer || (layer == spriteLayer && d.SortingOrder() >= r->sortingOrder)) break;
+      if (layer > spriteLayer || (layer == spriteLayer && d.SortingOrder() >= r->sortingOrder))
+        break;
       d.Draw(*renderer_, view);
     }
     DrawSprite(*r, view);
@@ -234,7 +246,9 @@ void RenderSystem::DrawFrame() {
   for (Camera* camera : cameraOrder_) DrawCameraList(*camera, camera->View());
   const engine::ScreenSize size = ScreenSize();
   const Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
-  debug_.Flush(*renderer_, main ? main->View() : View2D::Orthographic({}, Camera::kDefaultOrthographicSize, screen));
+  debug_.Flush(
+      *renderer_,
+      main ? main->View() : View2D::Orthographic({}, Camera::kDefaultOrthographicSize, screen));
   DrawOverlays(size);
 
   RunCaptures();

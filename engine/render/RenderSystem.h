@@ -10,6 +10,14 @@
 // Depends on core. Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/render/DebugDraw.h"
@@ -19,14 +27,6 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteSheetCache.h"
 #include "engine/render/WorldDrawable.h"
-
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
 namespace engine {
 
@@ -115,11 +115,11 @@ class RenderSystem {
   bool drawEnabled_ = true;
   bool drawOnDemand_ = false;
   std::uint64_t serial_ = 0;
-  std::vector<Camera*> cameras_;            // enabled, in creation order
-  std::vector<SpriteRenderer*> renderers_;  // enabled
-  std::vector<Camera*> cameraOrder_;        // per frame, reused
-  std::vector<SpriteRenderer*> drawList_;   // per camera, reused
-  std::vector<WorldDrawable*> drawables_;    // enabled, in registration order
+  std::vector<Camera*> cameras_;              // enabled, in creation order
+  std::vector<SpriteRenderer*> renderers_;    // enabled
+  std::vector<Camera*> cameraOrder_;          // per frame, reused
+  std::vector<SpriteRenderer*> drawList_;     // per camera, reused
+  std::vector<WorldDrawable*> drawables_;     // enabled, in registration order
   std::vector<WorldDrawable*> drawableList_;  // per camera, reused
   std::vector<std::function<void(const Image&)>> captures_, capturing_;
   struct Overlay {

@@ -1,9 +1,8 @@
 #include "engine/render/RenderTypes.h"
 
-#include "engine/render/Material.h"
-
 #include "engine/core/data/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -23,7 +22,8 @@ void RegisterRenderTypes() {
       .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("material", &SpriteRenderer::material);
-  r.Enum<MaterialLook>("MaterialLook", {{"Normal", MaterialLook::Normal}, {"Flash", MaterialLook::Flash}});
+  r.Enum<MaterialLook>("MaterialLook",
+                       {{"Normal", MaterialLook::Normal}, {"Flash", MaterialLook::Flash}});
   r.DataAsset<Material>("Material")
       .Field("look", &Material::look)
       .Field("flashColor", &Material::flashColor)

@@ -1,9 +1,9 @@
 #include "engine/render/Renderer2D.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/render/Rgba8.h"
-
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -13,7 +13,9 @@ namespace {
 constexpr float kMaxCoordinate = 1.0e6f;
 
 bool Drawable(float v) { return std::abs(v) < kMaxCoordinate; }  // false for NaN too
-bool Drawable(const Rect& r) { return Drawable(r.x) && Drawable(r.y) && Drawable(r.width) && Drawable(r.height); }
+bool Drawable(const Rect& r) {
+  return Drawable(r.x) && Drawable(r.y) && Drawable(r.width) && Drawable(r.height);
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void Renderer2D::BeginFrame(Color clear) {
 
 void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, const Quad& quad) {
   const Rgba8 tint = Rgba8::From(quad.tint);
-  if (tint.a == 0 || !texture.Handle() || !Drawable(quad.dest) || !std::isfinite(quad.rotation)) return;
+  if (tint.a == 0 || !texture.Handle() || !Drawable(quad.dest) || !std::isfinite(quad.rotation))
+    return;
   SDL_Texture* handle = texture.Handle();
   Check(SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b), "tint");
   Check(SDL_SetTextureAlphaMod(handle, tint.a), "tint alpha");
@@ -53,7 +56,8 @@ void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, con
   }
   const SDL_FPoint center{quad.center.x * dest.w, quad.center.y * dest.h};
   // SDL turns clockwise on its y-down screen; the engine's angles turn counter-clockwise.
-  Check(SDL_RenderCopyExF(renderer_, handle, &region, &dest, -quad.rotation, &center, static_cast<SDL_RendererFlip>(flip)),
+  Check(SDL_RenderCopyExF(renderer_, handle, &region, &dest, -quad.rotation, &center,
+                          static_cast<SDL_RendererFlip>(flip)),
         "texture");
 }
 
@@ -84,18 +88,22 @@ void Renderer2D::FillRect(const Rect& rect, Color color) {
 }
 
 void Renderer2D::DrawLine(Vector2 from, Vector2 to, Color color) {
-  if (!Drawable(from.x) || !Drawable(from.y) || !Drawable(to.x) || !Drawable(to.y) || !SetDrawColor(color)) return;
+  if (!Drawable(from.x) || !Drawable(from.y) || !Drawable(to.x) || !Drawable(to.y) ||
+      !SetDrawColor(color))
+    return;
   Check(SDL_RenderDrawLineF(renderer_, from.x, from.y, to.x, to.y), "line");
 }
 
-void Renderer2D::DrawText(Font& font, std::string_view text, int size, Vector2 position, Color color, TextAlign align) {
+void Renderer2D::DrawText(Font& font, std::string_view text, int size, Vector2 position,
+                          Color color, TextAlign align) {
   const Texture* texture = font.Render(text, size, align);
   if (!texture) return;
   const float w = static_cast<float>(texture->Width());
   const float shift = align == TextAlign::Center ? w * 0.5f : align == TextAlign::Right ? w : 0.0f;
   Quad quad;
   // Whole pixels: the glyphs are copied 1:1 and stay sharp.
-  quad.dest = {std::round(position.x - shift), std::round(position.y), w, static_cast<float>(texture->Height())};
+  quad.dest = {std::round(position.x - shift), std::round(position.y), w,
+               static_cast<float>(texture->Height())};
   quad.tint = color;
   DrawTexture(*texture, SDL_Rect{0, 0, texture->Width(), texture->Height()}, quad);
 }

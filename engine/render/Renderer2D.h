@@ -6,29 +6,29 @@
 // Does not own the SDL renderer (Display does). Main thread only.
 #pragma once
 
+#include <string_view>
+
+#include <SDL.h>
+
 #include "engine/core/Math.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-
-#include <string_view>
-
 namespace engine {
 
 struct Quad {
-  Rect dest;                        // screen pixels, x/y the top-left corner
-  float rotation = 0;               // degrees, counter-clockwise as seen on the screen
-  Vector2 center{0.5f, 0.5f};       // rotation centre as a fraction of dest from its top-left
-  Color tint = Color::white();      // multiplies the texture, alpha included
+  Rect dest;                          // screen pixels, x/y the top-left corner
+  float rotation = 0;                 // degrees, counter-clockwise as seen on the screen
+  Vector2 center{0.5f, 0.5f};         // rotation centre as a fraction of dest from its top-left
+  Color tint = Color::white();        // multiplies the texture, alpha included
   bool flipX = false, flipY = false;  // mirror the texture inside dest
 };
 
 struct SpriteDraw {
-  Vector2 position;                 // screen pixels where the sprite's pivot lands
-  Vector2 scale{1, 1};              // screen pixels per texture pixel; negative mirrors
-  float rotation = 0;               // degrees counter-clockwise about the pivot
+  Vector2 position;     // screen pixels where the sprite's pivot lands
+  Vector2 scale{1, 1};  // screen pixels per texture pixel; negative mirrors
+  float rotation = 0;   // degrees counter-clockwise about the pivot
   Color tint = Color::white();
   bool flipX = false, flipY = false;  // mirror about the pivot
 };

@@ -2,10 +2,10 @@
 // 0..1 at the last moment (an alpha of 1.7 draws opaque), NaN counts as 0.
 #pragma once
 
-#include "engine/core/Math.h"
-
 #include <cmath>
 #include <cstdint>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/render/ScreenCapture.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -13,8 +13,10 @@ const Image& ScreenCapture::Read(SDL_Renderer* renderer) {
   image_.width = w;
   image_.height = h;
   image_.pixels.resize(static_cast<std::size_t>(w) * h * 4);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image_.pixels.data(), w * 4) != 0)
-    throw std::runtime_error(fmt::format("cannot capture the screen ({}x{}): {}", w, h, SDL_GetError()));
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image_.pixels.data(),
+                           w * 4) != 0)
+    throw std::runtime_error(
+        fmt::format("cannot capture the screen ({}x{}): {}", w, h, SDL_GetError()));
   // The screen is opaque, but some back buffers keep whatever alpha the clear or the blending left.
   for (std::size_t i = 3; i < image_.pixels.size(); i += 4) image_.pixels[i] = 255;
   return image_;

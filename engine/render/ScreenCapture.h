@@ -3,11 +3,11 @@
 // undefined. The image's storage is kept and reused by the next capture of the same size.
 #pragma once
 
-#include "engine/render/Image.h"
+#include <filesystem>
 
 #include <SDL.h>
 
-#include <filesystem>
+#include "engine/render/Image.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 // world. Sprites live in their sheet (SpriteSheet.h); a Sprite is valid as long as its sheet is.
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/render/Texture.h"
+#include <string>
 
 #include <SDL.h>
 
-#include <string>
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -20,14 +20,15 @@ struct SpriteBorder {
 struct Sprite {
   std::string name;
   const Texture* texture = nullptr;
-  SDL_Rect region{};             // pixels of the texture, origin at its top-left
-  Vector2 pivot{0.5f, 0.5f};     // fraction of the region, from its bottom-left (y up, like the world)
-  float pixelsPerUnit = 64.0f;   // texture pixels per world unit
-  SpriteBorder border;           // zero unless the frame is meant to stretch
+  SDL_Rect region{};          // pixels of the texture, origin at its top-left
+  Vector2 pivot{0.5f, 0.5f};  // fraction of the region, from its bottom-left (y up, like the world)
+  float pixelsPerUnit = 64.0f;  // texture pixels per world unit
+  SpriteBorder border;          // zero unless the frame is meant to stretch
 
   // Size in world units at scale 1.
   Vector2 WorldSize() const {
-    return {static_cast<float>(region.w) / pixelsPerUnit, static_cast<float>(region.h) / pixelsPerUnit};
+    return {static_cast<float>(region.w) / pixelsPerUnit,
+            static_cast<float>(region.h) / pixelsPerUnit};
   }
 };
 

@@ -13,7 +13,9 @@ void SpriteRenderer::SetSprite(const Sprite* s) {
   resolvedName_ = sprite;
 }
 
-int SpriteRenderer::SortingLayerIndex() { return sortingLayer_.Resolve(sortingLayerName, "SpriteRenderer", gameObject()); }
+int SpriteRenderer::SortingLayerIndex() {
+  return sortingLayer_.Resolve(sortingLayerName, "SpriteRenderer", gameObject());
+}
 
 void SpriteRenderer::Awake() { serial_ = world().Service<RenderSystem>().NextSerial(); }
 void SpriteRenderer::OnEnable() { world().Service<RenderSystem>().Add(*this); }

@@ -5,16 +5,15 @@
 // counts as "Default" and is reported once), then sortingOrder, then creation order.
 #pragma once
 
-#include "engine/render/SortingLayerCache.h"
+#include <cstdint>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/data/Asset.h"
 #include "engine/render/Material.h"
+#include "engine/render/SortingLayerCache.h"
 #include "engine/render/Sprite.h"
-
-#include <cstdint>
-#include <string>
 
 namespace engine {
 

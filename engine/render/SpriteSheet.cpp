@@ -1,12 +1,12 @@
 #include "engine/render/SpriteSheet.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -18,7 +18,8 @@ struct SheetError : std::runtime_error {
 };
 
 float Number(const json& value, const std::string& what) {
-  if (!value.is_number() || !std::isfinite(value.get<float>())) throw SheetError(fmt::format("{} must be a number", what));
+  if (!value.is_number() || !std::isfinite(value.get<float>()))
+    throw SheetError(fmt::format("{} must be a number", what));
   return value.get<float>();
 }
 
@@ -30,7 +31,8 @@ Vector2 Pivot(const json& value, const std::string& what) {
     throw SheetError(fmt::format("{} must be two numbers [x, y]", what));
   const Vector2 pivot{value[0].get<float>(), value[1].get<float>()};
   if (!(std::abs(pivot.x) <= kMaxPivot && std::abs(pivot.y) <= kMaxPivot))
-    throw SheetError(fmt::format("{} [{}, {}] is more than {} frames away from the frame", what, pivot.x, pivot.y, kMaxPivot));
+    throw SheetError(fmt::format("{} [{}, {}] is more than {} frames away from the frame", what,
+                                 pivot.x, pivot.y, kMaxPivot));
   return pivot;
 }
 
@@ -41,7 +43,8 @@ bool Integers(const json& value, std::int64_t (&out)[4]) {
   if (!value.is_array() || value.size() != 4) return false;
   for (int i = 0; i < 4; ++i) {
     const json& n = value[i];
-    if (!n.is_number_integer() || (n.is_number_unsigned() && n.get<std::uint64_t>() > kMaxPixels)) return false;
+    if (!n.is_number_integer() || (n.is_number_unsigned() && n.get<std::uint64_t>() > kMaxPixels))
+      return false;
     out[i] = n.get<std::int64_t>();
     if (out[i] < -kMaxPixels || out[i] > kMaxPixels) return false;
   }
@@ -50,18 +53,25 @@ bool Integers(const json& value, std::int64_t (&out)[4]) {
 
 SDL_Rect Region(const json& value, const SDL_Rect& image, const std::string& what) {
   std::int64_t v[4];
-  if (!Integers(value, v)) throw SheetError(fmt::format("{} must be four integers [x, y, width, height]", what));
-  if (v[2] <= 0 || v[3] <= 0 || v[0] < 0 || v[1] < 0 || v[0] + v[2] > image.w || v[1] + v[3] > image.h)
-    throw SheetError(fmt::format("{} [{}, {}, {}, {}] is empty or outside the {}x{} image", what, v[0], v[1], v[2], v[3], image.w, image.h));
-  return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+  if (!Integers(value, v))
+    throw SheetError(fmt::format("{} must be four integers [x, y, width, height]", what));
+  if (v[2] <= 0 || v[3] <= 0 || v[0] < 0 || v[1] < 0 || v[0] + v[2] > image.w ||
+      v[1] + v[3] > image.h)
+    throw SheetError(fmt::format("{} [{}, {}, {}, {}] is empty or outside the {}x{} image", what,
+                                 v[0], v[1], v[2], v[3], image.w, image.h));
+  return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+          static_cast<int>(v[3])};
 }
 
 SpriteBorder Border(const json& value, const SDL_Rect& region, const std::string& what) {
   std::int64_t v[4];
   if (!Integers(value, v) || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0)
-    throw SheetError(fmt::format("{} must be four integers [left, top, right, bottom] of 0 or more", what));
-  if (v[0] + v[2] > region.w || v[1] + v[3] > region.h) throw SheetError(fmt::format("{} is wider or taller than the frame", what));
-  return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+    throw SheetError(
+        fmt::format("{} must be four integers [left, top, right, bottom] of 0 or more", what));
+  if (v[0] + v[2] > region.w || v[1] + v[3] > region.h)
+    throw SheetError(fmt::format("{} is wider or taller than the frame", what));
+  return {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+          static_cast<int>(v[3])};
 }
 
 std::filesystem::path ImagePath(const json& doc, const std::filesystem::path& jsonFile) {
@@ -70,14 +80,18 @@ std::filesystem::path ImagePath(const json& doc, const std::filesystem::path& js
     throw SheetError("\"image\" must name the PNG beside the file");
   std::filesystem::path image = it->get<std::string>();
   for (const auto& part : image)
-    if (part == "..") throw SheetError(fmt::format("\"image\" '{}' leaves the sheet's folder", image.string()));
-  if (image.is_absolute()) throw SheetError(fmt::format("\"image\" '{}' must be relative to the sheet", image.string()));
+    if (part == "..")
+      throw SheetError(fmt::format("\"image\" '{}' leaves the sheet's folder", image.string()));
+  if (image.is_absolute())
+    throw SheetError(fmt::format("\"image\" '{}' must be relative to the sheet", image.string()));
   return jsonFile.parent_path() / image;
 }
 
 json ReadJson(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("sprite sheet '{}' not found or unreadable", file.string()));
+  if (!in)
+    throw std::runtime_error(
+        fmt::format("sprite sheet '{}' not found or unreadable", file.string()));
   try {
     return json::parse(in);
   } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
@@ -87,18 +101,22 @@ json ReadJson(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer, const std::filesystem::path& jsonFile) {
+std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
+                                               const std::filesystem::path& jsonFile) {
   const json doc = ReadJson(jsonFile);
   std::unique_ptr<SpriteSheet> sheet(new SpriteSheet());
   sheet->name_ = jsonFile.stem().string();
   try {
     if (!doc.is_object()) throw SheetError("the top level must be an object");
     const std::filesystem::path image = ImagePath(doc, jsonFile);
-    const float ppu = doc.contains("pixelsPerUnit") ? Number(doc["pixelsPerUnit"], "\"pixelsPerUnit\"") : 64.0f;
+    const float ppu =
+        doc.contains("pixelsPerUnit") ? Number(doc["pixelsPerUnit"], "\"pixelsPerUnit\"") : 64.0f;
     if (!(ppu > 0)) throw SheetError("\"pixelsPerUnit\" must be above 0");
-    const Vector2 sheetPivot = doc.contains("pivot") ? Pivot(doc["pivot"], "\"pivot\"") : Vector2{0.5f, 0.5f};
+    const Vector2 sheetPivot =
+        doc.contains("pivot") ? Pivot(doc["pivot"], "\"pivot\"") : Vector2{0.5f, 0.5f};
     auto frames = doc.find("frames");
-    if (frames == doc.end() || !frames->is_array() || frames->empty()) throw SheetError("\"frames\" must be a non-empty array");
+    if (frames == doc.end() || !frames->is_array() || frames->empty())
+      throw SheetError("\"frames\" must be a non-empty array");
 
     sheet->texture_ = Texture::Load(renderer, image);
     const SDL_Rect bounds{0, 0, sheet->texture_.Width(), sheet->texture_.Height()};
@@ -106,15 +124,18 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer, const std
     for (std::size_t i = 0; i < frames->size(); ++i) {
       const json& frame = (*frames)[i];
       std::string where = fmt::format("frames[{}]", i);
-      if (!frame.is_object() || !frame.contains("name") || !frame["name"].is_string() || frame["name"].get<std::string>().empty())
+      if (!frame.is_object() || !frame.contains("name") || !frame["name"].is_string() ||
+          frame["name"].get<std::string>().empty())
         throw SheetError(fmt::format("{} must be an object with a \"name\"", where));
       Sprite sprite;
       sprite.name = frame["name"].get<std::string>();
       where += fmt::format(" '{}'", sprite.name);
       if (!frame.contains("rect")) throw SheetError(fmt::format("{} has no \"rect\"", where));
       sprite.region = Region(frame["rect"], bounds, where + " \"rect\"");
-      sprite.pivot = frame.contains("pivot") ? Pivot(frame["pivot"], where + " \"pivot\"") : sheetPivot;
-      if (frame.contains("border")) sprite.border = Border(frame["border"], sprite.region, where + " \"border\"");
+      sprite.pivot =
+          frame.contains("pivot") ? Pivot(frame["pivot"], where + " \"pivot\"") : sheetPivot;
+      if (frame.contains("border"))
+        sprite.border = Border(frame["border"], sprite.region, where + " \"border\"");
       sprite.pixelsPerUnit = ppu;
       sprite.texture = &sheet->texture_;
       if (!sheet->index_.emplace(sprite.name, sheet->sprites_.size()).second)

@@ -10,11 +10,6 @@
 // a path relative to the JSON file and may not leave its folder.
 #pragma once
 
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
-
-#include <SDL.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,13 +17,19 @@
 #include <string_view>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 class SpriteSheet {
  public:
   // Reads the description and its image. Throws std::runtime_error naming the JSON file (with
   // line and column for syntax errors, the frame for bad values) or the image file.
-  static std::unique_ptr<SpriteSheet> Load(SDL_Renderer* renderer, const std::filesystem::path& jsonFile);
+  static std::unique_ptr<SpriteSheet> Load(SDL_Renderer* renderer,
+                                           const std::filesystem::path& jsonFile);
 
   SpriteSheet(const SpriteSheet&) = delete;  // sprites point at the texture inside
   SpriteSheet& operator=(const SpriteSheet&) = delete;

@@ -2,15 +2,15 @@
 // <folder>/runner.json with its PNG. A failed load is not cached, so a fixed file loads next time.
 #pragma once
 
-#include "engine/render/SpriteSheet.h"
-
-#include <SDL.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <SDL.h>
+
+#include "engine/render/SpriteSheet.h"
 
 namespace engine {
 
@@ -21,7 +21,8 @@ class SpriteSheetCache {
   // Throws std::runtime_error naming the file when the sheet cannot be loaded, and
   // std::invalid_argument when `name` is not a plain file stem (empty, or with a path in it).
   const SpriteSheet& Get(std::string_view name);
-  // "sheet/frame", e.g. "runner/run_0". Throws as Get does, and std::out_of_range for an unknown frame.
+  // "sheet/frame", e.g. "runner/run_0". Throws as Get does, and std::out_of_range for an unknown
+  // frame.
   const Sprite& FindSprite(std::string_view reference);
   // Drops every sheet; sprites handed out before become invalid.
   void Clear() { sheets_.clear(); }

@@ -2,10 +2,10 @@
 // with this object. Belongs to the renderer that made it and must not outlive it.
 #pragma once
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <string>
+
+#include <SDL.h>
 
 namespace engine {
 

@@ -7,13 +7,14 @@
 namespace engine {
 
 struct View2D {
-  Vector2 center;                  // world point at the middle of the screen
-  float pixelsPerUnit = 64.0f;     // screen pixels per world unit
-  Vector2 screenSize{1280, 720};   // pixels
+  Vector2 center;                 // world point at the middle of the screen
+  float pixelsPerUnit = 64.0f;    // screen pixels per world unit
+  Vector2 screenSize{1280, 720};  // pixels
 
   // An orthographic camera of `orthographicSize` (half the visible height, world units).
   static View2D Orthographic(Vector2 center, float orthographicSize, Vector2 screenSize) {
-    return {center, orthographicSize > 0 ? screenSize.y / (2.0f * orthographicSize) : 1.0f, screenSize};
+    return {center, orthographicSize > 0 ? screenSize.y / (2.0f * orthographicSize) : 1.0f,
+            screenSize};
   }
 
   Vector2 WorldToScreen(Vector2 world) const {

@@ -1,16 +1,16 @@
 #include "engine/storage/DataFolder.h"
 
-#include <fstream>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -32,11 +32,12 @@ std::filesystem::path HomeFolder() {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-      *found->pw_dir) {
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && *found->pw_dir) {
     return found->pw_dir;
   }
-  throw std::runtime_error("cannot find the data folder: HOME is not set and the user has no home folder");
+  throw std::runtime_error(
+      "cannot find the data folder: HOME is not set and the user has no home folder");
 }
 
 std::filesystem::path DefaultFolder() {
@@ -51,8 +52,8 @@ void CreateFolders(const std::filesystem::path& folder) {
   for (const auto& part : folder) {
     partial /= part;
     if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    throw std::runtime_error("cannot create the data folder " + folder.string() + " (at " + partial.string() +
-                             "): " + std::strerror(errno));
+    throw std::runtime_error("cannot create the data folder " + folder.string() + " (at " +
+                             partial.string() + "): " + std::strerror(errno));
   }
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -76,7 +77,8 @@ std::filesystem::path XdgPictures() {
     if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
     if (value.rfind("$HOME", 0) == 0) value = home.string() + value.substr(5);
-    if (!value.empty() && value[0] == '/' && value != home.string() && value != home.string() + "/") return value;
+    if (!value.empty() && value[0] == '/' && value != home.string() && value != home.string() + "/")
+      return value;
   }
   return {};
 }
@@ -103,8 +105,10 @@ void SetDataFolder(const std::filesystem::path& folder) {
 std::filesystem::path DataFolder() {
   FolderState& state = State();
   if (state.ready.empty()) {
-    std::filesystem::path folder = (state.chosen.empty() ? DefaultFolder() : state.chosen).lexically_normal();
-    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();  // "a/b/" -> "a/b"
+    std::filesystem::path folder =
+        (state.chosen.empty() ? DefaultFolder() : state.chosen).lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path())
+      folder = folder.parent_path();  // "a/b/" -> "a/b"
     CreateFolders(folder);
     state.ready = std::move(folder);
   }

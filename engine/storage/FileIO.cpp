@@ -1,13 +1,13 @@
 #include "engine/storage/FileIO.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -77,8 +77,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileIfExists(const std::filesystem:
   }
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     throw std::system_error(std::make_error_code(std::errc::file_too_large),
-                            "refusing to read " + file.string() + " (" + std::to_string(info.st_size) +
-                                " bytes, at most " + std::to_string(maxBytes) + ")");
+                            "refusing to read " + file.string() + " (" +
+                                std::to_string(info.st_size) + " bytes, at most " +
+                                std::to_string(maxBytes) + ")");
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
   std::size_t done = 0;
@@ -95,7 +96,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileIfExists(const std::filesystem:
   return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+void WriteFileAtomically(const std::filesystem::path& file,
+                         const std::vector<std::uint8_t>& bytes) {
   // A unique name per write, so two writers never publish each other's half-written file.
   std::string tempName = file.string() + ".tmp.XXXXXX";
   Fd fd(::mkostemp(tempName.data(), O_CLOEXEC));  // mkostemp creates the file with mode 0600
@@ -113,7 +115,8 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::vector<st
 }
 
 void MoveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno("cannot move " + from.string() + " to", to);
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    ThrowErrno("cannot move " + from.string() + " to", to);
   SyncFolder(FolderOf(to));
 }
 

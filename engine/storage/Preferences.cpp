@@ -1,7 +1,5 @@
 #include "engine/storage/Preferences.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -28,13 +28,20 @@ std::string Escape(const std::string& text, bool escapeSpace) {
   out.reserve(text.size());
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\\') out += "\\\\";
-    else if (c == ' ' && escapeSpace) out += "\\s";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (u < 0x20 || u == 0x7f) out += fmt::format("\\x{:02x}", u);
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == ' ' && escapeSpace)
+      out += "\\s";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else if (u < 0x20 || u == 0x7f)
+      out += fmt::format("\\x{:02x}", u);
+    else
+      out += c;
   }
   return out;
 }
@@ -50,22 +57,34 @@ std::string Unescape(std::string_view text) {
     }
     if (++i == text.size()) throw std::invalid_argument("a backslash ends the line");
     switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 's': out += ' '; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case 's':
+        out += ' ';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         unsigned value = 0;
         const char* first = text.data() + i + 1;
         const char* last = first + std::min<std::size_t>(2, text.size() - i - 1);
         auto [end, ec] = std::from_chars(first, last, value, 16);
-        if (ec != std::errc() || end != first + 2) throw std::invalid_argument("a \\x escape needs two hex digits");
+        if (ec != std::errc() || end != first + 2)
+          throw std::invalid_argument("a \\x escape needs two hex digits");
         out += static_cast<char>(value);
         i += 2;
         break;
       }
-      default: throw std::invalid_argument(fmt::format("unknown escape \\{}", text[i]));
+      default:
+        throw std::invalid_argument(fmt::format("unknown escape \\{}", text[i]));
     }
   }
   return out;
@@ -113,15 +132,21 @@ Values Parse(const std::string& text) {
     if (line.empty() || line.front() == '#') continue;
     try {
       const std::size_t typeEnd = line.find(' ');
-      const std::size_t keyEnd = typeEnd == std::string_view::npos ? typeEnd : line.find(' ', typeEnd + 1);
-      if (keyEnd == std::string_view::npos) throw std::invalid_argument("expected \"<type> <key> <value>\"");
+      const std::size_t keyEnd =
+          typeEnd == std::string_view::npos ? typeEnd : line.find(' ', typeEnd + 1);
+      if (keyEnd == std::string_view::npos)
+        throw std::invalid_argument("expected \"<type> <key> <value>\"");
       const std::string_view type = line.substr(0, typeEnd);
       std::string key = Unescape(line.substr(typeEnd + 1, keyEnd - typeEnd - 1));
       const std::string_view value = line.substr(keyEnd + 1);
-      if (type == kTypeNames[0]) values[std::move(key)] = ParseInt(value);
-      else if (type == kTypeNames[1]) values[std::move(key)] = ParseFloat(value);
-      else if (type == kTypeNames[2]) values[std::move(key)] = Unescape(value);
-      else throw std::invalid_argument(fmt::format("unknown type \"{}\"", type));
+      if (type == kTypeNames[0])
+        values[std::move(key)] = ParseInt(value);
+      else if (type == kTypeNames[1])
+        values[std::move(key)] = ParseFloat(value);
+      else if (type == kTypeNames[2])
+        values[std::move(key)] = Unescape(value);
+      else
+        throw std::invalid_argument(fmt::format("unknown type \"{}\"", type));
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument(fmt::format("line {}: {}", lineNumber, e.what()));
     }
@@ -157,27 +182,35 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
   } catch (const std::exception& e) {
     keptNote = std::string("it could not be kept aside: ") + e.what();
   }
-  Log::Warning("Preferences file {} is unreadable ({}); starting with defaults, and {}", file_.string(), problem,
-               keptNote);
+  Log::Warning("Preferences file {} is unreadable ({}); starting with defaults, and {}",
+               file_.string(), problem, keptNote);
 }
 
 Preferences& Preferences::Default() {
   static std::optional<Preferences> instance;
   std::filesystem::path file = DataFolder() / "preferences.txt";
-  if (!instance) instance.emplace(std::move(file));
-  else if (instance->file() != file) *instance = Preferences(std::move(file));
+  if (!instance)
+    instance.emplace(std::move(file));
+  else if (instance->file() != file)
+    *instance = Preferences(std::move(file));
   return *instance;
 }
 
 bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-int Preferences::GetInt(const std::string& key, int fallback) const { return GetOr(values_, key, fallback); }
-float Preferences::GetFloat(const std::string& key, float fallback) const { return GetOr(values_, key, fallback); }
+int Preferences::GetInt(const std::string& key, int fallback) const {
+  return GetOr(values_, key, fallback);
+}
+float Preferences::GetFloat(const std::string& key, float fallback) const {
+  return GetOr(values_, key, fallback);
+}
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
   return GetOr(values_, key, fallback);
 }
 void Preferences::SetInt(const std::string& key, int value) { values_[key] = value; }
 void Preferences::SetFloat(const std::string& key, float value) { values_[key] = value; }
-void Preferences::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+void Preferences::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+}
 void Preferences::DeleteKey(const std::string& key) { values_.erase(key); }
 
 void Preferences::Save() {
@@ -190,8 +223,10 @@ void Preferences::Save() {
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, std::string>) text += Escape(v, false);
-          else text += fmt::format("{}", v);
+          if constexpr (std::is_same_v<T, std::string>)
+            text += Escape(v, false);
+          else
+            text += fmt::format("{}", v);
         },
         value);
     text += '\n';

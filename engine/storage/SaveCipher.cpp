@@ -1,14 +1,14 @@
 #include "engine/storage/SaveCipher.h"
 
-#include <openssl/crypto.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <climits>
 #include <memory>
 #include <stdexcept>
+
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace engine::save_cipher {
 namespace {
@@ -32,7 +32,8 @@ Ctx NewCtx() {
 }
 
 int IntSize(std::size_t bytes) {
-  if (bytes > static_cast<std::size_t>(INT_MAX)) throw std::length_error("save data too large to encrypt");
+  if (bytes > static_cast<std::size_t>(INT_MAX))
+    throw std::length_error("save data too large to encrypt");
   return static_cast<int>(bytes);
 }
 
@@ -44,9 +45,11 @@ void RandomBytes(std::uint8_t* out, std::size_t count) {
 
 Key DeriveKey(const std::string& password, const Salt& salt, std::uint32_t iterations) {
   Key key{};
-  if (iterations > static_cast<std::uint32_t>(INT_MAX)) throw std::length_error("key derivation iteration count too large");
-  if (PKCS5_PBKDF2_HMAC(password.data(), IntSize(password.size()), salt.data(), IntSize(salt.size()),
-                        static_cast<int>(iterations), EVP_sha256(), IntSize(key.size()), key.data()) != 1) {
+  if (iterations > static_cast<std::uint32_t>(INT_MAX))
+    throw std::length_error("key derivation iteration count too large");
+  if (PKCS5_PBKDF2_HMAC(password.data(), IntSize(password.size()), salt.data(),
+                        IntSize(salt.size()), static_cast<int>(iterations), EVP_sha256(),
+                        IntSize(key.size()), key.data()) != 1) {
     ThrowOpenSsl("cannot derive the save file key");
   }
   return key;
@@ -61,7 +64,8 @@ std::vector<std::uint8_t> Seal(const Key& key, const Nonce& nonce, const std::ui
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, IntSize(nonce.size()), nullptr) != 1 ||
       EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data()) != 1 ||
       EVP_EncryptUpdate(ctx.get(), nullptr, &len, aad, IntSize(aadBytes)) != 1 ||
-      EVP_EncryptUpdate(ctx.get(), out.data(), &len, plaintext.data(), IntSize(plaintext.size())) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), out.data(), &len, plaintext.data(), IntSize(plaintext.size())) !=
+          1 ||
       EVP_EncryptFinal_ex(ctx.get(), out.data() + len, &len) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, IntSize(kTagBytes),
                           out.data() + plaintext.size()) != 1) {

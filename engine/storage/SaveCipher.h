@@ -11,7 +11,7 @@
 
 namespace engine::save_cipher {
 
-constexpr std::size_t kKeyBytes = 32;    // AES-256
+constexpr std::size_t kKeyBytes = 32;  // AES-256
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kNonceBytes = 12;  // the GCM standard size
 constexpr std::size_t kTagBytes = 16;

@@ -1,11 +1,11 @@
 #include "engine/storage/SaveFile.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/storage/FileIO.h"
 
@@ -96,16 +96,15 @@ auto Guarded(const std::filesystem::path& file, F&& body) {
 
 SaveFile::SaveFile(std::filesystem::path file, std::string password, std::uint32_t iterations)
     : file_(std::move(file)), password_(std::move(password)), iterations_(iterations) {
-  if (password_.empty()) throw std::invalid_argument("save file " + file_.string() + ": empty password");
+  if (password_.empty())
+    throw std::invalid_argument("save file " + file_.string() + ": empty password");
   if (iterations_ < 1 || iterations_ > kMaxIterations) {
     throw std::invalid_argument(fmt::format("save file {}: key derivation count {} outside 1..{}",
                                             file_.string(), iterations_, kMaxIterations));
   }
 }
 
-SaveFile::~SaveFile() {
-  sc::Wipe(password_.data(), password_.size());
-}
+SaveFile::~SaveFile() { sc::Wipe(password_.data(), password_.size()); }
 
 std::filesystem::path SaveFile::backupFile() const { return file_.string() + ".bac"; }
 std::filesystem::path SaveFile::damagedFile() const { return file_.string() + ".damaged"; }
@@ -121,7 +120,8 @@ template <SaveValueType T>
 T SaveFile::Get(const std::string& key) const {
   auto it = values_.find(key);
   if (it == values_.end()) {
-    throw SaveFileError(fmt::format("save file {}: no value under key \"{}\"", file_.string(), key));
+    throw SaveFileError(
+        fmt::format("save file {}: no value under key \"{}\"", file_.string(), key));
   }
   if (const T* value = std::get_if<T>(&it->second)) return *value;
   throw SaveFileError(fmt::format("save file {}: key \"{}\" holds {}, not {}", file_.string(), key,
@@ -139,18 +139,23 @@ SaveFile::Decoded SaveFile::Decode(const std::vector<std::uint8_t>& bytes,
     return SaveFileError(fmt::format("save file {}: {}", source.string(), what));
   };
   if (bytes.size() < kMinFileBytes) {
-    throw fail(fmt::format("truncated ({} bytes; a save file has at least {})", bytes.size(), kMinFileBytes));
+    throw fail(fmt::format("truncated ({} bytes; a save file has at least {})", bytes.size(),
+                           kMinFileBytes));
   }
   if (!std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
     throw fail("not a save file (unknown header)");
   }
-  const std::uint16_t version = static_cast<std::uint16_t>(bytes[kVersionAt] | bytes[kVersionAt + 1] << 8);
-  if (version != kVersion) throw fail(fmt::format("format version {}, but this build reads version {}", version, kVersion));
+  const std::uint16_t version =
+      static_cast<std::uint16_t>(bytes[kVersionAt] | bytes[kVersionAt + 1] << 8);
+  if (version != kVersion)
+    throw fail(
+        fmt::format("format version {}, but this build reads version {}", version, kVersion));
 
   Decoded out;
   out.material.iterations = GetU32(bytes.data() + kIterationsAt);
   if (out.material.iterations < 1 || out.material.iterations > kMaxIterations) {
-    throw fail(fmt::format("key derivation count {} outside 1..{}", out.material.iterations, kMaxIterations));
+    throw fail(fmt::format("key derivation count {} outside 1..{}", out.material.iterations,
+                           kMaxIterations));
   }
   std::copy_n(bytes.begin() + kSaltAt, sc::kSaltBytes, out.material.salt.begin());
   sc::Nonce nonce{};
@@ -158,12 +163,14 @@ SaveFile::Decoded SaveFile::Decode(const std::vector<std::uint8_t>& bytes,
 
   const bool cached = material_ && material_->salt == out.material.salt &&
                       material_->iterations == out.material.iterations;
-  out.material.key = cached ? material_->key : sc::DeriveKey(password_, out.material.salt, out.material.iterations);
+  out.material.key = cached ? material_->key
+                            : sc::DeriveKey(password_, out.material.salt, out.material.iterations);
 
   std::optional<std::vector<std::uint8_t>> plain =
       sc::Open(out.material.key, nonce, bytes.data(), kHeaderBytes, bytes.data() + kHeaderBytes,
                bytes.size() - kHeaderBytes);
-  if (!plain) throw fail("cannot be decrypted: wrong password, or the file is damaged or was altered");
+  if (!plain)
+    throw fail("cannot be decrypted: wrong password, or the file is damaged or was altered");
 
   struct WipeOnExit {
     std::vector<std::uint8_t>& bytes;
@@ -176,7 +183,9 @@ SaveFile::Decoded SaveFile::Decode(const std::vector<std::uint8_t>& bytes,
     std::string key = in.String();
     Value value;
     switch (type - kFirstType) {
-      case 0: value = static_cast<std::int32_t>(in.U32()); break;
+      case 0:
+        value = static_cast<std::int32_t>(in.U32());
+        break;
       case 1: {
         const std::uint8_t b = in.U8();
         if (b > 1) in.Fail(fmt::format("bool value {} under key \"{}\"", b, key));
@@ -190,10 +199,14 @@ SaveFile::Decoded SaveFile::Decode(const std::vector<std::uint8_t>& bytes,
         value = f;
         break;
       }
-      case 3: value = in.String(); break;
-      default: in.Fail(fmt::format("unknown value type {} under key \"{}\"", type, key));
+      case 3:
+        value = in.String();
+        break;
+      default:
+        in.Fail(fmt::format("unknown value type {} under key \"{}\"", type, key));
     }
-    if (!out.values.emplace(std::move(key), std::move(value)).second) in.Fail("a key appears twice");
+    if (!out.values.emplace(std::move(key), std::move(value)).second)
+      in.Fail("a key appears twice");
   }
   if (!in.AtEnd()) in.Fail("extra bytes after the last entry");
   return out;
@@ -277,7 +290,8 @@ void SaveFile::Sync() {
     sc::Nonce nonce{};
     sc::RandomBytes(nonce.data(), nonce.size());
     out.insert(out.end(), nonce.begin(), nonce.end());
-    std::vector<std::uint8_t> sealed = sc::Seal(material.key, nonce, out.data(), out.size(), payload);
+    std::vector<std::uint8_t> sealed =
+        sc::Seal(material.key, nonce, out.data(), out.size(), payload);
     sc::Wipe(payload.data(), payload.size());
     out.insert(out.end(), sealed.begin(), sealed.end());
     KeepUnreadableFileAside();

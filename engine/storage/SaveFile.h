@@ -50,7 +50,7 @@ class SaveFileError : public std::runtime_error {
 
 template <class T>
 concept SaveValueType = std::same_as<T, std::int32_t> || std::same_as<T, bool> ||
-                        std::same_as<T, float> || std::same_as<T, std::string>;
+    std::same_as<T, float> || std::same_as<T, std::string>;
 
 class SaveFile {
  public:

@@ -11,7 +11,8 @@ constexpr long kMaxSegments = 100000;
 
 ShakePath::ShakePath(float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
     : strength_(strength),
-      segments_(static_cast<int>(std::clamp(std::lround(static_cast<double>(vibrato) * duration), 2L, kMaxSegments))),
+      segments_(static_cast<int>(
+          std::clamp(std::lround(static_cast<double>(vibrato) * duration), 2L, kMaxSegments))),
       randomness_(std::abs(randomness)),
       fadeOut_(fadeOut) {}
 
@@ -35,11 +36,15 @@ Vector3 ShakePath::At(float fraction, RandomSource& random) {
 }
 
 Vector3 ShakePath::Waypoint(int index, RandomSource& random) {
-  angle_ = index == 1 ? random.Range(0.0f, 360.0f) : angle_ + 180 + random.Range(-randomness_, randomness_);
+  angle_ = index == 1 ? random.Range(0.0f, 360.0f)
+                      : angle_ + 180 + random.Range(-randomness_, randomness_);
   const float depth = random.Range(-1.0f, 1.0f);
-  const float amplitude = fadeOut_ ? 1 - static_cast<float>(index) / static_cast<float>(segments_) : 1;
+  const float amplitude =
+      fadeOut_ ? 1 - static_cast<float>(index) / static_cast<float>(segments_) : 1;
   const float radians = angle_ * Mathf::Deg2Rad;
-  return Vector3{std::cos(radians) * strength_.x, std::sin(radians) * strength_.y, depth * strength_.z} * amplitude;
+  return Vector3{std::cos(radians) * strength_.x, std::sin(radians) * strength_.y,
+                 depth * strength_.z} *
+         amplitude;
 }
 
 }  // namespace engine

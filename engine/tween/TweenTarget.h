@@ -14,7 +14,8 @@ namespace engine {
 
 class TweenTarget {
  public:
-  TweenTarget(const Object& object) : life_(object.lifeToken()) {}  // NOLINT: any object is a target
+  TweenTarget(const Object& object)
+      : life_(object.lifeToken()) {}  // NOLINT: any object is a target
   // A transform's tweens belong to its game object.
   TweenTarget(const Transform& transform) : life_(transform.gameObject().lifeToken()) {}  // NOLINT
   // For owners that are not engine objects: the tween ends once `life->alive` turns false.

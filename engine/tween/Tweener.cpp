@@ -15,7 +15,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 
 const char* Describe(int property) {
-  static const char* const names[] = {"float", "colour", "alpha", "local position", "local scale", "shake"};
+  static const char* const names[] = {"float",          "colour",      "alpha",
+                                      "local position", "local scale", "shake"};
   return names[property];
 }
 }  // namespace
@@ -29,7 +30,8 @@ Tweener& Tweener::Of(World& world) { return world.Service<Tweener>(); }
 // ---------------------------------------------------------------- making tweens
 
 std::uint32_t Tweener::Make(const TweenTarget& target, Property property, float duration) {
-  if (!target.life()) throw MissingReferenceError("a tween was started without a target (no life token)");
+  if (!target.life())
+    throw MissingReferenceError("a tween was started without a target (no life token)");
   if (std::isnan(duration)) throw std::invalid_argument("a tween's duration is not a number");
   std::uint32_t slot;
   if (free_.empty()) {
@@ -58,8 +60,8 @@ std::uint32_t Tweener::Make(const TweenTarget& target, Property property, float 
   return slot;
 }
 
-TweenHandle Tweener::To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set,
-                        float to, float duration) {
+TweenHandle Tweener::To(const TweenTarget& target, std::function<float()> get,
+                        std::function<void(float)> set, float to, float duration) {
   const std::uint32_t slot = Make(target, Property::Float, duration);
   Tween& t = slots_[slot];
   t.getFloat = std::move(get);
@@ -68,8 +70,8 @@ TweenHandle Tweener::To(const TweenTarget& target, std::function<float()> get, s
   return HandleOf(slot);
 }
 
-TweenHandle Tweener::ToColor(const TweenTarget& target, std::function<Color()> get, std::function<void(Color)> set,
-                             Color to, float duration) {
+TweenHandle Tweener::ToColor(const TweenTarget& target, std::function<Color()> get,
+                             std::function<void(Color)> set, Color to, float duration) {
   const std::uint32_t slot = Make(target, Property::Color, duration);
   Tween& t = slots_[slot];
   t.getColor = std::move(get);
@@ -78,8 +80,8 @@ TweenHandle Tweener::ToColor(const TweenTarget& target, std::function<Color()> g
   return HandleOf(slot);
 }
 
-TweenHandle Tweener::ToAlpha(const TweenTarget& target, std::function<Color()> get, std::function<void(Color)> set,
-                             float to, float duration) {
+TweenHandle Tweener::ToAlpha(const TweenTarget& target, std::function<Color()> get,
+                             std::function<void(Color)> set, float to, float duration) {
   const std::uint32_t slot = Make(target, Property::Alpha, duration);
   Tween& t = slots_[slot];
   t.getColor = std::move(get);
@@ -88,7 +90,8 @@ TweenHandle Tweener::ToAlpha(const TweenTarget& target, std::function<Color()> g
   return HandleOf(slot);
 }
 
-TweenHandle Tweener::ToTransformVector(Transform& transform, Property property, Vector3 to, float duration) {
+TweenHandle Tweener::ToTransformVector(Transform& transform, Property property, Vector3 to,
+                                       float duration) {
   const std::uint32_t slot = Make(transform, property, duration);
   Tween& t = slots_[slot];
   t.transform = &transform;
@@ -108,8 +111,8 @@ TweenHandle Tweener::ToLocalScale(Transform& transform, float to, float duration
   return ToLocalScale(transform, Vector3{to, to, to}, duration);
 }
 
-TweenHandle Tweener::Shake(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
-                           bool fadeOut) {
+TweenHandle Tweener::Shake(Transform& transform, float duration, Vector3 strength, int vibrato,
+                           float randomness, bool fadeOut) {
   const std::uint32_t slot = Make(transform, Property::Shake, duration);
   Tween& t = slots_[slot];
   t.transform = &transform;
@@ -117,8 +120,8 @@ TweenHandle Tweener::Shake(Transform& transform, float duration, Vector3 strengt
   return HandleOf(slot);
 }
 
-TweenHandle Tweener::Shake(Transform& transform, float duration, float strength, int vibrato, float randomness,
-                           bool fadeOut) {
+TweenHandle Tweener::Shake(Transform& transform, float duration, float strength, int vibrato,
+                           float randomness, bool fadeOut) {
   return Shake(transform, duration, Vector3{strength, strength, 0}, vibrato, randomness, fadeOut);
 }
 
@@ -202,7 +205,8 @@ void Tweener::Step() {
   const std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Tween& t = slots_[order_[i]];
-    if (t.live && t.madeFrame < frame) Advance(t, t.unscaled ? time.unscaledDeltaTime : time.deltaTime);
+    if (t.live && t.madeFrame < frame)
+      Advance(t, t.unscaled ? time.unscaledDeltaTime : time.deltaTime);
   }
   ApplyShakes();
   --iterating_;
@@ -255,7 +259,8 @@ void Tweener::Finish(Tween& t) {
   try {
     callback();
   } catch (const std::exception& e) {
-    Log::Error("Exception in the completion callback of a {} tween: {}", Describe(property), e.what());
+    Log::Error("Exception in the completion callback of a {} tween: {}", Describe(property),
+               e.what());
   }
 }
 
@@ -326,7 +331,8 @@ void Tweener::ApplyShakes() {
   shakes_.Begin();
   for (std::uint32_t slot : order_) {
     const Tween& t = slots_[slot];
-    if (t.live && t.started && t.property == Property::Shake) shakes_.Add(t.shakeEntry, t.shakeOffset);
+    if (t.live && t.started && t.property == Property::Shake)
+      shakes_.Add(t.shakeEntry, t.shakeOffset);
   }
   shakes_.Apply();
 }

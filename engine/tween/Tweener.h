@@ -53,14 +53,14 @@ class Tweener {
   // Animates the float that `get` reads and `set` writes to `to` over `duration` seconds.
   // Throws MissingReferenceError when the target has no life token, std::invalid_argument when
   // the duration is NaN (every maker below does the same).
-  TweenHandle To(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float to,
-                 float duration);
+  TweenHandle To(const TweenTarget& target, std::function<float()> get,
+                 std::function<void(float)> set, float to, float duration);
   // The whole colour, all four channels.
-  TweenHandle ToColor(const TweenTarget& target, std::function<Color()> get, std::function<void(Color)> set, Color to,
-                      float duration);
+  TweenHandle ToColor(const TweenTarget& target, std::function<Color()> get,
+                      std::function<void(Color)> set, Color to, float duration);
   // Only the alpha of a colour: each step re-reads the colour and keeps its red, green and blue.
-  TweenHandle ToAlpha(const TweenTarget& target, std::function<Color()> get, std::function<void(Color)> set, float to,
-                      float duration);
+  TweenHandle ToAlpha(const TweenTarget& target, std::function<Color()> get,
+                      std::function<void(Color)> set, float to, float duration);
   // Transform helpers; the tweens belong to the transform's game object.
   TweenHandle ToLocalPosition(Transform& transform, Vector3 to, float duration);
   TweenHandle ToLocalScale(Transform& transform, Vector3 to, float duration);
@@ -69,10 +69,10 @@ class Tweener {
   // Shakes the local position for `duration` seconds of game time (see ShakePath for the meaning
   // of the parameters; a float strength shakes x and y alike and leaves z). Draws from the game's
   // random source (engine::Random), so a seed replays it. The ease setting does not apply.
-  TweenHandle Shake(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
-                    bool fadeOut = true);
-  TweenHandle Shake(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90,
-                    bool fadeOut = true);
+  TweenHandle Shake(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
+                    float randomness = 90, bool fadeOut = true);
+  TweenHandle Shake(Transform& transform, float duration, float strength, int vibrato = 10,
+                    float randomness = 90, bool fadeOut = true);
 
   // Stops every tween of `target` and returns how many there were. Without `complete` values stay
   // where they are and no callback runs (a killed shake still takes its offset away); with it each
@@ -113,7 +113,8 @@ class Tweener {
 
   std::uint32_t Make(const TweenTarget& target, Property property, float duration);
   TweenHandle HandleOf(std::uint32_t slot) { return {this, slot, slots_[slot].generation}; }
-  TweenHandle ToTransformVector(Transform& transform, Property property, Vector3 to, float duration);
+  TweenHandle ToTransformVector(Transform& transform, Property property, Vector3 to,
+                                float duration);
   Tween* Find(std::uint32_t slot, std::uint32_t generation);
   const Tween* Find(std::uint32_t slot, std::uint32_t generation) const;
   void Step();
@@ -132,12 +133,12 @@ class Tweener {
   void Compact();
 
   World& world_;
-  std::deque<Tween> slots_;            // a deque keeps references valid while callbacks add tweens
-  std::vector<std::uint32_t> order_;   // running slots in the order they were made
+  std::deque<Tween> slots_;           // a deque keeps references valid while callbacks add tweens
+  std::vector<std::uint32_t> order_;  // running slots in the order they were made
   std::vector<std::uint32_t> free_;
   ShakeOffsets shakes_;
-  int iterating_ = 0;                  // above 0 while a step or a kill walks order_
-  bool ended_ = false;                 // a tween ended since the last compaction
+  int iterating_ = 0;   // above 0 while a step or a kill walks order_
+  bool ended_ = false;  // a tween ended since the last compaction
   Subscription stage_;
 };
 

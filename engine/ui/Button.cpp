@@ -13,7 +13,9 @@ bool Button::IsInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (const Transform* t = &transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable) return false;
+      if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+          g && g->enabled() && !g->interactable)
+        return false;
   return true;
 }
 
@@ -65,7 +67,8 @@ void Button::InvokeBinding() {
     world().Guard(b, Operation.c_str(), [&] { call(b); });
     return;
   }
-  Log::Error("Button '{}': no component of '{}' has the operation '{}'", gameObject().path(), target->path(), Operation);
+  Log::Error("Button '{}': no component of '{}' has the operation '{}'", gameObject().path(),
+             target->path(), Operation);
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 namespace engine {
 
 float CanvasScaler::ScaleFactor(ScreenSize screen) const {
-  if (screen.width <= 0 || screen.height <= 0 || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1;
+  if (screen.width <= 0 || screen.height <= 0 || !(referenceResolution.x > 0) ||
+      !(referenceResolution.y > 0))
+    return 1;
   const float byWidth = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
   const float byHeight = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
   const float match = std::isnan(matchWidthOrHeight) ? 0.0f : Mathf::Clamp01(matchWidthOrHeight);

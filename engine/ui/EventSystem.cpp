@@ -69,14 +69,16 @@ void EventSystem::Handle(const InputEvent& e) {
   const Ref<Button> landed = Resolve(e, at);
   lastPosition_ = at;
   // A pointer that goes down again without having gone up first lets go of its old press.
-  auto held = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == e.pointerId; });
+  auto held = std::find_if(presses_.begin(), presses_.end(),
+                           [&](const Press& p) { return p.pointerId == e.pointerId; });
   Ref<Button> released;
   if (held != presses_.end()) {
     released = held->button;
     presses_.erase(held);
   }
   if (released) released->PointerUp(e.kind == Kind::PointerUp && landed == released);
-  if (e.kind == Kind::PointerDown && landed && landed->PointerDown()) presses_.push_back({e.pointerId, landed});
+  if (e.kind == Kind::PointerDown && landed && landed->PointerDown())
+    presses_.push_back({e.pointerId, landed});
 }
 
 Ref<Button> EventSystem::Resolve(const InputEvent& e, Vector2& at) {
@@ -99,13 +101,15 @@ Ref<Button> EventSystem::Aimed(const InputEvent& e, Vector2& at) {
     return nullptr;
   }
   if (!OnEnabledCanvas(*object)) {
-    if (report) Log::Warning("Pointer aimed at '{}': the object is not on an enabled canvas", e.targetPath);
+    if (report)
+      Log::Warning("Pointer aimed at '{}': the object is not on an enabled canvas", e.targetPath);
     return nullptr;
   }
   const Rect r = FrameOf(*object, ui_.Screen()).ScreenRect();
   at = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
   Ref<Button> button = object->GetComponentInParent<Button>();
-  if (!button && report) Log::Warning("Pointer aimed at '{}': no button there takes it", e.targetPath);
+  if (!button && report)
+    Log::Warning("Pointer aimed at '{}': no button there takes it", e.targetPath);
   return button;
 }
 

@@ -15,7 +15,8 @@ constexpr float kTurn = 2.0f * Mathf::PI;
 
 }  // namespace
 
-void DrawRadialFill(Renderer2D& renderer, const Sprite* sprite, const Rect& dest, Color tint, float amount, bool clockwise) {
+void DrawRadialFill(Renderer2D& renderer, const Sprite* sprite, const Rect& dest, Color tint,
+                    float amount, bool clockwise) {
   const Rgba8 c = Rgba8::From(tint);
   if (c.a == 0 || amount <= 0 || dest.width <= 0 || dest.height <= 0) return;
   const float sweep = std::min(amount, 1.0f) * kTurn;
@@ -48,8 +49,12 @@ void DrawRadialFill(Renderer2D& renderer, const Sprite* sprite, const Rect& dest
     v.color = {c.r, c.g, c.b, c.a};
     if (texture && texture->Width() > 0 && texture->Height() > 0) {
       const SDL_Rect& r = sprite->region;
-      const float u = (static_cast<float>(r.x) + (points[i].x - dest.x) / dest.width * static_cast<float>(r.w)) / texture->Width();
-      const float w = (static_cast<float>(r.y) + (points[i].y - dest.y) / dest.height * static_cast<float>(r.h)) / texture->Height();
+      const float u = (static_cast<float>(r.x) +
+                       (points[i].x - dest.x) / dest.width * static_cast<float>(r.w)) /
+                      texture->Width();
+      const float w = (static_cast<float>(r.y) +
+                       (points[i].y - dest.y) / dest.height * static_cast<float>(r.h)) /
+                      texture->Height();
       v.tex_coord = {u, w};
     }
   }

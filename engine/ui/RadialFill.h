@@ -9,6 +9,7 @@
 namespace engine {
 
 // `sprite` may be null (plain colour).
-void DrawRadialFill(Renderer2D& renderer, const Sprite* sprite, const Rect& dest, Color tint, float amount, bool clockwise);
+void DrawRadialFill(Renderer2D& renderer, const Sprite* sprite, const Rect& dest, Color tint,
+                    float amount, bool clockwise);
 
 }  // namespace engine

@@ -11,7 +11,8 @@ Rect RectTransform::LayoutIn(const Rect& parent) const {
   const Vector2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
   const Vector2 hi{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};
   const Vector2 size = (hi - lo) + sizeDelta;
-  const Vector2 at{lo.x + (hi.x - lo.x) * pivot.x + anchoredPosition.x, lo.y + (hi.y - lo.y) * pivot.y + anchoredPosition.y};
+  const Vector2 at{lo.x + (hi.x - lo.x) * pivot.x + anchoredPosition.x,
+                   lo.y + (hi.y - lo.y) * pivot.y + anchoredPosition.y};
   return {at.x - size.x * pivot.x, at.y - size.y * pivot.y, size.x, size.y};
 }
 

@@ -13,22 +13,26 @@ struct Bands {
   std::array<float, 4> dest;
 };
 
-Bands Split(int sourceStart, int sourceSize, int lowBorder, int highBorder, float destStart, float destSize, float scale) {
+Bands Split(int sourceStart, int sourceSize, int lowBorder, int highBorder, float destStart,
+            float destSize, float scale) {
   float low = static_cast<float>(lowBorder) * scale, high = static_cast<float>(highBorder) * scale;
   if (low + high > destSize && low + high > 0) {
     const float shrink = destSize / (low + high);
     low *= shrink;
     high *= shrink;
   }
-  // Whole-pixel edges: neighbouring slices then share an edge exactly and no seam shows between them.
-  return {{sourceStart, sourceStart + lowBorder, sourceStart + sourceSize - highBorder, sourceStart + sourceSize},
-          {std::round(destStart), std::round(destStart + low), std::round(destStart + destSize - high),
-           std::round(destStart + destSize)}};
+  // Whole-pixel edges: neighbouring slices then share an edge exactly and no seam shows between
+  // them.
+  return {{sourceStart, sourceStart + lowBorder, sourceStart + sourceSize - highBorder,
+           sourceStart + sourceSize},
+          {std::round(destStart), std::round(destStart + low),
+           std::round(destStart + destSize - high), std::round(destStart + destSize)}};
 }
 
 }  // namespace
 
-void DrawSliced(Renderer2D& renderer, const Sprite& sprite, const Rect& dest, Vector2 pixelScale, Color tint) {
+void DrawSliced(Renderer2D& renderer, const Sprite& sprite, const Rect& dest, Vector2 pixelScale,
+                Color tint) {
   if (!sprite.texture) return;
   const SDL_Rect& r = sprite.region;
   const SpriteBorder& b = sprite.border;
@@ -38,9 +42,11 @@ void DrawSliced(Renderer2D& renderer, const Sprite& sprite, const Rect& dest, Ve
   quad.tint = tint;
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
-      const SDL_Rect source{cols.source[col], rows.source[row], cols.source[col + 1] - cols.source[col],
+      const SDL_Rect source{cols.source[col], rows.source[row],
+                            cols.source[col + 1] - cols.source[col],
                             rows.source[row + 1] - rows.source[row]};
-      quad.dest = {cols.dest[col], rows.dest[row], cols.dest[col + 1] - cols.dest[col], rows.dest[row + 1] - rows.dest[row]};
+      quad.dest = {cols.dest[col], rows.dest[row], cols.dest[col + 1] - cols.dest[col],
+                   rows.dest[row + 1] - rows.dest[row]};
       if (source.w <= 0 || source.h <= 0 || quad.dest.width <= 0 || quad.dest.height <= 0) continue;
       renderer.DrawTexture(*sprite.texture, source, quad);
     }

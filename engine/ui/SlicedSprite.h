@@ -9,6 +9,7 @@
 
 namespace engine {
 
-void DrawSliced(Renderer2D& renderer, const Sprite& sprite, const Rect& dest, Vector2 pixelScale, Color tint);
+void DrawSliced(Renderer2D& renderer, const Sprite& sprite, const Rect& dest, Vector2 pixelScale,
+                Color tint);
 
 }  // namespace engine

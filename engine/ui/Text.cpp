@@ -36,7 +36,9 @@ void Text::Draw(const UiDrawContext& context, const UiElementState& state) {
   Font* font = context.fonts.Get(context.renderer.Handle(), bold);
   if (!font) return;
   const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-  const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+  const TextAlign align = column == 0   ? TextAlign::Left
+                          : column == 1 ? TextAlign::Center
+                                        : TextAlign::Right;
   const Texture* rendered = font->Render(text, size, align);
   if (!rendered) return;
   const Rect r = state.frame.ScreenRect();

@@ -3,9 +3,9 @@
 // Must not outlive that renderer (the interface's drawer, which the render system owns, holds it).
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
+
+#include <SDL.h>
 
 #include "engine/render/Font.h"
 

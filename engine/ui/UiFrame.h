@@ -10,11 +10,13 @@
 namespace engine {
 
 struct UiFrame {
-  Rect rect;                // layout space; x/y the bottom-left corner
-  Vector2 offset;           // screen = offset + scale * layout, per axis
+  Rect rect;       // layout space; x/y the bottom-left corner
+  Vector2 offset;  // screen = offset + scale * layout, per axis
   Vector2 scale{1, 1};
 
-  Vector2 ToScreen(Vector2 layout) const { return {offset.x + scale.x * layout.x, offset.y + scale.y * layout.y}; }
+  Vector2 ToScreen(Vector2 layout) const {
+    return {offset.x + scale.x * layout.x, offset.y + scale.y * layout.y};
+  }
   // The rect on the screen: x/y its top-left corner, sizes never negative.
   Rect ScreenRect() const;
   // Screen pixels per canvas unit along each axis (positive).

@@ -17,8 +17,10 @@ bool HasBorder(const Sprite& s) { return s.border != SpriteBorder{}; }
 class ClipScope {
  public:
   ClipScope(SDL_Renderer* renderer, const Rect& r) : renderer_(renderer) {
-    const int left = static_cast<int>(std::lround(r.x)), right = static_cast<int>(std::lround(r.xMax()));
-    const int top = static_cast<int>(std::floor(r.y)), bottom = static_cast<int>(std::ceil(r.yMax()));
+    const int left = static_cast<int>(std::lround(r.x)),
+              right = static_cast<int>(std::lround(r.xMax()));
+    const int top = static_cast<int>(std::floor(r.y)),
+              bottom = static_cast<int>(std::ceil(r.yMax()));
     const SDL_Rect clip{left, top, right - left, bottom - top};
     SDL_RenderSetClipRect(renderer_, &clip);
   }
@@ -47,7 +49,8 @@ const Sprite* UiImage::Resolve(RenderSystem& render) {
 
 void UiImage::NotDrawn(RenderSystem& render, const UiElementState&, ScreenSize) { Resolve(render); }
 
-void UiImage::DrawWhole(const UiDrawContext& context, const Sprite* s, const Rect& rect, Vector2 pixelScale, Color c) const {
+void UiImage::DrawWhole(const UiDrawContext& context, const Sprite* s, const Rect& rect,
+                        Vector2 pixelScale, Color c) const {
   if (!s) {
     context.renderer.FillRect(rect, c);
   } else if (HasBorder(*s)) {
@@ -73,7 +76,8 @@ void UiImage::Draw(const UiDrawContext& context, const UiElementState& state) {
   } else if (fillMethod == FillMethod::Radial360) {
     DrawRadialFill(context.renderer, s, rect, c, fill, fillClockwise);
   } else {
-    const ClipScope clip(context.renderer.Handle(), {rect.x, rect.y, rect.width * fill, rect.height});
+    const ClipScope clip(context.renderer.Handle(),
+                         {rect.x, rect.y, rect.width * fill, rect.height});
     DrawWhole(context, s, rect, scale, c);
   }
 }

@@ -28,7 +28,8 @@ class UiImage : public Graphic {
  private:
   // The sprite `sprite` names, looked up once per name; a bad name is logged once.
   const Sprite* Resolve(RenderSystem& render);
-  void DrawWhole(const UiDrawContext& context, const Sprite* s, const Rect& rect, Vector2 pixelScale, Color color) const;
+  void DrawWhole(const UiDrawContext& context, const Sprite* s, const Rect& rect,
+                 Vector2 pixelScale, Color color) const;
 
   std::string resolvedName_;
   const Sprite* current_ = nullptr;

@@ -20,7 +20,8 @@ UiSystem::UiSystem(World& world) : world_(world), render_(world.Service<RenderSy
   // The fonts live in the drawer, which the render system owns, so their textures go before the
   // renderer whichever service the world destroys first.
   auto fonts = std::make_shared<UiFonts>();
-  overlay_ = render_.AddOverlay(kOverlayOrder, [this, fonts](Renderer2D& r, ScreenSize s) { Draw(r, s, *fonts); });
+  overlay_ = render_.AddOverlay(kOverlayOrder,
+                                [this, fonts](Renderer2D& r, ScreenSize s) { Draw(r, s, *fonts); });
   endOfFrame_ = world.OnStage(FrameStage::EndOfFrame, [this] { CheckUndrawn(); });
 }
 
@@ -28,8 +29,9 @@ ScreenSize UiSystem::Screen() const { return render_.ScreenSize(); }
 
 void UiSystem::Add(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) return;
-  auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas.serial(),
-                             [](std::uint64_t serial, const Canvas* c) { return serial < c->serial(); });
+  auto at =
+      std::upper_bound(canvases_.begin(), canvases_.end(), canvas.serial(),
+                       [](std::uint64_t serial, const Canvas* c) { return serial < c->serial(); });
   canvases_.insert(at, &canvas);
 }
 
@@ -42,7 +44,9 @@ void UiSystem::VisitGraphics(ScreenSize screen, GraphicVisitor& visitor) {
   roots.clear();
   for (Canvas* c : canvases_)
     if (c->isRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   walking_++;
   for (Canvas* c : roots) {
     UiElementState top;
@@ -52,7 +56,8 @@ void UiSystem::VisitGraphics(ScreenSize screen, GraphicVisitor& visitor) {
   walking_--;
 }
 
-void UiSystem::Walk(GameObject& object, const UiElementState& above, bool root, GraphicVisitor& visitor) {
+void UiSystem::Walk(GameObject& object, const UiElementState& above, bool root,
+                    GraphicVisitor& visitor) {
   const RectTransform* layout = nullptr;
   const CanvasGroup* group = nullptr;
   const Button* button = nullptr;
@@ -104,7 +109,9 @@ void UiSystem::CheckUndrawn() {
     RenderSystem& render;
     ScreenSize screen;
     Checker(RenderSystem& r, ScreenSize s) : render(r), screen(s) {}
-    void Visit(Graphic& g, const UiElementState& state) override { g.NotDrawn(render, state, screen); }
+    void Visit(Graphic& g, const UiElementState& state) override {
+      g.NotDrawn(render, state, screen);
+    }
   };
   const ScreenSize screen = Screen();
   Checker checker(render_, screen);

@@ -2,8 +2,8 @@
 // render system's screen overlay after the world (root canvases by sortingOrder, each in
 // hierarchy order), and walked in that same order for pointer hits. On a frame the open screen
 // does not draw while drawing is enabled (headless runs draw on demand) the graphics still check
-// what drawing would report (Graphic::NotDrawn), at FrameStage::EndOfFrame. Made by the first Canvas.
-// Main thread only; a walk allocates nothing once its storage has grown.
+// what drawing would report (Graphic::NotDrawn), at FrameStage::EndOfFrame. Made by the first
+// Canvas. Main thread only; a walk allocates nothing once its storage has grown.
 #pragma once
 
 #include <cstdint>

@@ -9,19 +9,23 @@ namespace engine {
 
 TweenHandle TweenAlpha(CanvasGroup& group, float alpha, float duration) {
   CanvasGroup* g = &group;  // the tween ends before touching a destroyed group
-  return Tweener::Of(group.world()).To(group, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, duration);
+  return Tweener::Of(group.world())
+      .To(
+          group, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, duration);
 }
 
 TweenHandle TweenAlpha(Graphic& graphic, float alpha, float duration) {
   Graphic* g = &graphic;
   return Tweener::Of(graphic.world())
-      .ToAlpha(graphic, [g] { return g->color; }, [g](Color c) { g->color = c; }, alpha, duration);
+      .ToAlpha(
+          graphic, [g] { return g->color; }, [g](Color c) { g->color = c; }, alpha, duration);
 }
 
 TweenHandle TweenColor(Graphic& graphic, Color color, float duration) {
   Graphic* g = &graphic;
   return Tweener::Of(graphic.world())
-      .ToColor(graphic, [g] { return g->color; }, [g](Color c) { g->color = c; }, color, duration);
+      .ToColor(
+          graphic, [g] { return g->color; }, [g](Color c) { g->color = c; }, color, duration);
 }
 
 }  // namespace engine

@@ -6,19 +6,25 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
 void RegisterUiTypes() {
   // Values that animation clips can drive on interface objects.
-  AnimatedProperty::RegisterOn<CanvasGroup>("CanvasGroup.alpha", 1, [](CanvasGroup& g, const float* v) { g.alpha = v[0]; });
-  AnimatedProperty::RegisterOn<Graphic>("Image.color", 4, [](Graphic& g, const float* v) { g.color = {v[0], v[1], v[2], v[3]}; });
-  AnimatedProperty::RegisterOn<Graphic>("Text.color", 4, [](Graphic& g, const float* v) { g.color = {v[0], v[1], v[2], v[3]}; });
+  AnimatedProperty::RegisterOn<CanvasGroup>("CanvasGroup.alpha", 1,
+                                            [](CanvasGroup& g, const float* v) { g.alpha = v[0]; });
+  AnimatedProperty::RegisterOn<Graphic>("Image.color", 4, [](Graphic& g, const float* v) {
+    g.color = {v[0], v[1], v[2], v[3]};
+  });
+  AnimatedProperty::RegisterOn<Graphic>("Text.color", 4, [](Graphic& g, const float* v) {
+    g.color = {v[0], v[1], v[2], v[3]};
+  });
   Registry& r = Registry::Get();
-  r.Enum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Radial360", FillMethod::Radial360}});
+  r.Enum<FillMethod>(
+      "FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Radial360", FillMethod::Radial360}});
   r.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
                                     {"UpperCenter", TextAnchor::UpperCenter},
                                     {"UpperRight", TextAnchor::UpperRight},

@@ -36,8 +36,9 @@ void GameManager::Register(engine::Registry& registry) {
 void GameManager::Awake() {
   // A zero or negative divisor would turn every frame into a bogus best score that gets saved.
   if (!(timePerScore > 0) || !std::isfinite(timePerScore)) {
-    engine::Log::Error("GameManager on '{}': timePerScore must be a number of seconds above 0, got {}; using 1",
-                       gameObject().path(), timePerScore);
+    engine::Log::Error(
+        "GameManager on '{}': timePerScore must be a number of seconds above 0, got {}; using 1",
+        gameObject().path(), timePerScore);
     timePerScore = 1;
   }
   SetState(GameState::Waiting);

@@ -55,8 +55,8 @@ class GameManager : public Singleton<GameManager> {
   std::int32_t score = 0;
   std::int32_t maxScore = 0;
   bool _newMaxScore = false;
-  float elapsedTime = 0;   // seconds spent in Playing
-  float timePerScore = 1;  // seconds per point
+  float elapsedTime = 0;           // seconds spent in Playing
+  float timePerScore = 1;          // seconds per point
   float fadeAnimationTime = 0.3f;  // seconds, every screen fade of the scene's transitions
 };
 

@@ -31,7 +31,9 @@ class Singleton : public engine::Behaviour {
   static engine::Ref<T> Instance();
 
   // Derived types that handle quit themselves call this from their own handler.
-  void OnApplicationQuit() override { world().template Service<QuitState>().applicationIsQuitting = true; }
+  void OnApplicationQuit() override {
+    world().template Service<QuitState>().applicationIsQuitting = true;
+  }
 
  private:
   // The quitting flag belongs to the application, i.e. to one world: tests and tools run several
@@ -51,8 +53,9 @@ template <class T>
 engine::Ref<T> Singleton<T>::Instance() {
   engine::World& world = engine::World::Current();
   if (world.Service<QuitState>().applicationIsQuitting) {
-    engine::Log::Warning("[Singleton] Instance '" + FullName() +
-                         "' already destroyed on application quit. Won't create again - returning null.");
+    engine::Log::Warning(
+        "[Singleton] Instance '" + FullName() +
+        "' already destroyed on application quit. Won't create again - returning null.");
     return nullptr;
   }
   std::lock_guard<std::recursive_mutex> hold(_lock);
@@ -62,7 +65,8 @@ engine::Ref<T> Singleton<T>::Instance() {
     world.FindObjectsOfType(found);
     if (found.size() >= 2) {
       engine::Log::Error(
-          "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
+          "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+          "Reopening the "
           "scene might fix it.");
     } else if (!_instance) {
       engine::GameObject& singleton = world.CreateGameObject("");

@@ -46,7 +46,9 @@ Vector3 CharacterController2D::ColliderCenter() const {
   return Vector3::Scale(transform().localScale(), Vector3(_boxCollider->offset()));
 }
 
-Vector3 CharacterController2D::ColliderPosition() const { return transform().position() + ColliderCenter(); }
+Vector3 CharacterController2D::ColliderPosition() const {
+  return transform().position() + ColliderCenter();
+}
 
 Vector2 CharacterController2D::ColliderSize() const {
   if (!_boxCollider) return {};
@@ -83,21 +85,24 @@ void CharacterController2D::Awake() {
   EnsureStorages();
   if (!_boxCollider) _boxCollider = gameObject().GetComponent<engine::BoxCollider2D>();
   if (!_boxCollider) {
-    engine::Log::Error("CharacterController2D on '{}' needs a BoxCollider2D on its object; it will not move",
-                       gameObject().path());
+    engine::Log::Error(
+        "CharacterController2D on '{}' needs a BoxCollider2D on its object; it will not move",
+        gameObject().path());
     return;
   }
   _originalColliderSize = _boxCollider->size();
   _originalColliderOffset = _boxCollider->offset();
   if (_boxCollider->offset().x != 0)
-    engine::Log::Warning("The boxcollider for " + gameObject().name() +
-                         " should have an x offset set to zero. Right now this may cause issues when you change "
-                         "direction close to a wall.");
+    engine::Log::Warning(
+        "The boxcollider for " + gameObject().name() +
+        " should have an x offset set to zero. Right now this may cause issues when you change "
+        "direction close to a wall.");
   _contactList.clear();
   _contactList.reserve(2);  // at most one wall per side and frame
   _state = CharacterControllerState{};
   _platformMaskSave = PlatformMask;
-  PlatformMask.value |= OneWayPlatformMask.value | MovingPlatformMask.value | MovingOneWayPlatformMask.value;
+  PlatformMask.value |=
+      OneWayPlatformMask.value | MovingPlatformMask.value | MovingOneWayPlatformMask.value;
   ResetParameters();
   _state.Reset();
   SetRaysParameters();
@@ -162,7 +167,8 @@ void CharacterController2D::EveryFrame() {
   SetRaysParameters();
   if (dt > 0) _speed = _newPosition / dt;
   if (_state.IsCollidingBelow) {
-    _speed.x *= Parameters().SlopeAngleSpeedFactor.Evaluate(_state.BelowSlopeAngle * engine::Mathf::Sign(_speed.y));
+    _speed.x *= Parameters().SlopeAngleSpeedFactor.Evaluate(_state.BelowSlopeAngle *
+                                                            engine::Mathf::Sign(_speed.y));
     if (_speed.x > 0 && _state.LateralLeftSlopeAngle > 0) {
       _speed.y += _speed.x * -100;
     } else if (_speed.x < 0 && _state.LateralRightSlopeAngle > 0) {
@@ -174,7 +180,8 @@ void CharacterController2D::EveryFrame() {
     _speed.y = std::clamp(_speed.y, -Parameters().MaxVelocity.y, Parameters().MaxVelocity.y);
   }
   if (_state.IsCollidingBelow && !_state.WasGroundedLastFrame) _state.JustGotGrounded = true;
-  if (_state.IsCollidingLeft || _state.IsCollidingRight || _state.IsCollidingBelow) OnCharacterColliderHit();
+  if (_state.IsCollidingLeft || _state.IsCollidingRight || _state.IsCollidingBelow)
+    OnCharacterColliderHit();
   _externalForce.x = 0;
   if (verticalForceTime > 0) {
     externalForceReduceTime += dt / verticalForceTime;
@@ -214,12 +221,16 @@ void CharacterController2D::SetRaysParameters() {
 
 // ---------------------------------------------------------------- rays
 
-engine::RaycastHit2D CharacterController2D::RayCast(Vector2 rayOriginPoint, Vector2 rayDirection, float rayDistance,
-                                                    engine::LayerMask mask, engine::Color color, bool drawGizmo) {
+engine::RaycastHit2D CharacterController2D::RayCast(Vector2 rayOriginPoint, Vector2 rayDirection,
+                                                    float rayDistance, engine::LayerMask mask,
+                                                    engine::Color color, bool drawGizmo) {
   if (!physics_) physics_ = &world().Service<engine::PhysicsSystem>();
-  const engine::RaycastHit2D hit = physics_->Raycast(rayOriginPoint, rayDirection, rayDistance, mask.value);
+  const engine::RaycastHit2D hit =
+      physics_->Raycast(rayOriginPoint, rayDirection, rayDistance, mask.value);
   if (drawGizmo && debugDraw_ && debugDraw_->Enabled())
-    debugDraw_->AddLine(rayOriginPoint, hit ? hit.point : rayOriginPoint + rayDirection.Normalized() * rayDistance, color);
+    debugDraw_->AddLine(rayOriginPoint,
+                        hit ? hit.point : rayOriginPoint + rayDirection.Normalized() * rayDistance,
+                        color);
   return hit;
 }
 
@@ -244,13 +255,16 @@ void CharacterController2D::CastSide(float direction, float length, Vector2 bott
   const int n = NumberOfHorizontalRays;
   for (int i = 0; i < n; ++i) {
     const Vector2 origin = Spread(bottom, top, i, n);
-    const engine::LayerMask mask = i == 0 && _state.WasGroundedLastFrame ? PlatformMask : WithoutOneWay();
+    const engine::LayerMask mask =
+        i == 0 && _state.WasGroundedLastFrame ? PlatformMask : WithoutOneWay();
     engine::RaycastHit2D& hit = storage[i];
     hit = RayCast(origin, {direction, 0}, length, mask, kSideRays, Parameters().DrawRaycastsGizmos);
     if (!(hit.distance > 0)) continue;  // no hit, or starting inside a collider
     lateral = Angle(hit.normal, Vector2::up());
     slope = FoldedSlope(Angle(hit.normal, {-direction, 0}));
-    if (!(lateral > Parameters().MaximumSlopeAngle && direction * _newPosition.x >= epsilon_fix_position * dt)) continue;
+    if (!(lateral > Parameters().MaximumSlopeAngle &&
+          direction * _newPosition.x >= epsilon_fix_position * dt))
+      continue;
     (right ? _state.IsCollidingRight : _state.IsCollidingLeft) = true;
     _state.SlopeAngleOK = false;
     const float d = std::abs(hit.point.x - bottom.x);
@@ -283,11 +297,14 @@ void CharacterController2D::CastRaysBelow() {
   for (int i = 0; i < n; ++i) {
     const Vector2 origin = Spread(first, last, i, n);
     engine::RaycastHit2D& hit = verticalHitStorage[i];
-    hit = RayCast(origin, Vector2::down(), length, WithoutOneWay(), kDownRays, Parameters().DrawRaycastsGizmos);
+    hit = RayCast(origin, Vector2::down(), length, WithoutOneWay(), kDownRays,
+                  Parameters().DrawRaycastsGizmos);
     if (!hit) {
-      // One-way platforms: only while not rising (or when carried), and only well below the origins.
+      // One-way platforms: only while not rising (or when carried), and only well below the
+      // origins.
       if (_speed.y > 0 && !_state.OnAMovingPlatform) continue;
-      hit = RayCast(origin, Vector2::down(), length, PlatformMask, kDownRays, Parameters().DrawRaycastsGizmos);
+      hit = RayCast(origin, Vector2::down(), length, PlatformMask, kDownRays,
+                    Parameters().DrawRaycastsGizmos);
       if (hit.distance < r.height / 2) continue;
     }
     // The best ray so far starts on the ground's surface: nothing lies closer.
@@ -321,11 +338,13 @@ void CharacterController2D::CastRaysBelow() {
     _newPosition.y = r.height / 2 + RayOffset - std::abs(ground.point.y - first.y);
   }
   if (std::abs(_newPosition.y) < _smallValue) _newPosition.y = 0;
-  if (auto modifier = groundObject.GetComponent<CharacterSurfaceModifier>()) _friction = modifier->Friction;
+  if (auto modifier = groundObject.GetComponent<CharacterSurfaceModifier>())
+    _friction = modifier->Friction;
   if (GameTime() > no_movingPlatform_Time + no_movingPlatform_delay && _state.IsCollidingBelow)
     _movingPlatform = groundObject.GetComponentInParent<IMovingSystem>();
-  _state.OnAOneSidePlatform = LayerMaskUtils::CompareToInt(OneWayPlatformMask, groundObject.layer()) ||
-                              LayerMaskUtils::CompareToInt(MovingOneWayPlatformMask, groundObject.layer());
+  _state.OnAOneSidePlatform =
+      LayerMaskUtils::CompareToInt(OneWayPlatformMask, groundObject.layer()) ||
+      LayerMaskUtils::CompareToInt(MovingOneWayPlatformMask, groundObject.layer());
 }
 
 void CharacterController2D::CastRaysAbove() {
@@ -340,8 +359,8 @@ void CharacterController2D::CastRaysAbove() {
   if (n < 1) return;
   bool connected = false;
   for (int i = 0; i < n; ++i) {
-    verticalHitStorage[i] = RayCast(Spread(first, last, i, n), Vector2::up(), length, WithoutOneWay(), kUpRays,
-                                    Parameters().DrawRaycastsGizmos);
+    verticalHitStorage[i] = RayCast(Spread(first, last, i, n), Vector2::up(), length,
+                                    WithoutOneWay(), kUpRays, Parameters().DrawRaycastsGizmos);
     connected = connected || static_cast<bool>(verticalHitStorage[i]);
   }
   if (!connected) return;
@@ -377,8 +396,8 @@ engine::Routine CharacterController2D::DisableCollisionsWithMovingPlatforms(floa
 }
 
 void CharacterController2D::CollisionsOn() {
-  PlatformMask.value = _platformMaskSave.value | OneWayPlatformMask.value | MovingPlatformMask.value |
-                       MovingOneWayPlatformMask.value;
+  PlatformMask.value = _platformMaskSave.value | OneWayPlatformMask.value |
+                       MovingPlatformMask.value | MovingOneWayPlatformMask.value;
 }
 
 void CharacterController2D::CollisionsOff() { PlatformMask.value = 0; }
@@ -403,7 +422,8 @@ void CharacterController2D::GravityActive(bool state) { _gravityActive = state; 
 void CharacterController2D::ResizeCollider(Vector2 newSize) {
   if (!_boxCollider) return;
   _boxCollider->SetSize(newSize);
-  _boxCollider->SetOffset({0, _originalColliderOffset.y - (_originalColliderSize.y - newSize.y) / 2});
+  _boxCollider->SetOffset(
+      {0, _originalColliderOffset.y - (_originalColliderSize.y - newSize.y) / 2});
   SetRaysParameters();
 }
 
@@ -426,7 +446,8 @@ bool CharacterController2D::CanGoBackToOriginalSize() {
 
 void CharacterController2D::OnCharacterColliderHit() {
   for (const engine::RaycastHit2D& hit : _contactList) {
-    engine::Ref<engine::Rigidbody2D> body = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+    engine::Ref<engine::Rigidbody2D> body =
+        hit.collider ? hit.collider->attachedRigidbody() : nullptr;
     if (!body || body->bodyType() == engine::RigidbodyType2D::Kinematic) return;
     body->SetVelocity(Vector2(_externalForce.x, 0).Normalized() * Parameters().Physics2DPushForce);
   }

@@ -27,7 +27,7 @@
 namespace engine {
 class DebugDraw;
 class PhysicsSystem;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -43,8 +43,8 @@ class CharacterController2D : public engine::Behaviour {
   engine::LayerMask MovingOneWayPlatformMask;
   std::int32_t NumberOfHorizontalRays = 8;
   std::int32_t NumberOfVerticalRays = 8;
-  float RayOffset = 0.05f;             // units: margin in every ray length and snap
-  float epsilon_fix_position = 0.1f;   // units/s: slowest push into a wall that counts as touching
+  float RayOffset = 0.05f;            // units: margin in every ray length and snap
+  float epsilon_fix_position = 0.1f;  // units/s: slowest push into a wall that counts as touching
 
   static constexpr float _largeValue = 500000;
   static constexpr float _smallValue = 0.0001f;
@@ -61,7 +61,8 @@ class CharacterController2D : public engine::Behaviour {
   engine::Vector3 ColliderCenter() const;    // local scale × collider offset
   engine::Vector3 ColliderPosition() const;  // world position + ColliderCenter
   engine::Vector2 ColliderSize() const;      // local scale × collider size
-  engine::Vector3 BottomPosition() const;    // bottom middle of ColliderPosition / ColliderSize, z = 0
+  engine::Vector3 BottomPosition()
+      const;  // bottom middle of ColliderPosition / ColliderSize, z = 0
   CharacterControllerState& State() { return _state; }
   const CharacterControllerState& State() const { return _state; }
   void SetState(const CharacterControllerState& state) { _state = state; }
@@ -92,7 +93,8 @@ class CharacterController2D : public engine::Behaviour {
   virtual void SetRaysParameters();
   // Timed switches: routines for the caller to start; PlatformMask is widened again at the end.
   virtual engine::Routine DisableCollisions(float duration);
-  virtual engine::Routine DisableCollisionsWithOneWayPlatforms(float duration);  // -1: disableOneSideCollisionTime
+  virtual engine::Routine DisableCollisionsWithOneWayPlatforms(
+      float duration);  // -1: disableOneSideCollisionTime
   virtual engine::Routine DisableCollisionsWithMovingPlatforms(float duration);
   virtual void CollisionsOn();
   virtual void CollisionsOff();
@@ -111,8 +113,9 @@ class CharacterController2D : public engine::Behaviour {
 
   // One ray against the mask. With drawGizmo, and while the render module's debug lines are on
   // (F3), the ray is drawn in `color` up to its hit.
-  engine::RaycastHit2D RayCast(engine::Vector2 rayOriginPoint, engine::Vector2 rayDirection, float rayDistance,
-                               engine::LayerMask mask, engine::Color color, bool drawGizmo);
+  engine::RaycastHit2D RayCast(engine::Vector2 rayOriginPoint, engine::Vector2 rayDirection,
+                               float rayDistance, engine::LayerMask mask, engine::Color color,
+                               bool drawGizmo);
 
  private:
   void EnsureStorages();

@@ -18,9 +18,9 @@ void CharacterControllerState::Reset() {
 }
 
 std::string CharacterControllerState::ToString() const {
-  return fmt::format("(controller: r:{} l:{} a:{} b:{} down-slope:{} up-slope:{} angle: {}", IsCollidingRight,
-                     IsCollidingLeft, IsCollidingAbove, IsCollidingBelow, LateralLeftSlopeAngle, LateralRightSlopeAngle,
-                     BelowSlopeAngle);
+  return fmt::format("(controller: r:{} l:{} a:{} b:{} down-slope:{} up-slope:{} angle: {}",
+                     IsCollidingRight, IsCollidingLeft, IsCollidingAbove, IsCollidingBelow,
+                     LateralLeftSlopeAngle, LateralRightSlopeAngle, BelowSlopeAngle);
 }
 
 }  // namespace game

@@ -32,14 +32,16 @@ class CharacterControllerState {
   bool UsingConstantMovement = false;
 
   bool IsGrounded() const { return IsCollidingBelow; }
-  bool HasCollisions() const { return IsCollidingRight || IsCollidingLeft || IsCollidingAbove || IsCollidingBelow; }
+  bool HasCollisions() const {
+    return IsCollidingRight || IsCollidingLeft || IsCollidingAbove || IsCollidingBelow;
+  }
 
   // Clears the facts the side and upward rays own; the downward rays and the platform handling
   // rewrite theirs later in the same frame, so those are left alone.
   virtual void Reset();
 
-  // For diagnostics: "(controller: r:false l:false a:false b:true down-slope:0 up-slope:0 angle: 0".
-  // The angle shown is BelowSlopeAngle.
+  // For diagnostics: "(controller: r:false l:false a:false b:true down-slope:0 up-slope:0 angle:
+  // 0". The angle shown is BelowSlopeAngle.
   std::string ToString() const;
 };
 

@@ -10,7 +10,8 @@
 namespace game {
 
 void CharacterSurfaceModifier::OnTriggerStay2D(engine::Collider2D& other) {
-  engine::Ref<CharacterController2D> mover = other.gameObject().GetComponent<CharacterController2D>();
+  engine::Ref<CharacterController2D> mover =
+      other.gameObject().GetComponent<CharacterController2D>();
   if (!mover) return;
   mover->AddHorizontalForce(AddedForce.x);
   const float lift = AddedForce.y * -2 * mover->DefaultParameters.Gravity;
@@ -18,9 +19,10 @@ void CharacterSurfaceModifier::OnTriggerStay2D(engine::Collider2D& other) {
   // leave the mover unable to move ever after.
   if (!(lift >= 0)) {
     if (!warnedNoLift_)
-      engine::Log::Warning("CharacterSurfaceModifier on '{}' cannot lift '{}' by {} units against gravity {}",
-                           gameObject().path(), mover->gameObject().path(), AddedForce.y,
-                           mover->DefaultParameters.Gravity);
+      engine::Log::Warning(
+          "CharacterSurfaceModifier on '{}' cannot lift '{}' by {} units against gravity {}",
+          gameObject().path(), mover->gameObject().path(), AddedForce.y,
+          mover->DefaultParameters.Gravity);
     warnedNoLift_ = true;
     return;
   }

@@ -4,8 +4,8 @@
 
 namespace game::PoolKeys {
 
-inline constexpr const char* kameCharge = "kameCharge";           // the player's charging effect
-inline constexpr const char* kameAttack = "kameAttack";           // the player's projectile
+inline constexpr const char* kameCharge = "kameCharge";            // the player's charging effect
+inline constexpr const char* kameAttack = "kameAttack";            // the player's projectile
 inline constexpr const char* truck_explosion = "truck_explosion";  // the helicopter's hit effect
 
 }  // namespace game::PoolKeys

@@ -14,15 +14,18 @@ void PoolManager::Register(engine::Registry& registry) {
       .Field("name", &PoolObject::name)
       .Field("Prefab", &PoolObject::Prefab)
       .Field("PreloadedItems", &PoolObject::PreloadedItems);
-  registry.Component<PoolManager>("PoolManager").Field("m_PoolsPrefabs", &PoolManager::m_PoolsPrefabs);
+  registry.Component<PoolManager>("PoolManager")
+      .Field("m_PoolsPrefabs", &PoolManager::m_PoolsPrefabs);
 }
 
 void PoolManager::Initialize() {
-  for (const PoolObject& entry : m_PoolsPrefabs) CreatePrefabPool(entry.Prefab, entry.PreloadedItems, entry.name);
+  for (const PoolObject& entry : m_PoolsPrefabs)
+    CreatePrefabPool(entry.Prefab, entry.PreloadedItems, entry.name);
   initialized = true;
 }
 
-void PoolManager::CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int amount, const std::string& name) {
+void PoolManager::CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int amount,
+                                   const std::string& name) {
   if (name.empty()) {
     engine::Log::Info("The pool name is empty or null");
     return;
@@ -37,7 +40,8 @@ void PoolManager::CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int
 
 PrefabPool& PoolManager::GetPrefabPool(const std::string& key) {
   auto it = Pools.find(key);
-  if (it == Pools.end()) throw engine::KeyError(fmt::format("no pool with key '{}' in '{}'", key, gameObject().path()));
+  if (it == Pools.end())
+    throw engine::KeyError(fmt::format("no pool with key '{}' in '{}'", key, gameObject().path()));
   return it->second;
 }
 

@@ -29,7 +29,8 @@ class PoolManager : public Singleton<PoolManager> {
   // registered and `initialized` stays false.
   void Initialize();
   // Registers one pool under `name`; an empty or already used name is logged and skipped.
-  void CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int amount, const std::string& name);
+  void CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int amount,
+                        const std::string& name);
   // engine::KeyError naming the key when no pool has it.
   PrefabPool& GetPrefabPool(const std::string& key);
   // Fills the pool of `Key` with `numInstances` inactive instances in advance.

@@ -7,8 +7,8 @@
 
 namespace game {
 
-PrefabPool::PrefabPool(engine::World& world, const std::string& name, std::shared_ptr<engine::Template> Prefab,
-                       int amount)
+PrefabPool::PrefabPool(engine::World& world, const std::string& name,
+                       std::shared_ptr<engine::Template> Prefab, int amount)
     : world_(world), prefab(std::move(Prefab)) {
   engine::GameObject& holder = world_.CreateGameObject(name);
   parent = &holder;
@@ -28,7 +28,8 @@ PrefabPool::Instance PrefabPool::Spawn(engine::Vector3 position, float rotation)
 }
 
 PrefabPool::Instance PrefabPool::CreateInstance() {
-  if (!prefab) throw engine::MissingReferenceError("pool '" + parent->name() + "' has no template to clone");
+  if (!prefab)
+    throw engine::MissingReferenceError("pool '" + parent->name() + "' has no template to clone");
   const std::size_t held = _despawend.size() + _spawned.size();
   engine::GameObject& clone = world_.Instantiate(*prefab);
   clone.SetActive(false);

@@ -23,7 +23,8 @@ class PrefabPool : public PoolBase<engine::Ref<engine::GameObject>> {
 
   // Makes the parent object `name` in the active scene, then the empty pool; a negative `amount`
   // throws "Pool size invalid" and leaves no parent object behind.
-  PrefabPool(engine::World& world, const std::string& name, std::shared_ptr<engine::Template> Prefab, int amount);
+  PrefabPool(engine::World& world, const std::string& name,
+             std::shared_ptr<engine::Template> Prefab, int amount);
 
   using PoolBase::Spawn;
   // Activates an instance first, then places it: its enable hooks still see its previous place.

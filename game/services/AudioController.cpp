@@ -47,7 +47,8 @@ void AudioController::Start() {
   musicController = gameObject().GetComponent<MusicController>();
   engine::AudioFacility* facility = engine::AudioFacility::Instance();
   audioManager = facility ? &facility->manager() : nullptr;
-  if (!audioManager) engine::Log::Error("AudioController: there is no audio facility on the audio object");
+  if (!audioManager)
+    engine::Log::Error("AudioController: there is no audio facility on the audio object");
   const bool musicOn = SaveManager::Instance().Load<bool>(SaveKeys::MusicOn, true);
   const bool fxOn = SaveManager::Instance().Load<bool>(SaveKeys::FxOn, true);
   SetMusicVolume(musicOn ? 0.8f : 0.0f);
@@ -55,7 +56,9 @@ void AudioController::Start() {
 }
 
 engine::AudioManager* AudioController::Manager(const char* call) const {
-  if (!audioManager) engine::Log::Warning("AudioController.{} before the controller's first frame: nothing plays", call);
+  if (!audioManager)
+    engine::Log::Warning("AudioController.{} before the controller's first frame: nothing plays",
+                         call);
   return audioManager;
 }
 
@@ -89,7 +92,8 @@ const engine::AudioClip* AudioController::GetAudioClipByName(const std::string& 
   return m ? m->GetAudioClipByName(clipName) : nullptr;
 }
 
-void AudioController::ChangeMusic(const std::string& musicName, engine::MusicTransition transitionType,
+void AudioController::ChangeMusic(const std::string& musicName,
+                                  engine::MusicTransition transitionType,
                                   float transitionDuration) {
   auto* m = Manager("ChangeMusic");
   if (!m) return;
@@ -100,7 +104,8 @@ void AudioController::StopMusic() {
   if (auto* m = Manager("StopMusic")) m->StopMusic();
 }
 
-void AudioController::PlayOneShotSoundEffect(const std::string& clipName, std::function<void()> callbackFunction) {
+void AudioController::PlayOneShotSoundEffect(const std::string& clipName,
+                                             std::function<void()> callbackFunction) {
   auto* m = Manager("PlayOneShotSoundEffect");
   if (!m) return;
   m->PlayEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), std::move(callbackFunction));
@@ -115,7 +120,8 @@ void AudioController::PlayRepeatSoundEffect(const std::string& clipName, int tim
 void AudioController::PlayLoopSoundEffect(const std::string& clipName, float loopDuration) {
   auto* m = Manager("PlayLoopSoundEffect");
   if (!m) return;
-  loopSource = m->PlayRepeatedEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), -1, false);
+  loopSource =
+      m->PlayRepeatedEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), -1, false);
   Invoke([this] { StopLoopingSoundEffect(); }, loopDuration);
 }
 
@@ -128,14 +134,16 @@ void AudioController::StopAllSFX() {
 }
 
 void AudioController::ChangeMusicSnapShot(MusicKeys::MusicID musicID) {
-  if (musicController) musicController->PlayMusicSnapShot(musicID);
-  else Manager("ChangeMusicSnapShot");  // before the first frame: the same warning
+  if (musicController)
+    musicController->PlayMusicSnapShot(musicID);
+  else
+    Manager("ChangeMusicSnapShot");  // before the first frame: the same warning
 }
 
 void RegisterAudioControllerTypes() {
   auto& r = engine::Registry::Get();
-  r.Enum<MusicKeys::MusicID>("MusicKeys.MusicID",
-                             {{"Music1", MusicKeys::MusicID::Music1}, {"Music2", MusicKeys::MusicID::Music2}});
+  r.Enum<MusicKeys::MusicID>("MusicKeys.MusicID", {{"Music1", MusicKeys::MusicID::Music1},
+                                                   {"Music2", MusicKeys::MusicID::Music2}});
   r.Record<MusicTrack>("MusicTrack")
       .Field("trackID", &MusicTrack::trackID)
       .Field("audioClip", &MusicTrack::audioClip)
@@ -144,7 +152,8 @@ void RegisterAudioControllerTypes() {
   r.Component<MusicController>("MusicController")
       .Field("transitionTime", &MusicController::transitionTime)
       .Field("musicTracks", &MusicController::musicTracks);
-  r.Component<AudioController>("AudioController").Field("Initialized", &AudioController::Initialized);
+  r.Component<AudioController>("AudioController")
+      .Field("Initialized", &AudioController::Initialized);
 }
 
 }  // namespace game

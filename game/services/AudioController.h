@@ -39,7 +39,8 @@ class AudioController : public engine::Behaviour {
                    engine::MusicTransition transitionType = engine::MusicTransition::LinearFade,
                    float transitionDuration = 0.5f);
   void StopMusic();
-  void PlayOneShotSoundEffect(const std::string& clipName, std::function<void()> callbackFunction = {});
+  void PlayOneShotSoundEffect(const std::string& clipName,
+                              std::function<void()> callbackFunction = {});
   void PlayRepeatSoundEffect(const std::string& clipName, int timesToRepeat);
   void PlayLoopSoundEffect(const std::string& clipName, float loopDuration = 1.0f);
   void StopLoopingSoundEffect();

@@ -12,8 +12,10 @@ namespace game {
 
 const char* MusicKeys::NameOf(MusicID id) {
   switch (id) {
-    case MusicID::Music1: return "Music1";
-    case MusicID::Music2: return "Music2";
+    case MusicID::Music1:
+      return "Music1";
+    case MusicID::Music2:
+      return "Music2";
   }
   return "Music";
 }
@@ -22,8 +24,8 @@ void MusicController::Start() { CreateAudioSourceObjects(); }
 
 void MusicController::CreateAudioSourceObjects() {
   for (const MusicTrack& track : musicTracks) {
-    engine::GameObject& child =
-        world().CreateGameObject(std::string(MusicKeys::NameOf(track.trackID)) + "AudioSource", &transform());
+    engine::GameObject& child = world().CreateGameObject(
+        std::string(MusicKeys::NameOf(track.trackID)) + "AudioSource", &transform());
     child.SetActive(false);  // set the source up before it starts playing
     auto& source = child.AddComponent<engine::AudioSource>();
     source.Clip = track.audioClip;

@@ -57,7 +57,9 @@ void SaveManager::Awake() {
 }
 
 const std::string& SaveManager::GetKeyString(SaveKeys saveKey) const {
-  if (!saveConfig) throw engine::MissingReferenceError("SaveManager on '" + gameObject().path() + "' has no save settings");
+  if (!saveConfig)
+    throw engine::MissingReferenceError("SaveManager on '" + gameObject().path() +
+                                        "' has no save settings");
   return saveConfig->GetKeyString(saveKey);
 }
 
@@ -80,10 +82,12 @@ bool SaveManager::OpenFile() {
   }
   try {
     const SaveFileSettings& settings = saveConfig->SaveSettings();
-    myFile.emplace(engine::DataFolder() / saveConfig->FileName(), settings.password, settings.iterations);
+    myFile.emplace(engine::DataFolder() / saveConfig->FileName(), settings.password,
+                   settings.iterations);
     return true;
   } catch (const std::exception& e) {
-    engine::Log::Error("SaveManager: cannot open the save file: {}; nothing will be saved in this run", e.what());
+    engine::Log::Error(
+        "SaveManager: cannot open the save file: {}; nothing will be saved in this run", e.what());
     return false;
   }
 }
@@ -100,17 +104,20 @@ void SaveManager::LoadFile() {
   const std::string damaged = myFile->damagedFile().string();
   try {
     if (myFile->RestoreBackup()) {
-      engine::Log::Warning("SaveManager: {}; restored the backup {} and kept the unreadable file as {}", reason,
-                           myFile->backupFile().string(), damaged);
+      engine::Log::Warning(
+          "SaveManager: {}; restored the backup {} and kept the unreadable file as {}", reason,
+          myFile->backupFile().string(), damaged);
       return;
     }
-    engine::Log::Warning("SaveManager: {}; there is no backup, so the save starts empty and the unreadable file "
-                         "will be kept as {}",
-                         reason, damaged);
+    engine::Log::Warning(
+        "SaveManager: {}; there is no backup, so the save starts empty and the unreadable file "
+        "will be kept as {}",
+        reason, damaged);
   } catch (const std::exception& e) {
-    engine::Log::Warning("SaveManager: {}; the backup cannot be read either ({}), so the save starts empty and the "
-                         "unreadable file will be kept as {}",
-                         reason, e.what(), damaged);
+    engine::Log::Warning(
+        "SaveManager: {}; the backup cannot be read either ({}), so the save starts empty and the "
+        "unreadable file will be kept as {}",
+        reason, e.what(), damaged);
   }
 }
 

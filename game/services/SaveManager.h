@@ -48,7 +48,8 @@ class SaveManager : public engine::Behaviour {
   }
   void DeleteKey(SaveKeys saveKey);
   // Writes the file, then copies it to the backup. A store without keys writes nothing. Throws
-  // engine::SaveFileError naming the file when it cannot be written (the previous file stays whole).
+  // engine::SaveFileError naming the file when it cannot be written (the previous file stays
+  // whole).
   void Sync();
   const std::string& GetKeyString(SaveKeys saveKey) const;
   // (Re)reads the file from disk, falling back to the backup.

@@ -1,8 +1,8 @@
 #include "game/services/SaveManagerConfig.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/data/Registry.h"
 
@@ -20,8 +20,8 @@ std::string SaveManagerConfig::FileName() const { return filename + std::string(
 const SaveFileSettings& SaveManagerConfig::SaveSettings() const {
   if (!_saveSettings) {
     if (iterations < 1) {
-      throw std::invalid_argument(
-          fmt::format("save settings '{}': iterations must be 1 or more, got {}", assetName(), iterations));
+      throw std::invalid_argument(fmt::format(
+          "save settings '{}': iterations must be 1 or more, got {}", assetName(), iterations));
     }
     _saveSettings = SaveFileSettings{password, static_cast<std::uint32_t>(iterations)};
   }
@@ -35,7 +35,8 @@ const std::string& SaveManagerConfig::GetKeyString(SaveKeys key) const {
   }
   auto it = _dictionarySaveKeys->find(key);
   if (it == _dictionarySaveKeys->end()) {
-    throw engine::KeyError(fmt::format("no save key with value {}", static_cast<std::int32_t>(key)));
+    throw engine::KeyError(
+        fmt::format("no save key with value {}", static_cast<std::int32_t>(key)));
   }
   return it->second;
 }

@@ -31,10 +31,13 @@ ScreenEffectsManager* ScreenEffectsManager::Instance() {
         made.SetActive(true);  // its creation hook runs now and returns at once
         world.DontDestroyOnLoad(made);
       } else {
-        engine::Log::Error("ScreenEffectsManager: the \"ScreenEffectsManager\" template has no ScreenEffectsManager");
+        engine::Log::Error(
+            "ScreenEffectsManager: the \"ScreenEffectsManager\" template has no "
+            "ScreenEffectsManager");
       }
     } else {
-      engine::Log::Error("ScreenEffectsManager: the resource \"ScreenEffectsManager\" is not an object template");
+      engine::Log::Error(
+          "ScreenEffectsManager: the resource \"ScreenEffectsManager\" is not an object template");
     }
     world.Destroy(handler);
   }
@@ -49,7 +52,8 @@ void ScreenEffectsManager::Awake() {
 }
 
 engine::UiImage* ScreenEffectsManager::Overlay() {
-  if (!overlayImage) engine::Log::Error("ScreenEffectsManager on '{}' has no overlayImage", gameObject().path());
+  if (!overlayImage)
+    engine::Log::Error("ScreenEffectsManager on '{}' has no overlayImage", gameObject().path());
   return overlayImage.get();
 }
 

@@ -1,8 +1,8 @@
 #include "game/services/StringExtentions.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/data/Registry.h"
 
@@ -15,7 +15,8 @@ std::string StringExtentions::SetColor(const std::string& inputText, const std::
 std::string StringExtentions::SetColor(const std::string& inputText, Colors color) {
   const auto index = static_cast<std::size_t>(color);
   if (index >= kColorNames.size()) {
-    throw engine::KeyError(fmt::format("no colour with value {}", static_cast<std::int32_t>(color)));
+    throw engine::KeyError(
+        fmt::format("no colour with value {}", static_cast<std::int32_t>(color)));
   }
   return SetColor(inputText, std::string(kColorNames[index].second));
 }
@@ -49,8 +50,9 @@ mpz_class StringExtentions::SumValues(const std::vector<std::int32_t>& list) {
   mpz_class power;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i] < 0) {
-      throw std::invalid_argument(
-          fmt::format("SumValues: exponent {} at position {} is negative; only 0 or more is defined", list[i], i));
+      throw std::invalid_argument(fmt::format(
+          "SumValues: exponent {} at position {} is negative; only 0 or more is defined", list[i],
+          i));
     }
     mpz_ui_pow_ui(power.get_mpz_t(), 2, static_cast<unsigned long>(list[i]));
     sum += power;

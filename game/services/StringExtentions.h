@@ -2,11 +2,11 @@
 // powers of two over a list of exponents.
 #pragma once
 
-#include <gmpxx.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gmpxx.h>
 
 #include "engine/ui/RaycastResult.h"
 #include "game/services/Colors.h"

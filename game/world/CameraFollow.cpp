@@ -10,8 +10,8 @@ namespace game {
 
 engine::Ref<CameraFollow> CameraFollow::Instance;
 
-engine::Vector3 SmoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity, float smoothTime,
-                           float deltaTime) {
+engine::Vector3 SmoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity,
+                           float smoothTime, float deltaTime) {
   const float T = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / T;
   const float k = omega * deltaTime;
@@ -45,7 +45,8 @@ engine::Camera& CameraFollow::MyCamera() {
 }
 
 void CameraFollow::ShakeCamera() {
-  world().Service<engine::Tweener>().Shake(MyCamera().transform(), shakeTime, shakeStrength, shakeVibrato, 30, false);
+  world().Service<engine::Tweener>().Shake(MyCamera().transform(), shakeTime, shakeStrength,
+                                           shakeVibrato, 30, false);
 }
 
 void CameraFollow::Awake() {
@@ -60,12 +61,17 @@ void CameraFollow::LateUpdate() {
   engine::Transform* target = MyFollowTarget();
   if (!target) return;  // searched again next frame
   const engine::Vector3 t = target->position();
-  auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };  // lower bound first
-  const float x = clamp(t.x + followOffset.x, cameraParameters.LeftLimig(), cameraParameters.RightLimit());
-  const float y = clamp(t.y + followOffset.y, cameraParameters.BottonLimit(), cameraParameters.TopLimit());
+  auto clamp = [](float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+  };  // lower bound first
+  const float x =
+      clamp(t.x + followOffset.x, cameraParameters.LeftLimig(), cameraParameters.RightLimit());
+  const float y =
+      clamp(t.y + followOffset.y, cameraParameters.BottonLimit(), cameraParameters.TopLimit());
   const engine::Vector3 current = transform().position();
   const engine::Vector3 goal{x, y, current.z};
-  transform().SetPosition(SmoothDamp(current, goal, currentFollowSpeed, followSmooth, engine::Time::deltaTime()));
+  transform().SetPosition(
+      SmoothDamp(current, goal, currentFollowSpeed, followSmooth, engine::Time::deltaTime()));
   if (OnCameraUpdate.HasHandlers()) OnCameraUpdate.Raise();
 }
 

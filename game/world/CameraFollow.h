@@ -14,8 +14,8 @@ namespace game {
 
 // Critically damped smoothing of `current` towards `goal` over `smoothTime` seconds, carrying
 // `velocity` between calls; no speed limit. It never passes the goal.
-engine::Vector3 SmoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity, float smoothTime,
-                           float deltaTime);
+engine::Vector3 SmoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity,
+                           float smoothTime, float deltaTime);
 
 class CameraFollow : public engine::Behaviour {
  public:

@@ -15,10 +15,16 @@ struct CameraParameters {
   float _rightLimit = 0;
   float _downLimit = 0;
 
-  float LeftLimig() const { return HasLeftLimit ? _leftLimit : -std::numeric_limits<float>::infinity(); }
-  float RightLimit() const { return HasRightLimit ? _rightLimit : std::numeric_limits<float>::infinity(); }
+  float LeftLimig() const {
+    return HasLeftLimit ? _leftLimit : -std::numeric_limits<float>::infinity();
+  }
+  float RightLimit() const {
+    return HasRightLimit ? _rightLimit : std::numeric_limits<float>::infinity();
+  }
   float TopLimit() const { return HastUpLimit ? _upLimit : std::numeric_limits<float>::infinity(); }
-  float BottonLimit() const { return HastDownLimit ? _downLimit : -std::numeric_limits<float>::infinity(); }
+  float BottonLimit() const {
+    return HastDownLimit ? _downLimit : -std::numeric_limits<float>::infinity();
+  }
 };
 
 }  // namespace game

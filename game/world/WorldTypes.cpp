@@ -1,7 +1,8 @@
+#include "game/world/WorldTypes.h"
+
 #include "engine/core/data/Registry.h"
 #include "game/world/CameraFollow.h"
 #include "game/world/MainCameraRef.h"
-#include "game/world/WorldTypes.h"
 
 namespace game {
 

@@ -32,7 +32,9 @@ void AnimTest::Run(engine::Animator& a, double seconds, float step) {
   for (int i = 0; i < steps; ++i) a.Advance(step);
 }
 
-bool AnimTest::Logged(engine::LogLevel level, std::string_view part) const { return CountLogged(level, part) > 0; }
+bool AnimTest::Logged(engine::LogLevel level, std::string_view part) const {
+  return CountLogged(level, part) > 0;
+}
 
 int AnimTest::CountLogged(engine::LogLevel level, std::string_view part) const {
   int n = 0;

@@ -23,8 +23,9 @@ TEST_P(FrameAtTest, PicksTheFrameShownAtThatTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, FrameAtTest,
-                         ::testing::Values(FrameCase{0.0, true, 0}, FrameCase{0.05, true, 0}, FrameCase{0.15, true, 1},
-                                           FrameCase{0.25, true, 2}, FrameCase{0.35, true, 0}, FrameCase{1.25, true, 0},
+                         ::testing::Values(FrameCase{0.0, true, 0}, FrameCase{0.05, true, 0},
+                                           FrameCase{0.15, true, 1}, FrameCase{0.25, true, 2},
+                                           FrameCase{0.35, true, 0}, FrameCase{1.25, true, 0},
                                            FrameCase{0.15, false, 1}, FrameCase{0.35, false, 2},
                                            FrameCase{5.0, false, 2}));
 
@@ -47,7 +48,8 @@ TEST_F(AnimTest, LengthDefaultsToTheLongestPart) {
   const auto clip = engine::Assets::Get().Load<engine::AnimationClip>("Mixed");
   EXPECT_FLOAT_EQ(clip->length, 0.75f);
   // Controllers naming the clip file share the one loaded clip.
-  WriteController("Twice", R"({"states": [{"name": "A", "clip": "Mixed"}, {"name": "B", "clip": "Mixed"}]})");
+  WriteController(
+      "Twice", R"({"states": [{"name": "A", "clip": "Mixed"}, {"name": "B", "clip": "Mixed"}]})");
   const auto controller = engine::Assets::Get().Load<engine::AnimatorController>("Twice");
   EXPECT_EQ(controller->states[0].clip, controller->states[1].clip);
   EXPECT_EQ(controller->states[0].clip->frames, clip->frames);
@@ -72,9 +74,11 @@ TEST_F(AnimTest, TracksMoveBetweenKeysOnTheObjectAndItsChildren) {
   EXPECT_NEAR(c.g, 0.25f, 1e-4f);
   EXPECT_NEAR(c.a, 0.25f, 1e-4f);
   // Flat tangents: the curve eases in and out (a smoothstep between the keys).
-  EXPECT_NEAR(rotor.transform().localScale().x, 1.0f + 2.0f * (3 * 0.75f * 0.75f - 2 * 0.75f * 0.75f * 0.75f), 1e-4f);
+  EXPECT_NEAR(rotor.transform().localScale().x,
+              1.0f + 2.0f * (3 * 0.75f * 0.75f - 2 * 0.75f * 0.75f * 0.75f), 1e-4f);
   a.Advance(5.0f);
-  EXPECT_NEAR(a.transform().localPosition().y, 0.0f, 1e-4f) << "a clip that does not loop holds its end";
+  EXPECT_NEAR(a.transform().localPosition().y, 0.0f, 1e-4f)
+      << "a clip that does not loop holds its end";
 }
 
 TEST_F(AnimTest, MissingTrackTargetsAreReportedAndSkipped) {
@@ -87,7 +91,8 @@ TEST_F(AnimTest, MissingTrackTargetsAreReportedAndSkipped) {
 }
 
 TEST_F(AnimTest, DisabledAnimatorFreezesItsObject) {
-  engine::Animator& a = Animated(R"({"states": [{"name": "Walk", "clip": {"frames": ["s/0", "s/1", "s/2", "s/3"],
+  engine::Animator& a =
+      Animated(R"({"states": [{"name": "Walk", "clip": {"frames": ["s/0", "s/1", "s/2", "s/3"],
     "frameRate": 10, "tracks": [{"property": "Transform.localPosition",
                                  "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.4, "value": [4, 0, 0]}]}]}}]})");
   auto sprite = a.gameObject().GetComponent<engine::SpriteRenderer>();
@@ -116,7 +121,8 @@ TEST_F(AnimTest, AnimatorAndStateSpeedsMultiply) {
 }
 
 TEST_F(AnimTest, TimeScaleZeroHoldsTheAnimation) {
-  engine::Animator& a = Animated(R"({"states": [{"name": "Walk", "clip": {"frames": ["s/0", "s/1"], "frameRate": 10}}]})");
+  engine::Animator& a = Animated(
+      R"({"states": [{"name": "Walk", "clip": {"frames": ["s/0", "s/1"], "frameRate": 10}}]})");
   world->time().timeScale = 0;
   Step(30);
   EXPECT_FLOAT_EQ(a.NormalizedTime(), 0);
@@ -138,7 +144,8 @@ class Glow : public engine::Behaviour {
 };
 
 TEST_F(AnimTest, PropertiesRegisteredByOtherModulesAreAnimated) {
-  engine::AnimatedProperty::RegisterOn<Glow>("Glow.alpha", 1, [](Glow& g, const float* v) { g.alpha = v[0]; });
+  engine::AnimatedProperty::RegisterOn<Glow>("Glow.alpha", 1,
+                                             [](Glow& g, const float* v) { g.alpha = v[0]; });
   WriteController("Fade", R"({"states": [{"name": "Out", "clip": {"loop": false, "tracks": [
     {"property": "Glow.alpha", "path": "Halo", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}]}}]})");
   engine::GameObject& o = world->CreateGameObject("Lamp");

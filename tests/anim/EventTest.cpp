@@ -47,7 +47,8 @@ TEST_F(EventTest, OneLargeStepStillFiresEachPassedEvent) {
 }
 
 TEST_F(EventTest, EndEventOfAClipThatDoesNotLoopFiresOnce) {
-  engine::Animator& a = Animated(R"({"states": [{"name": "Die", "clip": {"frames": ["s/0", "s/1"], "frameRate": 4,
+  engine::Animator& a =
+      Animated(R"({"states": [{"name": "Die", "clip": {"frames": ["s/0", "s/1"], "frameRate": 4,
     "loop": false, "events": [{"time": 0.5, "function": "OnEnd"}]}}]})");
   EventProbe& probe = Probe(a);
   Step(25);

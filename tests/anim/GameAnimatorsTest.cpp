@@ -27,7 +27,8 @@ struct Parameter {
   Type type;
 };
 
-class GameParameterTest : public GameAnimatorsTest, public ::testing::WithParamInterface<Parameter> {};
+class GameParameterTest : public GameAnimatorsTest,
+                          public ::testing::WithParamInterface<Parameter> {};
 
 TEST_P(GameParameterTest, ControllerHasTheParameterTheGameSets) {
   auto controller = engine::Assets::Get().Load<engine::AnimatorController>(GetParam().controller);
@@ -36,13 +37,17 @@ TEST_P(GameParameterTest, ControllerHasTheParameterTheGameSets) {
   EXPECT_EQ(controller->parameters[index].type, GetParam().type);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, GameParameterTest,
-    ::testing::Values(Parameter{"runner", "horizontal_speed", Type::Float}, Parameter{"runner", "vertical_speed", Type::Float},
-                      Parameter{"runner", "grounded", Type::Bool}, Parameter{"runner", "died", Type::Bool},
-                      Parameter{"runner", "attacking", Type::Trigger}, Parameter{"bouncer", "horizontal_speed", Type::Float},
-                      Parameter{"bouncer", "tackling", Type::Bool}, Parameter{"truck", "horizontal_speed", Type::Float},
-                      Parameter{"truck", "crashed", Type::Bool}, Parameter{"helicopter", "crashed", Type::Bool}));
+INSTANTIATE_TEST_SUITE_P(Characters, GameParameterTest,
+                         ::testing::Values(Parameter{"runner", "horizontal_speed", Type::Float},
+                                           Parameter{"runner", "vertical_speed", Type::Float},
+                                           Parameter{"runner", "grounded", Type::Bool},
+                                           Parameter{"runner", "died", Type::Bool},
+                                           Parameter{"runner", "attacking", Type::Trigger},
+                                           Parameter{"bouncer", "horizontal_speed", Type::Float},
+                                           Parameter{"bouncer", "tackling", Type::Bool},
+                                           Parameter{"truck", "horizontal_speed", Type::Float},
+                                           Parameter{"truck", "crashed", Type::Bool},
+                                           Parameter{"helicopter", "crashed", Type::Bool}));
 
 // Stands in for the player's behaviour: records the animation hooks in the order they arrive.
 class HookRecorder : public engine::Behaviour {
@@ -81,7 +86,8 @@ TEST_F(GameAnimatorsTest, RunnerAttackCallsTheHooksInOrderAndReturnsToRunning) {
   a.SetBool("died", true);
   Run(a, 1.0);
   EXPECT_EQ(a.CurrentStateName(), "Die");
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"idle", "running", "charge", "shot", "running", "died"}));
+  EXPECT_EQ(hooks.calls,
+            (std::vector<std::string>{"idle", "running", "charge", "shot", "running", "died"}));
 }
 
 TEST_F(GameAnimatorsTest, DemoSceneAnimatesWithoutComplaint) {

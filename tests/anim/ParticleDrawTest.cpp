@@ -30,7 +30,8 @@ class ScreenTest : public AnimTest {
     engine::Image image;
     image.width = image.height = 4;
     image.pixels.resize(4 * 4 * 4);
-    for (std::size_t i = 0; i < image.pixels.size(); i += 4) image.pixels[i] = 255, image.pixels[i + 3] = 255;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+      image.pixels[i] = 255, image.pixels[i + 3] = 255;
     std::filesystem::create_directories(assets / "sprites");
     image.SavePng(assets / "sprites" / "block.png");
     WriteAsset("sprites/block.json", R"({"image": "block.png", "pixelsPerUnit": 4,
@@ -47,7 +48,8 @@ class ScreenTest : public AnimTest {
 
   engine::Image DrawFrame() {
     engine::Image frame;
-    world->Service<engine::RenderSystem>().CaptureEndOfFrame([&frame](const engine::Image& image) { frame = image; });
+    world->Service<engine::RenderSystem>().CaptureEndOfFrame(
+        [&frame](const engine::Image& image) { frame = image; });
     Step();
     return frame;
   }
@@ -72,13 +74,15 @@ class ParticleDrawTest : public ScreenTest, public ::testing::WithParamInterface
 TEST_P(ParticleDrawTest, ParticlesSortAmongSprites) {
   engine::GameObject& block = world->CreateGameObject("Block");
   block.AddComponent<engine::SpriteRenderer>().sprite = "block/red";
-  auto& p = Square(2, 0.5f, {0, 1, 0, 1}, GetParam().particleOrder);  // 10 pixels, two units right of the block
+  auto& p = Square(2, 0.5f, {0, 1, 0, 1},
+                   GetParam().particleOrder);  // 10 pixels, two units right of the block
   Step();
   p.transform().SetPosition({0, 0, 0});  // particles stay in the world where they were born
   Step();
   const engine::Image frame = DrawFrame();
   EXPECT_TRUE(Near(frame.At(kWidth / 2 + 40, kHeight / 2), kGreen));
-  EXPECT_FALSE(Near(frame.At(kWidth / 2 + 40 + 8, kHeight / 2), kGreen)) << "drawn larger than its size";
+  EXPECT_FALSE(Near(frame.At(kWidth / 2 + 40 + 8, kHeight / 2), kGreen))
+      << "drawn larger than its size";
   EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), kRed));
 
   // Now over the block: which one shows depends on the sorting order.
@@ -86,12 +90,13 @@ TEST_P(ParticleDrawTest, ParticlesSortAmongSprites) {
   p.Play();
   const engine::Image over = DrawFrame();
   EXPECT_TRUE(Near(over.At(kWidth / 2, kHeight / 2), GetParam().centre));
-  EXPECT_TRUE(Near(over.At(kWidth / 2 + 8, kHeight / 2), kRed)) << "the block shows around the particle";
+  EXPECT_TRUE(Near(over.At(kWidth / 2 + 8, kHeight / 2), kRed))
+      << "the block shows around the particle";
 }
 
 TEST_F(ScreenTest, ParticleSystemsSortAmongThemselves) {
   Square(0, 1, {0, 1, 0, 1}, 2);
-  Square(0, 1, {1, 0, 0, 1}, 1);  // made later, but lower
+  Square(0, 1, {1, 0, 0, 1}, 1);     // made later, but lower
   Square(0, 0.5f, {0, 0, 1, 1}, 2);  // same keys as the first: registration order holds
   Step();
   const engine::Image frame = DrawFrame();
@@ -99,8 +104,9 @@ TEST_F(ScreenTest, ParticleSystemsSortAmongThemselves) {
   EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), engine::Rgba8{0, 0, 255, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, ParticleDrawTest, ::testing::Values(OrderCase{1, kGreen}, OrderCase{0, kGreen},
-                                                                     OrderCase{-1, kRed}));
+INSTANTIATE_TEST_SUITE_P(Orders, ParticleDrawTest,
+                         ::testing::Values(OrderCase{1, kGreen}, OrderCase{0, kGreen},
+                                           OrderCase{-1, kRed}));
 
 }  // namespace
 }  // namespace anim_test

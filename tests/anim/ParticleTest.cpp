@@ -32,7 +32,8 @@ TEST_F(ParticleTest, BurstsEmitTheirCountAtTheirTimeUpToTheLimit) {
   p.Simulate(0.3f);
   EXPECT_EQ(p.particles().size(), 7u);
   p.Simulate(0.2f);
-  EXPECT_EQ(p.particles().size(), 20u) << "storage holds maxParticles; the rest of the burst is dropped";
+  EXPECT_EQ(p.particles().size(), 20u)
+      << "storage holds maxParticles; the rest of the burst is dropped";
   for (const auto& particle : p.particles()) EXPECT_NEAR(particle.position.x, 2, 1.0f);
 }
 
@@ -114,7 +115,8 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     p.gravity = -4;
     for (int i = 0; i < 40; ++i) p.Simulate(1.0f / 60.0f);
     std::vector<float> out;
-    for (const auto& particle : p.particles()) out.insert(out.end(), {particle.position.x, particle.position.y});
+    for (const auto& particle : p.particles())
+      out.insert(out.end(), {particle.position.x, particle.position.y});
     return out;
   };
   const auto first = run(42);

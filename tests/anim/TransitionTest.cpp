@@ -10,7 +10,8 @@ std::string TwoStates(const std::string& parameters, const std::string& conditio
   return R"({"parameters": )" + parameters + R"(,
     "states": [{"name": "A", "clip": {"frames": ["s/a"], "frameRate": 1}},
                {"name": "B", "clip": {"frames": ["s/b"], "frameRate": 1}}],
-    "transitions": [{"from": "A", "to": "B", "conditions": [)" + condition + "]}]}";
+    "transitions": [{"from": "A", "to": "B", "conditions": [)" +
+         condition + "]}]}";
 }
 
 struct ConditionCase {
@@ -42,35 +43,48 @@ const char* const kLane = R"([{"name": "lane", "type": "Int"}])";
 INSTANTIATE_TEST_SUITE_P(
     Modes, ConditionTest,
     ::testing::Values(
-        ConditionCase{"FloatAbove", kSpeed, kGreater, [](engine::Animator& a) { a.SetFloat("speed", 0.2f); }, true},
-        ConditionCase{"FloatAtThreshold", kSpeed, kGreater, [](engine::Animator& a) { a.SetFloat("speed", 0.1f); }, false},
-        ConditionCase{"FloatBelow", kSpeed, kLess, [](engine::Animator& a) { a.SetFloat("speed", -0.5f); }, true},
-        ConditionCase{"FloatNotBelow", kSpeed, kLess, [](engine::Animator& a) { a.SetFloat("speed", 0.0f); }, false},
+        ConditionCase{"FloatAbove", kSpeed, kGreater,
+                      [](engine::Animator& a) { a.SetFloat("speed", 0.2f); }, true},
+        ConditionCase{"FloatAtThreshold", kSpeed, kGreater,
+                      [](engine::Animator& a) { a.SetFloat("speed", 0.1f); }, false},
+        ConditionCase{"FloatBelow", kSpeed, kLess,
+                      [](engine::Animator& a) { a.SetFloat("speed", -0.5f); }, true},
+        ConditionCase{"FloatNotBelow", kSpeed, kLess,
+                      [](engine::Animator& a) { a.SetFloat("speed", 0.0f); }, false},
         ConditionCase{"BoolFalse", kGrounded, R"({"parameter": "grounded", "mode": "False"})",
                       [](engine::Animator& a) { a.SetBool("grounded", false); }, true},
         ConditionCase{"BoolStillTrue", kGrounded, R"({"parameter": "grounded", "mode": "False"})",
                       [](engine::Animator& a) { a.SetBool("grounded", true); }, false},
-        ConditionCase{"BoolTrueByDefaultMode", R"([{"name": "died", "type": "Bool"}])", R"({"parameter": "died"})",
+        ConditionCase{"BoolTrueByDefaultMode", R"([{"name": "died", "type": "Bool"}])",
+                      R"({"parameter": "died"})",
                       [](engine::Animator& a) { a.SetBool("died", true); }, true},
-        ConditionCase{"IntEquals", kLane, R"({"parameter": "lane", "mode": "Equals", "threshold": 2})",
+        ConditionCase{"IntEquals", kLane,
+                      R"({"parameter": "lane", "mode": "Equals", "threshold": 2})",
                       [](engine::Animator& a) { a.SetInteger("lane", 2); }, true},
-        ConditionCase{"IntNotEqual", kLane, R"({"parameter": "lane", "mode": "NotEqual", "threshold": 0})",
+        ConditionCase{"IntNotEqual", kLane,
+                      R"({"parameter": "lane", "mode": "NotEqual", "threshold": 0})",
                       [](engine::Animator& a) { a.SetInteger("lane", 0); }, false},
-        ConditionCase{"Trigger", R"([{"name": "attacking", "type": "Trigger"}])", R"({"parameter": "attacking"})",
+        ConditionCase{"Trigger", R"([{"name": "attacking", "type": "Trigger"}])",
+                      R"({"parameter": "attacking"})",
                       [](engine::Animator& a) { a.SetTrigger("attacking"); }, true},
-        ConditionCase{"TriggerReset", R"([{"name": "attacking", "type": "Trigger"}])", R"({"parameter": "attacking"})",
+        ConditionCase{"TriggerReset", R"([{"name": "attacking", "type": "Trigger"}])",
+                      R"({"parameter": "attacking"})",
                       [](engine::Animator& a) {
                         a.SetTrigger("attacking");
                         a.ResetTrigger("attacking");
                       },
                       false},
         // A parameter of another type is refused (and reported) rather than coerced.
-        ConditionCase{"WrongTypeIgnored", kSpeed, kGreater, [](engine::Animator& a) { a.SetBool("speed", true); }, false}),
-    [](const ::testing::TestParamInfo<ConditionCase>& info) { return std::string(info.param.name); });
+        ConditionCase{"WrongTypeIgnored", kSpeed, kGreater,
+                      [](engine::Animator& a) { a.SetBool("speed", true); }, false}),
+    [](const ::testing::TestParamInfo<ConditionCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(AnimTest, AllConditionsOfATransitionMustHold) {
-  engine::Animator& a = Animated(TwoStates(R"([{"name": "speed", "type": "Float"}, {"name": "grounded", "type": "Bool"}])",
-                                           R"({"parameter": "speed", "mode": "Greater", "threshold": 0.1},
+  engine::Animator& a = Animated(
+      TwoStates(R"([{"name": "speed", "type": "Float"}, {"name": "grounded", "type": "Bool"}])",
+                R"({"parameter": "speed", "mode": "Greater", "threshold": 0.1},
                                               {"parameter": "grounded"})"));
   a.SetFloat("speed", 1);
   a.Advance(0.1f);
@@ -81,7 +95,8 @@ TEST_F(AnimTest, AllConditionsOfATransitionMustHold) {
 }
 
 TEST_F(AnimTest, AnyStateTransitionWinsAndDoesNotRestartItsOwnState) {
-  engine::Animator& a = Animated(R"({"parameters": [{"name": "speed", "type": "Float"}, {"name": "died", "type": "Bool"}],
+  engine::Animator& a = Animated(
+      R"({"parameters": [{"name": "speed", "type": "Float"}, {"name": "died", "type": "Bool"}],
     "states": [{"name": "Idle", "clip": {"frames": ["s/i"]}}, {"name": "Run", "clip": {"frames": ["s/r"]}},
                {"name": "Die", "clip": {"frames": ["s/d0", "s/d1"], "frameRate": 2, "loop": false}}],
     "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"parameter": "speed", "mode": "Greater", "threshold": 0.1}]},
@@ -92,7 +107,8 @@ TEST_F(AnimTest, AnyStateTransitionWinsAndDoesNotRestartItsOwnState) {
   EXPECT_EQ(a.CurrentStateName(), "Die");
   Run(a, 0.5);
   EXPECT_EQ(a.CurrentStateName(), "Die");
-  EXPECT_NEAR(a.NormalizedTime(), 0.5f, 0.02f) << "the state kept running instead of restarting every frame";
+  EXPECT_NEAR(a.NormalizedTime(), 0.5f, 0.02f)
+      << "the state kept running instead of restarting every frame";
 }
 
 TEST_F(AnimTest, ExitTimeWaitsForTheNormalizedTime) {

@@ -1,11 +1,11 @@
 // End-to-end runs of the real executable, headless, checked the way a player or CI sees them:
 // exit codes, messages, the summary and the log file.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include "engine/render/Image.h"
@@ -51,7 +51,8 @@ TEST(App, ExitCodesAndMessages) {
       {"--bogus", 2, "bogus"},
       {"--headless --frames many", 2, "frames"},
       {"--headless --scene NoSuchScene --frames 1", 3, "scene 'NoSuchScene' not found"},
-      {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2, "bad.txt:2: unknown action 'jump'"},
+      {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2,
+       "bad.txt:2: unknown action 'jump'"},
   };
   for (const auto& c : cases) {
     const auto r = RunGame(c.args, dir);
@@ -63,8 +64,9 @@ TEST(App, ExitCodesAndMessages) {
 TEST(App, SummaryOfAScriptedRun) {
   const auto dir = testing_support::TempDir("app");
   const auto script = WriteFile(dir / "quit.txt", "5 app pause\n6 app resume\n0.5s quit\n");
-  const auto r = RunGame("--headless --scene CoreDemo --seconds 10 --script '" + script.string() + "' --summary '" +
-                             (dir / "s.json").string() + "' --log '" + (dir / "run.log").string() + "'",
+  const auto r = RunGame("--headless --scene CoreDemo --seconds 10 --script '" + script.string() +
+                             "' --summary '" + (dir / "s.json").string() + "' --log '" +
+                             (dir / "run.log").string() + "'",
                          dir);
   ASSERT_EQ(r.code, 0) << r.output;
   const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
@@ -89,9 +91,10 @@ TEST(App, TimeLimitsEndTheRunThroughTheQuitPath) {
       {"--seconds 2", "seconds", 120},  // last: its log is read below
   };
   for (const auto& c : cases) {
-    const auto r = RunGame("--headless --scene CoreDemo " + c.args + " --summary '" + (dir / "s.json").string() +
-                               "' --log '" + (dir / "run.log").string() + "'",
-                           dir);
+    const auto r =
+        RunGame("--headless --scene CoreDemo " + c.args + " --summary '" +
+                    (dir / "s.json").string() + "' --log '" + (dir / "run.log").string() + "'",
+                dir);
     ASSERT_EQ(r.code, 0) << r.output;
     const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
     EXPECT_EQ(s["exit_reason"], c.reason) << c.args;
@@ -107,17 +110,18 @@ namespace {
 
 TEST(App, ARecordingReplaysAsTheSameInputStream) {
   const auto dir = testing_support::TempDir("app");
-  const auto script = WriteFile(dir / "play.txt",
-                                "3 key down Space\n9 key up Space\n10 pointer click 100 200\n12 button down a\n"
-                                "0.25s key press S\n");
+  const auto script =
+      WriteFile(dir / "play.txt",
+                "3 key down Space\n9 key up Space\n10 pointer click 100 200\n12 button down a\n"
+                "0.25s key press S\n");
   const auto first = dir / "first.txt", second = dir / "second.txt";
-  ASSERT_EQ(RunGame("--headless --scene CoreDemo --frames 40 --script '" + script.string() + "' --record '" +
-                        first.string() + "'",
+  ASSERT_EQ(RunGame("--headless --scene CoreDemo --frames 40 --script '" + script.string() +
+                        "' --record '" + first.string() + "'",
                     dir)
                 .code,
             0);
-  ASSERT_EQ(RunGame("--headless --scene CoreDemo --frames 40 --script '" + first.string() + "' --record '" +
-                        second.string() + "'",
+  ASSERT_EQ(RunGame("--headless --scene CoreDemo --frames 40 --script '" + first.string() +
+                        "' --record '" + second.string() + "'",
                     dir)
                 .code,
             0);
@@ -137,8 +141,8 @@ TEST(App, ASeededRunIsTheSameEveryTime) {
   const auto script = WriteFile(dir / "keys.txt", "10 key press Space\n20 pointer click 300 200\n");
   std::string hashes[2];
   for (auto& hash : hashes) {
-    ASSERT_EQ(RunGame("--headless --scene SpriteDemo --seed 7 --frames 120 --script '" + script.string() +
-                          "' --summary '" + (dir / "s.json").string() + "'",
+    ASSERT_EQ(RunGame("--headless --scene SpriteDemo --seed 7 --frames 120 --script '" +
+                          script.string() + "' --summary '" + (dir / "s.json").string() + "'",
                       dir)
                   .code,
               0);
@@ -157,23 +161,27 @@ namespace {
 TEST(App, TheVisibleDemoShowsItsSpritesLabelsAndButton) {
   const auto dir = testing_support::TempDir("app");
   const auto before = dir / "before.png", after = dir / "after.png";
-  const auto script = WriteFile(dir / "demo.txt", "40 screenshot " + before.string() +
-                                                      "\n60 pointer click \"Canvas/BurstButton\"\n75 screenshot " +
-                                                      after.string() + "\n80 quit\n");
-  const auto r = RunGame("--headless --scene VisibleDemo --script '" + script.string() + "' --summary '" +
-                             (dir / "s.json").string() + "'",
+  const auto script =
+      WriteFile(dir / "demo.txt", "40 screenshot " + before.string() +
+                                      "\n60 pointer click \"Canvas/BurstButton\"\n75 screenshot " +
+                                      after.string() + "\n80 quit\n");
+  const auto r = RunGame("--headless --scene VisibleDemo --script '" + script.string() +
+                             "' --summary '" + (dir / "s.json").string() + "'",
                          dir);
   ASSERT_EQ(r.code, 0) << r.output;
   const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
   EXPECT_EQ(s["errors"], 0);
   EXPECT_EQ(s["screenshots"].size(), 2u);
-  EXPECT_NE(std::find(s["ui_texts"].begin(), s["ui_texts"].end(), "¡Corre, niño! Mañana hay más calle"),
-            s["ui_texts"].end());
+  EXPECT_NE(
+      std::find(s["ui_texts"].begin(), s["ui_texts"].end(), "¡Corre, niño! Mañana hay más calle"),
+      s["ui_texts"].end());
   const engine::Image a = engine::Image::LoadPng(before), b = engine::Image::LoadPng(after);
   ASSERT_EQ(a.width, 1280);
   ASSERT_EQ(a.height, 720);
   const engine::Rgba8 sky = a.At(5, 5);
-  auto differs = [](engine::Rgba8 p, engine::Rgba8 q) { return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60; };
+  auto differs = [](engine::Rgba8 p, engine::Rgba8 q) {
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+  };
   int titlePixels = 0;  // the title's letters across the top middle
   for (int x = 300; x < 980; x += 2) titlePixels += differs(a.At(x, 65), sky);
   EXPECT_GT(titlePixels, 20);
@@ -192,9 +200,10 @@ namespace {
 // The mover demo: a box character falls, lands, walks into a wall, turns and rides a shuttle.
 TEST(App, TheMoverDemoBoxLandsMeetsTheWallAndRidesTheShuttle) {
   const auto dir = testing_support::TempDir("app");
-  const auto r = RunGame("--headless --scene MoverDemo --seconds 12 --log '" + (dir / "run.log").string() +
-                             "' --summary '" + (dir / "s.json").string() + "'",
-                         dir);
+  const auto r =
+      RunGame("--headless --scene MoverDemo --seconds 12 --log '" + (dir / "run.log").string() +
+                  "' --summary '" + (dir / "s.json").string() + "'",
+              dir);
   ASSERT_EQ(r.code, 0) << r.output;
   const std::string log = Slurp(dir / "run.log");
   const auto landed = log.find("info Landed\n"), wall = log.find("info Reached the wall\n"),

@@ -39,9 +39,11 @@ TEST_F(AudioFacilityTest, FirstFacilityRegistersLaterOnesRemoveThemselves) {
   auto tmpl = FromText(kAudioObject);
   engine::GameObject& first = world->Instantiate(*tmpl);
   ASSERT_NE(engine::AudioFacility::Instance(), nullptr);
-  EXPECT_NE(first.GetComponent<engine::AudioFacility>()->manager().GetAudioClipByName("Shoot"), nullptr);
+  EXPECT_NE(first.GetComponent<engine::AudioFacility>()->manager().GetAudioClipByName("Shoot"),
+            nullptr);
   bool named = false;
-  for (const auto& e : log.entries()) named |= e.level == engine::LogLevel::Error && e.text.find("no_such.wav") != std::string::npos;
+  for (const auto& e : log.entries())
+    named |= e.level == engine::LogLevel::Error && e.text.find("no_such.wav") != std::string::npos;
   EXPECT_TRUE(named) << "an unreadable clip is reported with its file";
   engine::Ref<engine::GameObject> second = &world->Instantiate(*tmpl);
   Step();
@@ -68,7 +70,9 @@ TEST_F(AudioFacilityTest, APlaylistFileOutsideTheAudioFolderIsRefused) {
     "Playlist": [{"Name": "Escape", "File": "../../etc/passwd"}, {"Name": "Shoot", "File": "shot_fire.wav"}]}]})");
   world->Instantiate(*tmpl);
   bool refused = false;
-  for (const auto& e : log.entries()) refused |= e.level == engine::LogLevel::Error && e.text.find("leaves the asset folder") != std::string::npos;
+  for (const auto& e : log.entries())
+    refused |= e.level == engine::LogLevel::Error &&
+               e.text.find("leaves the asset folder") != std::string::npos;
   EXPECT_TRUE(refused);
   EXPECT_EQ(engine::AudioFacility::Instance()->manager().GetAudioClipByName("Escape"), nullptr);
   EXPECT_NE(engine::AudioFacility::Instance()->manager().GetAudioClipByName("Shoot"), nullptr);

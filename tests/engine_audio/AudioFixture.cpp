@@ -1,18 +1,19 @@
 #include "AudioFixture.h"
 
-#include "ToneFile.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include <unistd.h>
 
+#include "ToneFile.h"
+
 namespace audio_test {
 
 TempDir::TempDir() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("zandrel_audio_") + std::to_string(getpid()) + "_" + (test ? test->name() : "suite");
+  std::string name = std::string("zandrel_audio_") + std::to_string(getpid()) + "_" +
+                     (test ? test->name() : "suite");
   for (char& c : name)
     if (c == '/') c = '_';
   path_ = std::filesystem::temp_directory_path() / name;
@@ -29,8 +30,9 @@ DummyDriverByDefault::DummyDriverByDefault() { setenv("SDL_AUDIODRIVER", "dummy"
 
 namespace {
 
-const engine::AudioClip* Tone(engine::AudioManager& audio, const std::filesystem::path& dir, const char* name,
-                              double seconds, double frequency, double amplitude) {
+const engine::AudioClip* Tone(engine::AudioManager& audio, const std::filesystem::path& dir,
+                              const char* name, double seconds, double frequency,
+                              double amplitude) {
   auto file = dir / (std::string(name) + ".wav");
   WriteTone(file, seconds, frequency, amplitude);
   return audio.AddClip(name, file);

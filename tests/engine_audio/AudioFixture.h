@@ -2,14 +2,14 @@
 // own preferences file and four tone clips in a temporary folder.
 #pragma once
 
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace audio_test {
 

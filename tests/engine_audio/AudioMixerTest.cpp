@@ -1,10 +1,10 @@
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/Log.h"
+#include <cmath>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <stdexcept>
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ TEST_F(AudioMixerTest, SettingAGroupTakesItOutOfTheTransition) {
 TEST_F(AudioMixerTest, UnknownSnapshotWarnsAndChangesNothing) {
   engine::LogCapture log;
   EXPECT_FALSE(mixer_.TransitionTo("Three", 0.5f));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "audio mixer snapshot 'Three' does not exist"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning, "audio mixer snapshot 'Three' does not exist"));
   Advance(1);
   ExpectVolumes(1, 0);
 }

@@ -1,6 +1,6 @@
-#include "AudioFixture.h"
-
 #include <optional>
+
+#include "AudioFixture.h"
 
 namespace audio_test {
 namespace {
@@ -79,7 +79,8 @@ TEST(AudioPreferencesWriteTest, AFailedSaveIsLoggedNotThrown) {
     AudioManager audio(prefs, device);
   }
   ASSERT_EQ(log.CountOf(engine::LogLevel::Error), 1);
-  EXPECT_NE(log.entries().back().text.find("audio volumes not saved to '" + file.string() + "': "), std::string::npos)
+  EXPECT_NE(log.entries().back().text.find("audio volumes not saved to '" + file.string() + "': "),
+            std::string::npos)
       << log.entries().back().text;
 }
 

@@ -1,7 +1,7 @@
-#include "AudioFixture.h"
-
 #include <stdexcept>
 #include <vector>
+
+#include "AudioFixture.h"
 
 namespace audio_test {
 namespace {
@@ -18,7 +18,9 @@ struct LevelCase {
   float expected;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level << " at effects volume " << c.effectsVolume; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.level << " at effects volume " << c.effectsVolume;
+}
 
 class EffectLevelTest : public AudioFixture, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -29,8 +31,9 @@ TEST_P(EffectLevelTest, LevelIsScaledByTheEffectsVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EffectLevelTest,
-                         ::testing::Values(LevelCase{0.8f, 0.8f, 0.64f}, LevelCase{0, 0.8f, 0}, LevelCase{1, 0.5f, 0.5f},
-                                           LevelCase{0.5f, 1.4f, 0.5f}, LevelCase{1.5f, 0.8f, 0.8f}));
+                         ::testing::Values(LevelCase{0.8f, 0.8f, 0.64f}, LevelCase{0, 0.8f, 0},
+                                           LevelCase{1, 0.5f, 0.5f}, LevelCase{0.5f, 1.4f, 0.5f},
+                                           LevelCase{1.5f, 0.8f, 0.8f}));
 
 TEST_F(EffectTest, VolumeAndSwitchRescalePlayingAndLaterEffects) {
   audio_.SetEffectsVolume(0.8f);
@@ -74,8 +77,8 @@ TEST_P(EffectEndTest, CompletionCallbackRunsOnceWhenTheLengthHasPassed) {
 
 // 0.02f is a little less than 0.02: ten of them still end a 0.2 s clip.
 INSTANTIATE_TEST_SUITE_P(Steps, EffectEndTest,
-                         ::testing::Values(EndCase{0.02f, 10}, EndCase{1 / 60.0f, 12}, EndCase{0.05f, 4},
-                                           EndCase{0.3f, 1}));
+                         ::testing::Values(EndCase{0.02f, 10}, EndCase{1 / 60.0f, 12},
+                                           EndCase{0.05f, 4}, EndCase{0.3f, 1}));
 
 TEST_F(EffectTest, EffectsWaitWhileGameTimeStands) {
   bool ended = false;
@@ -99,7 +102,8 @@ TEST_F(EffectTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
   audio_.PlayEffect(blip_, 1, [] { throw std::runtime_error("boom"); });
   audio_.PlayEffect(blip_, 1, [&] { secondRan = true; });
   Advance(kBlipLength);
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "completion callback of sound effect 'blip' failed: boom"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Error, "completion callback of sound effect 'blip' failed: boom"));
   EXPECT_TRUE(secondRan);
 }
 
@@ -114,7 +118,8 @@ class RepeatTest : public AudioFixture, public ::testing::WithParamInterface<Rep
 
 TEST_P(RepeatTest, PlaysTheClipThatManyTimes) {
   bool ended = false;
-  EffectId id = audio_.PlayRepeatedEffect(blip_, 1, GetParam().repeats, false, [&] { ended = true; });
+  EffectId id =
+      audio_.PlayRepeatedEffect(blip_, 1, GetParam().repeats, false, [&] { ended = true; });
   double end = GetParam().endsAfter > 0 ? GetParam().endsAfter : 10;
   Advance(end - 0.05);
   EXPECT_TRUE(audio_.IsEffectPlaying(id));
@@ -124,8 +129,8 @@ TEST_P(RepeatTest, PlaysTheClipThatManyTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RepeatTest,
-                         ::testing::Values(RepeatCase{0, 0.2}, RepeatCase{1, 0.2}, RepeatCase{3, 0.6},
-                                           RepeatCase{-1, 0}));
+                         ::testing::Values(RepeatCase{0, 0.2}, RepeatCase{1, 0.2},
+                                           RepeatCase{3, 0.6}, RepeatCase{-1, 0}));
 
 TEST_F(EffectTest, SingleInstanceRepeatRenewsTheRunningOne) {
   EffectId first = audio_.PlayRepeatedEffect(blip_, 1, 2, true);
@@ -169,8 +174,9 @@ TEST_F(EffectTest, EffectsBeyondTheVoicesRunSilentlyAndStillCallBack) {
   int ended = 0;
   for (int i = 0; i < count; ++i) audio_.PlayEffect(blip_, 1, [&] { ++ended; });
   EXPECT_EQ(log_.CountOf(LogLevel::Warning), 1);
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "all 32 effect voices are busy: 'blip' and later overflowing "
-                                               "effects play silently"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning,
+                            "all 32 effect voices are busy: 'blip' and later overflowing "
+                            "effects play silently"));
   Advance(kBlipLength);
   EXPECT_EQ(ended, count);
 }

@@ -1,8 +1,8 @@
-#include "AudioFixture.h"
-
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "AudioFixture.h"
 
 namespace audio_test {
 namespace {
@@ -56,8 +56,15 @@ TEST_P(MusicCurveTest, VolumesFollowTheCurveOnGameTime) {
 INSTANTIATE_TEST_SUITE_P(
     Transitions, MusicCurveTest,
     ::testing::Values(
-        CurveCase{"Immediate", MusicTransition::Immediate, 0.5f, 0, {{0, 0, 0.8f, false}, {0.5, 0, 0.8f, false}}},
-        CurveCase{"LinearFade", MusicTransition::LinearFade, 0.5f, 0.5,
+        CurveCase{"Immediate",
+                  MusicTransition::Immediate,
+                  0.5f,
+                  0,
+                  {{0, 0, 0.8f, false}, {0.5, 0, 0.8f, false}}},
+        CurveCase{"LinearFade",
+                  MusicTransition::LinearFade,
+                  0.5f,
+                  0.5,
                   {{0, 0.8f, 0, true},
                    {0.25, 0.4f, 0, true},
                    {0.45, 0.08f, 0, true},
@@ -66,15 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.95, 0, 0.72f, true},
                    {1.0, 0, 0.8f, false},
                    {1.5, 0, 0.8f, false}}},
-        CurveCase{"CrossFade", MusicTransition::CrossFade, 0.5f, 0,
+        CurveCase{"CrossFade",
+                  MusicTransition::CrossFade,
+                  0.5f,
+                  0,
                   {{0, 0.8f, 0, true},
                    {0.1, 0.64f, 0.16f, true},
                    {0.25, 0.4f, 0.4f, true},
                    {0.45, 0.08f, 0.72f, true},
                    {0.5, 0, 0.8f, false},
                    {1.5, 0, 0.8f, false}}},
-        CurveCase{"FadeOfNoLengthIsImmediate", MusicTransition::LinearFade, 0, 0, {{0, 0, 0.8f, false}}},
-        CurveCase{"NegativeLengthIsImmediate", MusicTransition::CrossFade, -1, 0, {{0, 0, 0.8f, false}}}),
+        CurveCase{
+            "FadeOfNoLengthIsImmediate", MusicTransition::LinearFade, 0, 0, {{0, 0, 0.8f, false}}},
+        CurveCase{
+            "NegativeLengthIsImmediate", MusicTransition::CrossFade, -1, 0, {{0, 0, 0.8f, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MusicTest, FirstMusicStartsAtOnceWhateverTheTransition) {
@@ -111,7 +123,8 @@ TEST_F(MusicTest, RequestDuringATransitionIsIgnoredWithAWarning) {
   audio_.PlayMusic(b_, MusicTransition::CrossFade, 0.5f);
   Advance(0.25);
   audio_.PlayMusic(c_, MusicTransition::Immediate, 0);
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "music change to 'c' ignored: the change to 'b' is still running"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning,
+                            "music change to 'c' ignored: the change to 'b' is still running"));
   EXPECT_EQ(audio_.CurrentMusic(), b_);
   EXPECT_EQ(audio_.MusicVolumeOf(c_), 0);
   EXPECT_NEAR(audio_.MusicVolumeOf(b_), 0.5f, 1e-4);
@@ -154,8 +167,8 @@ TEST_P(MusicVolumeTest, AppliesAtOnceClampedToUnitRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, MusicVolumeTest,
-                         ::testing::Values(VolumeCase{0.5f, 0.5f}, VolumeCase{0, 0}, VolumeCase{1.7f, 1},
-                                           VolumeCase{-0.2f, 0},
+                         ::testing::Values(VolumeCase{0.5f, 0.5f}, VolumeCase{0, 0},
+                                           VolumeCase{1.7f, 1}, VolumeCase{-0.2f, 0},
                                            VolumeCase{std::numeric_limits<float>::quiet_NaN(), 0}));
 
 TEST_F(MusicTest, MusicSwitchMutesWithoutForgettingTheVolume) {

@@ -1,9 +1,5 @@
 // The one test that listens: the real SDL mix captured after mixing while the manager is driven
 // in real time, checking levels and the cross-fade's shape on the samples with loose tolerances.
-#include "AudioFixture.h"
-
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +8,10 @@
 #include <numbers>
 #include <thread>
 #include <vector>
+
+#include <SDL_mixer.h>
+
+#include "AudioFixture.h"
 
 namespace audio_test {
 namespace {
@@ -47,7 +47,8 @@ class MixCapture {
 };
 
 // Amplitude of the sine at `frequency` in samples[begin, begin + count) (Goertzel).
-float ToneAmplitude(const std::vector<float>& samples, std::size_t begin, std::size_t count, double frequency) {
+float ToneAmplitude(const std::vector<float>& samples, std::size_t begin, std::size_t count,
+                    double frequency) {
   double w = 2 * std::numbers::pi * frequency / engine::AudioDevice::kFrequency;
   double coefficient = 2 * std::cos(w), s1 = 0, s2 = 0;
   for (std::size_t i = begin; i < begin + count; ++i) {
@@ -79,7 +80,8 @@ TEST_F(RenderedMixTest, LevelsAndCrossFadeShapeAreHeardInTheMix) {
   auto runFor = [&](double seconds) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    const Clock::time_point end = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const Clock::time_point end =
+        last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (last < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       auto now = Clock::now();
@@ -101,8 +103,9 @@ TEST_F(RenderedMixTest, LevelsAndCrossFadeShapeAreHeardInTheMix) {
   const std::size_t size = engine::AudioDevice::kFrequency / 20, hop = size / 2;
   std::vector<Window> windows;
   for (std::size_t begin = 0; begin + size <= mix.size(); begin += hop)
-    windows.push_back({static_cast<double>(begin) / engine::AudioDevice::kFrequency, ToneAmplitude(mix, begin, size, 440),
-                       ToneAmplitude(mix, begin, size, 660), ToneAmplitude(mix, begin, size, 880)});
+    windows.push_back({static_cast<double>(begin) / engine::AudioDevice::kFrequency,
+                       ToneAmplitude(mix, begin, size, 440), ToneAmplitude(mix, begin, size, 660),
+                       ToneAmplitude(mix, begin, size, 880)});
   ASSERT_GT(windows.size(), 40u) << "the mixer rendered " << mix.size() << " samples";
 
   // Music at 0.8 of a tone of amplitude 0.5; the effect at 0.8 x 0.8.
@@ -126,7 +129,8 @@ TEST_F(RenderedMixTest, LevelsAndCrossFadeShapeAreHeardInTheMix) {
     if (fading) {
       EXPECT_NEAR(w.a + w.b, music, 0.07) << "at " << w.time << " s";
     }
-    if (fading && (!crossing || std::abs(w.a - w.b) < std::abs(crossing->a - crossing->b))) crossing = &w;
+    if (fading && (!crossing || std::abs(w.a - w.b) < std::abs(crossing->a - crossing->b)))
+      crossing = &w;
     if (w.b > quiet && start90 < 0 && w.a < 0.9f * music) start90 = w.time;
     if (w.b > quiet && end10 < 0 && w.a < 0.1f * music) end10 = w.time;
   }

@@ -1,8 +1,8 @@
-#include "AudioFixture.h"
-#include "ToneFile.h"
-
 #include <cstdlib>
 #include <string>
+
+#include "AudioFixture.h"
+#include "ToneFile.h"
 
 namespace audio_test {
 namespace {
@@ -19,8 +19,10 @@ class NoOutput {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   }
   ~NoOutput() {
-    if (saved_.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+    if (saved_.empty())
+      unsetenv("SDL_AUDIODRIVER");
+    else
+      setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
   }
 
  private:
@@ -56,7 +58,8 @@ TEST(SilentOutputTest, WithoutOutputTheLogicRunsTheSameAfterOneWarning) {
   EXPECT_TRUE(ended);
 
   ASSERT_EQ(log.CountOf(LogLevel::Warning), 1);
-  EXPECT_EQ(log.entries().front().text.rfind("audio output unavailable (", 0), 0u) << log.entries().front().text;
+  EXPECT_EQ(log.entries().front().text.rfind("audio output unavailable (", 0), 0u)
+      << log.entries().front().text;
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ void Put(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-void WriteTone(const std::filesystem::path& file, double seconds, double frequency, double amplitude, int rate) {
+void WriteTone(const std::filesystem::path& file, double seconds, double frequency,
+               double amplitude, int rate) {
   const auto frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
   std::string data;
   data.reserve(frames * 2);

@@ -23,7 +23,8 @@ TEST_F(ApplicationTest, PauseAndResumeReachActiveBehaviours) {
   EXPECT_TRUE(world->paused());
   world->SendApplicationPause(false);
   EXPECT_FALSE(world->paused());
-  EXPECT_THAT(TakeCalls(), ElementsAre("A.Pause(true)", "B.Pause(true)", "A.Pause(false)", "B.Pause(false)"));
+  EXPECT_THAT(TakeCalls(),
+              ElementsAre("A.Pause(true)", "B.Pause(true)", "A.Pause(false)", "B.Pause(false)"));
 }
 
 TEST_F(ApplicationTest, QuitRequestPausesThenQuitsThenDestroysEverythingAtTheEndOfTheFrame) {
@@ -37,11 +38,12 @@ TEST_F(ApplicationTest, QuitRequestPausesThenQuitsThenDestroysEverythingAtTheEnd
   TakeCalls();
   Step();
   EXPECT_TRUE(world->hasQuit());
-  EXPECT_THAT(TakeCalls(),
-              ElementsAre("A.Update", "Kid.Update", "Survivor.Update", "A.LateUpdate", "Kid.LateUpdate",
-                          "Survivor.LateUpdate", "A.Pause(true)", "Kid.Pause(true)", "Survivor.Pause(true)", "A.Quit",
-                          "Kid.Quit", "Survivor.Quit", "A.OnDisable", "Kid.OnDisable", "A.OnDestroy", "Kid.OnDestroy",
-                          "Survivor.OnDisable", "Survivor.OnDestroy"));
+  EXPECT_THAT(
+      TakeCalls(),
+      ElementsAre("A.Update", "Kid.Update", "Survivor.Update", "A.LateUpdate", "Kid.LateUpdate",
+                  "Survivor.LateUpdate", "A.Pause(true)", "Kid.Pause(true)", "Survivor.Pause(true)",
+                  "A.Quit", "Kid.Quit", "Survivor.Quit", "A.OnDisable", "Kid.OnDisable",
+                  "A.OnDestroy", "Kid.OnDestroy", "Survivor.OnDisable", "Survivor.OnDestroy"));
   EXPECT_TRUE(world->objects().empty());
   Step();
   EXPECT_TRUE(Calls().empty());

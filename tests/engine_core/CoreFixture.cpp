@@ -68,11 +68,14 @@ class CoreTypes : public ::testing::Environment {
         .Field("FirstWave", &Stats::FirstWave)
         .Field("Spawns", &Stats::Spawns);
     r.Component<Linker>("Linker").Field("Target", &Linker::Target).Field("Peer", &Linker::Peer);
-    r.DataAsset<TestConfig>("TestConfig").Field("Greeting", &TestConfig::Greeting).Field("Lives", &TestConfig::Lives);
+    r.DataAsset<TestConfig>("TestConfig")
+        .Field("Greeting", &TestConfig::Greeting)
+        .Field("Lives", &TestConfig::Lives);
   }
 };
 
-[[maybe_unused]] ::testing::Environment* const kCoreTypes = ::testing::AddGlobalTestEnvironment(new CoreTypes);
+[[maybe_unused]] ::testing::Environment* const kCoreTypes =
+    ::testing::AddGlobalTestEnvironment(new CoreTypes);
 
 }  // namespace
 

@@ -101,7 +101,8 @@ class CoreTest : public testing_support::WorldTest {
   void WriteScene(const std::string& name, const std::string& json);
   // Whether a line at `level` containing `part` was logged.
   bool Logged(engine::LogLevel level, const std::string& part) const;
-  // The object at `path` ("Root/Child"), active or not; throws std::out_of_range when there is none.
+  // The object at `path` ("Root/Child"), active or not; throws std::out_of_range when there is
+  // none.
   engine::GameObject& Object(const std::string& path) const;
   template <class T>
   T& Get(const std::string& path) const {

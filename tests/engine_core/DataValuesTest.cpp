@@ -64,8 +64,10 @@ TEST_F(DataValuesTest, CurveIsLinearBetweenKeysWithLinearTangentsAndHoldsItsEnds
   const engine::AnimationCurve& curve = Get<Stats>("Thing").Curve;  // (0,0) (1,2) (3,0)
   const struct {
     float time, value;
-  } points[] = {{-1, 0}, {0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {1, 2}, {1.5f, 1.5f}, {2, 1}, {2.75f, 0.25f}, {3, 0}, {9, 0}};
-  for (const auto& p : points) EXPECT_NEAR(curve.Evaluate(p.time), p.value, 1e-5f) << "at " << p.time;
+  } points[] = {{-1, 0},      {0, 0}, {0.25f, 0.5f},  {0.5f, 1}, {1, 2},
+                {1.5f, 1.5f}, {2, 1}, {2.75f, 0.25f}, {3, 0},    {9, 0}};
+  for (const auto& p : points)
+    EXPECT_NEAR(curve.Evaluate(p.time), p.value, 1e-5f) << "at " << p.time;
   EXPECT_FLOAT_EQ(Get<Stats>("Other").Curve.Evaluate(1.3f), 10);  // keys written as lists
 }
 

@@ -8,10 +8,10 @@
 namespace core_test {
 namespace {
 
-using ::testing::ElementsAre;
 using engine::GameObject;
 using engine::MissingReferenceError;
 using engine::Ref;
+using ::testing::ElementsAre;
 
 using DestroyTest = CoreTest;
 
@@ -30,8 +30,9 @@ TEST_F(DestroyTest, DestroyInAnotherUpdateTakesEffectAtTheEndOfTheFrameWithItsCh
   TakeCalls();
 
   Step();
-  EXPECT_THAT(TakeCalls(), ElementsAre("A.Update", "B.Update", "Kid.Update", "A.LateUpdate", "B.LateUpdate",
-                                       "Kid.LateUpdate", "B.OnDisable", "Kid.OnDisable", "B.OnDestroy", "Kid.OnDestroy"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("A.Update", "B.Update", "Kid.Update", "A.LateUpdate",
+                                       "B.LateUpdate", "Kid.LateUpdate", "B.OnDisable",
+                                       "Kid.OnDisable", "B.OnDestroy", "Kid.OnDestroy"));
   EXPECT_TRUE(aliveInLateUpdate);
   EXPECT_TRUE(bObject == nullptr);
   EXPECT_TRUE(kid == nullptr);
@@ -51,10 +52,11 @@ TEST_F(DestroyTest, UsingADestroyedHandleInAHookIsLoggedAndStopsOnlyThatCall) {
   Recorder& user = Make("User");
   user.onUpdate = [gone] { Calls().push_back(gone->name()); };
   Step(2);
-  EXPECT_THAT(TakeCalls(), ElementsAre("User.Awake", "User.OnEnable", "User.Start", "User.Update", "User.LateUpdate",
-                                       "User.Update", "User.LateUpdate"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("User.Awake", "User.OnEnable", "User.Start", "User.Update",
+                                       "User.LateUpdate", "User.Update", "User.LateUpdate"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "Exception in Update of 'User' (Recorder): missing or destroyed engine::GameObject was used"));
+                           "Exception in Update of 'User' (Recorder): missing or destroyed "
+                           "engine::GameObject was used"));
 }
 
 TEST_F(DestroyTest, DestroyedComponentLeavesItsObjectAtTheEndOfTheFrame) {
@@ -64,8 +66,9 @@ TEST_F(DestroyTest, DestroyedComponentLeavesItsObjectAtTheEndOfTheFrame) {
   world->Destroy(r);
   EXPECT_TRUE(handle);
   Step();
-  EXPECT_THAT(TakeCalls(), ElementsAre("Holder.Awake", "Holder.OnEnable", "Holder.Start", "Holder.Update",
-                                       "Holder.LateUpdate", "Holder.OnDisable", "Holder.OnDestroy"));
+  EXPECT_THAT(TakeCalls(),
+              ElementsAre("Holder.Awake", "Holder.OnEnable", "Holder.Start", "Holder.Update",
+                          "Holder.LateUpdate", "Holder.OnDisable", "Holder.OnDestroy"));
   EXPECT_FALSE(handle);
   EXPECT_FALSE(Object("Holder").GetComponent<Recorder>());
   EXPECT_TRUE(Object("Holder").GetComponent<Stats>());

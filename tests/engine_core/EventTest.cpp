@@ -1,17 +1,17 @@
 // Multicast events: order, changes during a raise, subscription tokens, throwing handlers.
-#include <gmock/gmock.h>
-
 #include <memory>
 #include <stdexcept>
+
+#include <gmock/gmock.h>
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 
 namespace {
 
-using ::testing::ElementsAre;
 using engine::Event;
 using engine::Subscription;
+using ::testing::ElementsAre;
 
 class EventTest : public ::testing::Test {
  protected:
@@ -79,7 +79,8 @@ TEST_F(EventTest, ThrowingHandlerIsLoggedAndTheNextStillRuns) {
   e.Raise();
   EXPECT_THAT(seen, ElementsAre("next", "last"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in event handler: handler broke"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in event handler: unknown exception"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Exception in event handler: unknown exception"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The order of lifecycle hooks: scene builds, activation, objects made during a frame, the enabled
 // flag, and a throwing Update.
-#include <gmock/gmock.h>
-
 #include <stdexcept>
+
+#include <gmock/gmock.h>
 
 #include "CoreFixture.h"
 #include "engine/core/World.h"
@@ -19,9 +19,11 @@ using LifecycleTest = CoreTest;
 // Hooks.json: A with child B, C whose Recorder is disabled, D inactive with child E.
 TEST_F(LifecycleTest, SceneRunsEveryAwakeThenEveryOnEnableThenStartBeforeTheFirstUpdate) {
   world->scenes().LoadSceneNow("Hooks");
-  EXPECT_THAT(TakeCalls(), ElementsAre("A.Awake", "B.Awake", "C.Awake", "A.OnEnable", "B.OnEnable"));
+  EXPECT_THAT(TakeCalls(),
+              ElementsAre("A.Awake", "B.Awake", "C.Awake", "A.OnEnable", "B.OnEnable"));
   Step();
-  EXPECT_THAT(TakeCalls(), ElementsAre("A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
+                                       "B.LateUpdate"));
   Step();
   EXPECT_THAT(TakeCalls(), ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
 }
@@ -33,8 +35,9 @@ TEST_F(LifecycleTest, InactiveSubtreeWaitsThenAwakesWholeBeforeAnyOnEnable) {
   Object("D").SetActive(true);
   EXPECT_THAT(TakeCalls(), ElementsAre("D.Awake", "E.Awake", "D.OnEnable", "E.OnEnable"));
   Step();
-  EXPECT_THAT(TakeCalls(), ElementsAre("D.Start", "E.Start", "A.Update", "B.Update", "D.Update", "E.Update",
-                                       "A.LateUpdate", "B.LateUpdate", "D.LateUpdate", "E.LateUpdate"));
+  EXPECT_THAT(TakeCalls(),
+              ElementsAre("D.Start", "E.Start", "A.Update", "B.Update", "D.Update", "E.Update",
+                          "A.LateUpdate", "B.LateUpdate", "D.LateUpdate", "E.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInactiveGetsNoHookUntilActivatedAndChildrenWaitWithIt) {
@@ -50,10 +53,11 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveGetsNoHookUntilActivatedAndChildrenWa
   EXPECT_THAT(TakeCalls(), IsEmpty());
 
   parent.SetActive(true);
-  EXPECT_THAT(TakeCalls(), ElementsAre("P.Awake", "C.Awake", "G.Awake", "P.OnEnable", "C.OnEnable", "G.OnEnable"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("P.Awake", "C.Awake", "G.Awake", "P.OnEnable", "C.OnEnable",
+                                       "G.OnEnable"));
   Step();
-  EXPECT_THAT(TakeCalls(), ElementsAre("P.Start", "C.Start", "G.Start", "P.Update", "C.Update", "G.Update",
-                                       "P.LateUpdate", "C.LateUpdate", "G.LateUpdate"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("P.Start", "C.Start", "G.Start", "P.Update", "C.Update",
+                                       "G.Update", "P.LateUpdate", "C.LateUpdate", "G.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, AddComponentOnActiveObjectRunsAwakeAndOnEnableInsideTheCall) {
@@ -75,12 +79,12 @@ TEST_F(LifecycleTest, ObjectMadeOrActivatedDuringAFrameStartsOnTheNextFrame) {
   Step();
   TakeCalls();
   Step();
-  EXPECT_THAT(TakeCalls(), ElementsAre("A.Update", "N.Awake", "N.OnEnable", "made", "S.Awake", "S.OnEnable",
-                                       "A.LateUpdate"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("A.Update", "N.Awake", "N.OnEnable", "made", "S.Awake",
+                                       "S.OnEnable", "A.LateUpdate"));
   Step();
   // Frame hooks keep creation order: S's behaviour was made first.
-  EXPECT_THAT(TakeCalls(), ElementsAre("N.Start", "S.Start", "S.Update", "A.Update", "N.Update", "S.LateUpdate",
-                                       "A.LateUpdate", "N.LateUpdate"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("N.Start", "S.Start", "S.Update", "A.Update", "N.Update",
+                                       "S.LateUpdate", "A.LateUpdate", "N.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourAwakesButGetsNoFrameHooksUntilEnabled) {
@@ -93,8 +97,8 @@ TEST_F(LifecycleTest, DisabledBehaviourAwakesButGetsNoFrameHooksUntilEnabled) {
   c.SetEnabled(true);
   EXPECT_THAT(TakeCalls(), ElementsAre("C.OnEnable"));
   Step();
-  EXPECT_THAT(TakeCalls(), ElementsAre("C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
-                                       "C.LateUpdate"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("C.Start", "A.Update", "B.Update", "C.Update",
+                                       "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"));
   c.SetEnabled(false);
   EXPECT_THAT(TakeCalls(), ElementsAre("C.OnDisable"));
   Step();
@@ -132,7 +136,9 @@ TEST_F(LifecycleTest, SceneIsWholeBeforeAwakeSeesReferencesAndSiblingFields) {
 
 TEST_F(LifecycleTest, ThrowingUpdateIsLoggedWithTheObjectAndOthersStillUpdate) {
   Make("First");
-  Make("Bad", &world->CreateGameObject("Rig").transform()).onUpdate = [] { throw std::runtime_error("boom"); };
+  Make("Bad", &world->CreateGameObject("Rig").transform()).onUpdate = [] {
+    throw std::runtime_error("boom");
+  };
   Make("Odd").onUpdate = [] { throw 42; };  // not a std::exception
   Make("Last");
   Step();
@@ -140,12 +146,15 @@ TEST_F(LifecycleTest, ThrowingUpdateIsLoggedWithTheObjectAndOthersStillUpdate) {
   log.Clear();
   for (int frame = 0; frame < 2; ++frame) {
     Step();
-    EXPECT_THAT(TakeCalls(), ElementsAre("First.Update", "Bad.Update", "Odd.Update", "Last.Update", "First.LateUpdate",
-                                         "Bad.LateUpdate", "Odd.LateUpdate", "Last.LateUpdate"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("First.Update", "Bad.Update", "Odd.Update", "Last.Update",
+                                         "First.LateUpdate", "Bad.LateUpdate", "Odd.LateUpdate",
+                                         "Last.LateUpdate"));
   }
   EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 4);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in Update of 'Rig/Bad' (Recorder): boom"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in Update of 'Odd' (Recorder): unknown exception"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Exception in Update of 'Rig/Bad' (Recorder): boom"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "Exception in Update of 'Odd' (Recorder): unknown exception"));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ TEST(ParseJson, BrokenTextIsALoadErrorNamingTheFile) {
     const char* message;
   } cases[] = {
       {"{\"a\": 1,\n}", "scenes/x.json:2: broken JSON"},
-      {"{\"a\":\n 1e999}", "scenes/x.json: broken JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+      {"{\"a\":\n 1e999}",
+       "scenes/x.json: broken JSON: [json.exception.out_of_range.406] number overflow parsing "
+       "'1e999'"},
   };
   for (const auto& c : cases) {
     try {
@@ -26,12 +28,17 @@ TEST(ParseJson, BrokenTextIsALoadErrorNamingTheFile) {
 }
 
 TEST(JsonLineOf, FindsTheLineWhereTheValueStarts) {
-  const std::string text = "{\"objects\": [\n {\"name\": \"A\"},\n {\"a/b\": {\"c~d\":\n   [1, \"x\\\"y\", 2]}}]}";
+  const std::string text =
+      "{\"objects\": [\n {\"name\": \"A\"},\n {\"a/b\": {\"c~d\":\n   [1, \"x\\\"y\", 2]}}]}";
   const struct {
     const char* pointer;
     int line;
   } cases[] = {
-      {"", 1}, {"/objects/0/name", 2}, {"/objects/1/a~1b/c~0d", 4}, {"/objects/1/a~1b/c~0d/2", 4}, {"/objects/2", 0},
+      {"", 1},
+      {"/objects/0/name", 2},
+      {"/objects/1/a~1b/c~0d", 4},
+      {"/objects/1/a~1b/c~0d/2", 4},
+      {"/objects/2", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::JsonLineOf(text, c.pointer), c.line) << c.pointer;
 }

@@ -1,8 +1,8 @@
 // The seeded random source: reproducible sequences and the ends of its ranges.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
 
@@ -27,9 +27,7 @@ TEST(RandomTest, SameSeedGivesTheSameSequence) {
 }
 
 TEST(RandomTest, IntRangeExcludesTheUpperBound) {
-  const struct {
-    int lo, hi;
-  } ranges[] = {{0, 3}, {-2, 2}, {10, 11}};
+  const struct { int lo, hi; } ranges[] = {{0, 3}, {-2, 2}, {10, 11}};
   RandomSource r(1);
   for (const auto& range : ranges) {
     std::set<int> seen;
@@ -48,7 +46,8 @@ TEST(RandomTest, FloatRangeIncludesBothEndsAndNeverLeavesThem) {
   const struct {
     unsigned seed;
     float lo, hi;
-  } cases[] = {{19699, -0.3f, 0.9f}, {19699, -1.7f, 4.9f}, {6566, -0.3f, 0.9f}, {3, 0, 1}, {3, 2.5f, 2.5f}};
+  } cases[] = {
+      {19699, -0.3f, 0.9f}, {19699, -1.7f, 4.9f}, {6566, -0.3f, 0.9f}, {3, 0, 1}, {3, 2.5f, 2.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "seed " << c.seed << " [" << c.lo << ", " << c.hi << "]");
     RandomSource r(c.seed);

@@ -1,8 +1,8 @@
 // Routines and delayed calls: each kind of wait on its clock, nesting, time scale 0, ownership by
 // the behaviour's object, and errors that stop only their own routine.
-#include <gmock/gmock.h>
-
 #include <stdexcept>
+
+#include <gmock/gmock.h>
 
 #include "CoreFixture.h"
 #include "engine/core/Routine.h"
@@ -13,11 +13,13 @@
 namespace core_test {
 namespace {
 
+using engine::Routine;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using engine::Routine;
 
-void Note(const std::string& what) { Calls().push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+void Note(const std::string& what) {
+  Calls().push_back(what + "@" + std::to_string(engine::Time::frameCount()));
+}
 
 template <class Wait>
 Routine After(Wait wait, std::string what) {
@@ -68,7 +70,9 @@ class RoutineTest : public CoreTest {
   // What routines and delayed calls noted since the last take, without the frame hooks.
   std::vector<std::string> Noted() {
     std::vector<std::string> out = TakeCalls();
-    std::erase_if(out, [](const std::string& c) { return c.find('@') == std::string::npos && !c.ends_with(".Ping"); });
+    std::erase_if(out, [](const std::string& c) {
+      return c.find('@') == std::string::npos && !c.ends_with(".Ping");
+    });
     return out;
   }
 };
@@ -83,16 +87,20 @@ struct WaitCase {
 TEST_F(RoutineTest, EachWaitResumesOnItsOwnClock) {
   const WaitCase cases[] = {
       {"game seconds", [] { return After(engine::WaitForSeconds(0.5f), "done"); }, 1, "done@30"},
-      {"game seconds at half speed", [] { return After(engine::WaitForSeconds(0.5f), "done"); }, 0.5f, "done@60"},
+      {"game seconds at half speed", [] { return After(engine::WaitForSeconds(0.5f), "done"); },
+       0.5f, "done@60"},
       {"game seconds frozen", [] { return After(engine::WaitForSeconds(0.5f), "done"); }, 0, ""},
-      {"unscaled seconds at half speed", [] { return After(engine::WaitForSecondsRealtime(0.5f), "done"); }, 0.5f,
-       "done@30"},
-      {"unscaled seconds frozen game", [] { return After(engine::WaitForSecondsRealtime(0.5f), "done"); }, 0,
-       "done@30"},
+      {"unscaled seconds at half speed",
+       [] { return After(engine::WaitForSecondsRealtime(0.5f), "done"); }, 0.5f, "done@30"},
+      {"unscaled seconds frozen game",
+       [] { return After(engine::WaitForSecondsRealtime(0.5f), "done"); }, 0, "done@30"},
       {"next frame", [] { return After(engine::NextFrame(), "done"); }, 0, "done@1"},
       {"end of frame", [] { return After(engine::WaitForEndOfFrame(), "done"); }, 1, "done@1"},
-      {"condition", [] { return After(engine::WaitUntil([] { return engine::Time::frameCount() >= 5; }), "done"); }, 1,
-       "done@5"},
+      {"condition",
+       [] {
+         return After(engine::WaitUntil([] { return engine::Time::frameCount() >= 5; }), "done");
+       },
+       1, "done@5"},
   };
   for (const WaitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,19 +108,22 @@ TEST_F(RoutineTest, EachWaitResumesOnItsOwnClock) {
     engine::Time::SetTimeScale(c.timeScale);
     Owner().StartCoroutine(c.make());
     Step(120);
-    if (*c.expected) EXPECT_THAT(Noted(), ElementsAre(c.expected));
-    else EXPECT_THAT(Noted(), IsEmpty());
+    if (*c.expected)
+      EXPECT_THAT(Noted(), ElementsAre(c.expected));
+    else
+      EXPECT_THAT(Noted(), IsEmpty());
   }
 }
 
 TEST_F(RoutineTest, EndOfFrameWaitResumesAfterLateUpdate) {
   Recorder& r = Owner();
   r.onUpdate = [&r] {
-    if (engine::Time::frameCount() == 2) r.StartCoroutine(After(engine::WaitForEndOfFrame(), "end of frame"));
+    if (engine::Time::frameCount() == 2)
+      r.StartCoroutine(After(engine::WaitForEndOfFrame(), "end of frame"));
   };
   Step(2);
-  EXPECT_THAT(TakeCalls(), ElementsAre("Owner.Start", "Owner.Update", "Owner.LateUpdate", "Owner.Update",
-                                       "Owner.LateUpdate", "end of frame@2"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("Owner.Start", "Owner.Update", "Owner.LateUpdate",
+                                       "Owner.Update", "Owner.LateUpdate", "end of frame@2"));
 }
 
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
@@ -134,7 +145,8 @@ TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndStopsWhileOthersGoOn) {
   Step(3);
   EXPECT_THAT(Noted(), ElementsAre("tick@0", "tick@1", "tick@2", "tick@3"));
   EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in routine of 'Failing' (Recorder): kaput"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Exception in routine of 'Failing' (Recorder): kaput"));
 }
 
 TEST_F(RoutineTest, RoutineStopsWhenItsObjectIsDeactivatedAndDoesNotComeBack) {
@@ -201,8 +213,9 @@ TEST_F(RoutineTest, InvokeOfAnUnknownOperationRaisesKeyErrorThroughTheHookBounda
   r.onUpdate = [&r] { r.Invoke("Pong", 1); };
   Step();
   EXPECT_THAT(TakeCalls(), ElementsAre("Owner.Start", "Owner.Update", "Owner.LateUpdate"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "Exception in Update of 'Owner' (Recorder): type 'Recorder' has no operation 'Pong'"));
+  EXPECT_TRUE(log.Contains(
+      engine::LogLevel::Error,
+      "Exception in Update of 'Owner' (Recorder): type 'Recorder' has no operation 'Pong'"));
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 namespace core_test {
 namespace {
 
+using engine::Ref;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using engine::Ref;
 
 class SceneTest : public CoreTest {
  protected:
@@ -40,11 +40,13 @@ TEST_F(SceneTest, ReplaceDestroysSceneObjectsAndKeepsSurvivors) {
       scenes().LoadScene("Game");
       EXPECT_THAT(TakeCalls(), IsEmpty());
       Step();
-      EXPECT_THAT(TakeCalls(), ElementsAre("Title.Update", "Keeper.Update", "Title.LateUpdate", "Keeper.LateUpdate",
-                                           "Title.OnDisable", "Title.OnDestroy", "Hero.Awake", "Hero.OnEnable"));
+      EXPECT_THAT(TakeCalls(), ElementsAre("Title.Update", "Keeper.Update", "Title.LateUpdate",
+                                           "Keeper.LateUpdate", "Title.OnDisable",
+                                           "Title.OnDestroy", "Hero.Awake", "Hero.OnEnable"));
     } else {
       scenes().LoadSceneNow("Game");
-      EXPECT_THAT(TakeCalls(), ElementsAre("Title.OnDisable", "Title.OnDestroy", "Hero.Awake", "Hero.OnEnable"));
+      EXPECT_THAT(TakeCalls(),
+                  ElementsAre("Title.OnDisable", "Title.OnDestroy", "Hero.Awake", "Hero.OnEnable"));
     }
     EXPECT_FALSE(title);
     ASSERT_TRUE(keeper);
@@ -53,15 +55,17 @@ TEST_F(SceneTest, ReplaceDestroysSceneObjectsAndKeepsSurvivors) {
     EXPECT_EQ(scenes().GetActiveScene()->name, "Game");
     EXPECT_THAT(scenes().activationHistory(), ElementsAre("Menu", "Game"));
     Step();
-    EXPECT_THAT(TakeCalls(), ElementsAre("Hero.Start", "Keeper.Update", "Hero.Update", "Keeper.LateUpdate",
-                                         "Hero.LateUpdate"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("Hero.Start", "Keeper.Update", "Hero.Update",
+                                         "Keeper.LateUpdate", "Hero.LateUpdate"));
   }
 }
 
 TEST_F(SceneTest, AReplaceWithBadContentKeepsTheCurrentScene) {
   UseTempAssets();
-  WriteAsset("scenes/Menu.json", R"({"objects": [{"name": "Title", "components": [{"type": "Recorder"}]}]})");
-  WriteAsset("scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
+  WriteAsset("scenes/Menu.json",
+             R"({"objects": [{"name": "Title", "components": [{"type": "Recorder"}]}]})");
+  WriteAsset("scenes/Broken.json",
+             R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
   const struct {
     const char* how;
     void (*change)(engine::SceneManager&);
@@ -109,8 +113,8 @@ TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentFromTheNextFrameUntilActivat
     EXPECT_TRUE(op->isDone());
     EXPECT_FALSE(op->failed());
     EXPECT_EQ(op->progress(), 1);
-    EXPECT_THAT(TakeCalls(), ElementsAre("Title.Update", "Keeper.Update", "Title.LateUpdate", "Keeper.LateUpdate",
-                                         "Hero.Awake", "Hero.OnEnable"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("Title.Update", "Keeper.Update", "Title.LateUpdate",
+                                         "Keeper.LateUpdate", "Hero.Awake", "Hero.OnEnable"));
     EXPECT_NE(scenes().GetSceneByName("Game"), nullptr);
     EXPECT_EQ(scenes().GetActiveScene()->name, "Menu");  // additive: the caller switches
   }
@@ -128,8 +132,8 @@ TEST_F(SceneTest, UnloadingTheActiveSceneDestroysItsObjectsAtTheEndOfTheFrame) {
   Step();
   EXPECT_TRUE(unload->isDone());
   EXPECT_THAT(TakeCalls(), ElementsAre("Hero.Start", "Title.Update", "Keeper.Update", "Hero.Update",
-                                       "Title.LateUpdate", "Keeper.LateUpdate", "Hero.LateUpdate", "Title.OnDisable",
-                                       "Title.OnDestroy"));
+                                       "Title.LateUpdate", "Keeper.LateUpdate", "Hero.LateUpdate",
+                                       "Title.OnDisable", "Title.OnDestroy"));
   EXPECT_EQ(scenes().GetSceneByName("Menu"), nullptr);
   EXPECT_EQ(scenes().GetActiveScene()->name, "Game");
   EXPECT_THAT(scenes().activationHistory(), ElementsAre("Menu", "Game"));
@@ -145,7 +149,8 @@ TEST_F(SceneTest, ObjectMadeByADestroyHookDuringASceneChangeGoesWithTheScene) {
   } cases[] = {
       {"LoadSceneNow", [](engine::SceneManager& s) { s.LoadSceneNow("Game"); }},
       {"LoadScene", [](engine::SceneManager& s) { s.LoadScene("Game"); }},
-      {"UnloadSceneAsync", [](engine::SceneManager& s) {
+      {"UnloadSceneAsync",
+       [](engine::SceneManager& s) {
          s.LoadSceneAsync("Game");  // additive, active from the next frame on
          s.UnloadSceneAsync("Menu");
        }},
@@ -160,7 +165,8 @@ TEST_F(SceneTest, ObjectMadeByADestroyHookDuringASceneChangeGoesWithTheScene) {
     EXPECT_THROW(Object("Orphan"), std::out_of_range);
     EXPECT_NO_THROW(Object("Hero"));
     std::erase_if(Calls(), [](const std::string& call) { return !call.starts_with("Orphan."); });
-    EXPECT_THAT(TakeCalls(), ElementsAre("Orphan.Awake", "Orphan.OnEnable", "Orphan.OnDisable", "Orphan.OnDestroy"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("Orphan.Awake", "Orphan.OnEnable", "Orphan.OnDisable",
+                                         "Orphan.OnDestroy"));
   }
 }
 

@@ -1,10 +1,9 @@
-#include "engine/physics/DynamicBodies.h"
-
-#include "engine/physics/CollisionWorld.h"
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/DynamicBodies.h"
 
 namespace engine {
 namespace {
@@ -61,8 +60,10 @@ TEST_F(DynamicBodiesTest, KinematicBodyMovedByTheCallerPushesACrate) {
     world.Translate(pusher, {3 * kStep, 0});  // 3 units per second to the right
     bodies.Step(kStep);
   }
-  EXPECT_NEAR(world.GetBounds(pusher).center.x, 3, 1e-3f) << "the caller owns a kinematic body's place";
-  EXPECT_GT(world.GetBounds(crate).center.x, world.GetBounds(pusher).center.x + 0.9f) << "pushed ahead";
+  EXPECT_NEAR(world.GetBounds(pusher).center.x, 3, 1e-3f)
+      << "the caller owns a kinematic body's place";
+  EXPECT_GT(world.GetBounds(crate).center.x, world.GetBounds(pusher).center.x + 0.9f)
+      << "pushed ahead";
 }
 
 TEST_F(DynamicBodiesTest, CrateFallsThroughWhatItMustNotCollideWith) {
@@ -71,7 +72,8 @@ TEST_F(DynamicBodiesTest, CrateFallsThroughWhatItMustNotCollideWith) {
     void (*change)(CollisionWorld&, ShapeId ground);
   };
   const Case cases[] = {
-      {"layers do not interact", [](CollisionWorld& w, ShapeId) { w.layerMatrix().SetCollides(0, 4, false); }},
+      {"layers do not interact",
+       [](CollisionWorld& w, ShapeId) { w.layerMatrix().SetCollides(0, 4, false); }},
       {"ground disabled", [](CollisionWorld& w, ShapeId g) { w.SetEnabled(g, false); }},
       {"ground made a trigger", [](CollisionWorld& w, ShapeId g) { w.SetTrigger(g, true); }},
       {"ground removed", [](CollisionWorld& w, ShapeId g) { w.Remove(g); }},
@@ -95,7 +97,7 @@ TEST_F(DynamicBodiesTest, RemovedShapeTakesItsBodyAlong) {
   Run(0.5f);
   world.Remove(crate);
   EXPECT_FALSE(bodies.HasBody(crate));
-  Run(0.5f);  // nothing left to write back to
+  Run(0.5f);                                                    // nothing left to write back to
   const ShapeId newcomer = world.AddBox({0, 3}, {0.5f, 0.5f});  // the crate's old slot
   EXPECT_FALSE(bodies.HasBody(newcomer));
   Run(1);
@@ -110,7 +112,8 @@ TEST_F(DynamicBodiesTest, RemovingTheBodyLeavesTheShapeAsScenery) {
   const ShapeId second = world.AddBox({0, 4}, {0.5f, 0.5f});
   bodies.AddBody(second, BodyType::Dynamic);
   Run(2);
-  EXPECT_NEAR(world.GetBounds(second).center.y - 0.5f, world.GetBounds(crate).center.y + 0.5f, kSkin)
+  EXPECT_NEAR(world.GetBounds(second).center.y - 0.5f, world.GetBounds(crate).center.y + 0.5f,
+              kSkin)
       << "lands on the former crate";
 }
 

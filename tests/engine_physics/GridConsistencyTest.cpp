@@ -1,12 +1,12 @@
 // The grid is only an index: every query must answer exactly what testing each shape one by one
 // answers, whatever the cell size, including shapes too big for the grid and moved shapes.
-#include "engine/physics/CollisionWorld.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/CollisionWorld.h"
 
 namespace engine {
 namespace {
@@ -30,14 +30,17 @@ class GridConsistencyTest : public ::testing::TestWithParam<float> {
         }
         shapes.push_back(world.AddPolygon(points, options));
       } else if (i % 3 == 1) {
-        const Vector2 points[] = {c, c + Vector2{size(rng), size(rng) - 1.5f}, c + Vector2{2 * size(rng) + 0.5f, 0}};
+        const Vector2 points[] = {c, c + Vector2{size(rng), size(rng) - 1.5f},
+                                  c + Vector2{2 * size(rng) + 0.5f, 0}};
         shapes.push_back(world.AddChain(points, options));
       } else {
         shapes.push_back(world.AddBox(c, {size(rng), size(rng)}, options));
       }
     }
-    shapes.push_back(world.AddBox({0, 0}, {400, 0.25f}));  // past the per-shape cell limit at small cells
-    for (std::size_t i = 0; i < shapes.size(); i += 7) world.Translate(shapes[i], {x(rng) * 0.3f, y(rng) * 0.3f});
+    shapes.push_back(
+        world.AddBox({0, 0}, {400, 0.25f}));  // past the per-shape cell limit at small cells
+    for (std::size_t i = 0; i < shapes.size(); i += 7)
+      world.Translate(shapes[i], {x(rng) * 0.3f, y(rng) * 0.3f});
     for (std::size_t i = 5; i < shapes.size(); i += 50) world.Remove(shapes[i]);
   }
 
@@ -51,7 +54,8 @@ class GridConsistencyTest : public ::testing::TestWithParam<float> {
 
 TEST_P(GridConsistencyTest, RaycastMatchesTestingEveryShape) {
   std::mt19937 rng(99);
-  std::uniform_real_distribution<float> x(-35, 35), y(-12, 12), angle(0, 2 * Mathf::PI), length(0.5f, 40);
+  std::uniform_real_distribution<float> x(-35, 35), y(-12, 12), angle(0, 2 * Mathf::PI),
+      length(0.5f, 40);
   for (int r = 0; r < 3000; ++r) {
     const Vector2 origin{x(rng), y(rng)};
     const float a = angle(rng);
@@ -63,7 +67,9 @@ TEST_P(GridConsistencyTest, RaycastMatchesTestingEveryShape) {
     float best = distance;
     for (const ShapeId id : shapes) {
       RayContact contact;
-      if (!Queryable(id, mask) || !world.Geometry(id).Raycast(PreparedRay(origin, dir), best, contact)) continue;
+      if (!Queryable(id, mask) ||
+          !world.Geometry(id).Raycast(PreparedRay(origin, dir), best, contact))
+        continue;
       if (contact.distance < best || expected.IsNull() || id.index < expected.index) {
         best = contact.distance;
         expected = id;
@@ -90,7 +96,8 @@ TEST_P(GridConsistencyTest, OverlapQueriesMatchTestingEveryShape) {
       if (Queryable(id, ~0u) && world.Geometry(id).Overlaps(box)) expected.push_back(id);
     world.OverlapBoxAll(center, boxSize, ~0u, found);
     ASSERT_EQ(found, expected) << "box " << q;
-    ASSERT_EQ(world.OverlapBox(center, boxSize, ~0u), expected.empty() ? ShapeId{} : expected.front());
+    ASSERT_EQ(world.OverlapBox(center, boxSize, ~0u),
+              expected.empty() ? ShapeId{} : expected.front());
 
     expected.clear();
     for (const ShapeId id : shapes)

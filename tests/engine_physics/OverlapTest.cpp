@@ -1,10 +1,10 @@
-#include "engine/physics/CollisionWorld.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/CollisionWorld.h"
 
 namespace engine {
 namespace {
@@ -67,7 +67,11 @@ struct BoxCase {
 
 TEST_F(OverlapTest, BoxCases) {
   const BoxCase cases[] = {
-      {"covering everything", {0, 0}, {40, 40}, kAll, {&OverlapTest::crate, &OverlapTest::ramp, &OverlapTest::cable, &OverlapTest::zone}},
+      {"covering everything",
+       {0, 0},
+       {40, 40},
+       kAll,
+       {&OverlapTest::crate, &OverlapTest::ramp, &OverlapTest::cable, &OverlapTest::zone}},
       {"touching the crate's side", {2, 0}, {2, 1}, ~(1u << 1), {&OverlapTest::crate}},
       {"crossing the chain", {-4, 3}, {0.5f, 0.5f}, kAll, {&OverlapTest::cable}},
       {"a point-sized box on the chain", {-4, 3}, {0, 0}, kAll, {&OverlapTest::cable}},
@@ -85,7 +89,8 @@ TEST_F(OverlapTest, BoxCases) {
     std::vector<ShapeId> all{ShapeId{99, 99}};
     world.OverlapBoxAll(c.center, c.size, c.mask, all);
     EXPECT_EQ(all, expected);
-    EXPECT_EQ(world.OverlapBox(c.center, c.size, c.mask), expected.empty() ? ShapeId{} : expected.front());
+    EXPECT_EQ(world.OverlapBox(c.center, c.size, c.mask),
+              expected.empty() ? ShapeId{} : expected.front());
   }
 }
 

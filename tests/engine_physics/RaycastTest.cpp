@@ -1,12 +1,12 @@
 // Ray casts against a small street: ground, a wall, a 45-degree slope, a chain roof, a trigger,
 // a disabled box and a box far along the street.
-#include "engine/physics/CollisionWorld.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/CollisionWorld.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,9 @@ class RaycastTest : public ::testing::Test {
   }
 
   static void* Name(const char* name) { return const_cast<char*>(name); }
-  static std::string NameOf(const RaycastHit& hit) { return hit.user ? static_cast<const char*>(hit.user) : "none"; }
+  static std::string NameOf(const RaycastHit& hit) {
+    return hit.user ? static_cast<const char*>(hit.user) : "none";
+  }
 
   CollisionWorld world;
   ShapeId ground, wall, slope, roof, zone, far;
@@ -51,20 +53,68 @@ TEST_F(RaycastTest, CasesFindTheClosestHitWithPointNormalAndDistance) {
       {"down onto ground", {0, 2}, {0, -1}, 5, kAll, "ground", {0, 0}, {0, 1}, 2},
       {"unnormalised direction", {0, 2}, {0, -7}, 5, kAll, "ground", {0, 0}, {0, 1}, 2},
       {"right into the nearer wall", {0, 1}, {1, 0}, 20, kAll, "wall", {4.5f, 1}, {-1, 0}, 4.5f},
-      {"wall masked out, slope behind", {0, 1}, {1, 0}, 20, kAll & ~(1u << 1), "slope", {7, 1}, {-kDiag, kDiag}, 7},
+      {"wall masked out, slope behind",
+       {0, 1},
+       {1, 0},
+       20,
+       kAll & ~(1u << 1),
+       "slope",
+       {7, 1},
+       {-kDiag, kDiag},
+       7},
       {"down onto the slope", {8, 5}, {0, -1}, 10, kAll, "slope", {8, 2}, {-kDiag, kDiag}, 3},
-      {"up into the chain from below", {1, 0.5f}, {0, 1}, 10, kAll, "roof", {1, 11.0f / 3}, {-0.31622777f, -0.9486833f}, 11.0f / 3 - 0.5f},
-      {"down onto the chain from above", {1, 6}, {0, -1}, 10, kAll, "roof", {1, 11.0f / 3}, {0.31622777f, 0.9486833f}, 6 - 11.0f / 3},
-      {"running along a chain segment does not stop at it", {-9, 1}, {3, 1}, 8, 1u << 3, "none", {}, {}, 0},
+      {"up into the chain from below",
+       {1, 0.5f},
+       {0, 1},
+       10,
+       kAll,
+       "roof",
+       {1, 11.0f / 3},
+       {-0.31622777f, -0.9486833f},
+       11.0f / 3 - 0.5f},
+      {"down onto the chain from above",
+       {1, 6},
+       {0, -1},
+       10,
+       kAll,
+       "roof",
+       {1, 11.0f / 3},
+       {0.31622777f, 0.9486833f},
+       6 - 11.0f / 3},
+      {"running along a chain segment does not stop at it",
+       {-9, 1},
+       {3, 1},
+       8,
+       1u << 3,
+       "none",
+       {},
+       {},
+       0},
       {"left into the trigger", {0, 1}, {-1, 0}, 20, kAll, "zone", {-4, 1}, {1, 0}, 4},
-      {"trigger layer masked out; disabled box is never hit", {0, 1}, {-1, 0}, 20, kAll & ~(1u << 2), "none", {}, {}, 0},
+      {"trigger layer masked out; disabled box is never hit",
+       {0, 1},
+       {-1, 0},
+       20,
+       kAll & ~(1u << 2),
+       "none",
+       {},
+       {},
+       0},
       {"starting inside the ground", {0, -1}, {1, 0}, 5, kAll, "ground", {0, -1}, {-1, 0}, 0},
       {"starting inside the slope", {9, 1}, {0, -1}, 5, kAll, "slope", {9, 1}, {0, 1}, 0},
       {"starting on the ground's top face", {2, 0}, {0, 1}, 5, 1u, "ground", {2, 0}, {0, -1}, 0},
       {"too short to reach", {0, 2}, {0, -1}, 1.5f, kAll, "none", {}, {}, 0},
       {"ends exactly on the surface", {0, 2}, {0, -1}, 2, kAll, "ground", {0, 0}, {0, 1}, 2},
       {"across forty cells", {20, 0.5f}, {1, 0}, 200, kAll, "far", {99.5f, 0.5f}, {-1, 0}, 79.5f},
-      {"diagonal across many cells", {70, 30}, {1, -1}, 100, kAll, "far", {99.5f, 0.5f}, {-1, 0}, 29.5f * std::sqrt(2.0f)},
+      {"diagonal across many cells",
+       {70, 30},
+       {1, -1},
+       100,
+       kAll,
+       "far",
+       {99.5f, 0.5f},
+       {-1, 0},
+       29.5f * std::sqrt(2.0f)},
       {"unbounded", {20, 0.5f}, {1, 0}, kInf, kAll, "far", {99.5f, 0.5f}, {-1, 0}, 79.5f},
       {"towards nothing", {20, 0.5f}, {-1, 5}, kInf, kAll, "none", {}, {}, 0},
       {"zero direction", {0, 2}, {0, 0}, 5, kAll, "none", {}, {}, 0},

@@ -1,10 +1,10 @@
-#include "engine/physics/CollisionWorld.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/CollisionWorld.h"
 
 namespace engine {
 namespace {
@@ -13,8 +13,10 @@ namespace {
   try {
     f();
   } catch (const std::exception& e) {
-    if (std::string(e.what()).find(words) != std::string::npos) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "message \"" << e.what() << "\" lacks \"" << words << "\"";
+    if (std::string(e.what()).find(words) != std::string::npos)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "message \"" << e.what() << "\" lacks \"" << words << "\"";
   }
   return ::testing::AssertionFailure() << "nothing thrown";
 }
@@ -29,9 +31,15 @@ TEST(ShapeLifecycleTest, StaleAndNullIdsAreCaughtByEveryOperation) {
   const Vector2 points[] = {{0, 0}, {1, 0}, {0, 1}};
 
   const std::pair<const char*, std::function<void(ShapeId)>> operations[] = {
-      {"SetBox", [&](ShapeId id) { world.SetBox(id, {0, 0}, {1, 1}); }},
+      {"SetBox",
+       [&](ShapeId id) {
+         world.SetBox(id, {0, 0}, {1, 1});
+       }},
       {"SetPoints", [&](ShapeId id) { world.SetPoints(id, points); }},
-      {"Translate", [&](ShapeId id) { world.Translate(id, {1, 0}); }},
+      {"Translate",
+       [&](ShapeId id) {
+         world.Translate(id, {1, 0});
+       }},
       {"SetEnabled", [&](ShapeId id) { world.SetEnabled(id, false); }},
       {"SetLayer", [&](ShapeId id) { world.SetLayer(id, 3); }},
       {"SetTrigger", [&](ShapeId id) { world.SetTrigger(id, true); }},
@@ -42,7 +50,8 @@ TEST(ShapeLifecycleTest, StaleAndNullIdsAreCaughtByEveryOperation) {
   };
   for (const auto& [name, operation] : operations) {
     const auto& run = operation;  // clang 14 lambdas cannot capture structured bindings
-    EXPECT_TRUE(ThrowsWith([&] { run(old); }, std::string("CollisionWorld::") + name + ": shape id 0 (generation 1) is stale"));
+    EXPECT_TRUE(ThrowsWith([&] { run(old); }, std::string("CollisionWorld::") + name +
+                                                  ": shape id 0 (generation 1) is stale"));
     EXPECT_TRUE(ThrowsWith([&] { run(ShapeId{}); }, "is null")) << name;
   }
   EXPECT_FALSE(world.IsValid(old));
@@ -66,9 +75,18 @@ TEST(ShapeLifecycleTest, BadInputIsRefusedWithItsReasonAndChangesNothing) {
   const Vector2 holey[] = {{0, 0}, {NAN, 1}};
 
   const std::pair<std::function<void()>, const char*> cases[] = {
-      {[&] { world.AddBox({0, 0}, {-1, 1}); }, "AddBox: box half size (-1, 1) is negative"},
-      {[&] { world.AddBox({INFINITY, 0}, {1, 1}); }, "AddBox: box centre (inf, 0) or half size (1, 1) is not finite"},
-      {[&] { world.AddBox({0, 0}, {1, 1}, {.layer = 32}); }, "AddBox: layer 32 is outside 0..31"},
+      {[&] {
+         world.AddBox({0, 0}, {-1, 1});
+       },
+       "AddBox: box half size (-1, 1) is negative"},
+      {[&] {
+         world.AddBox({INFINITY, 0}, {1, 1});
+       },
+       "AddBox: box centre (inf, 0) or half size (1, 1) is not finite"},
+      {[&] {
+         world.AddBox({0, 0}, {1, 1}, {.layer = 32});
+       },
+       "AddBox: layer 32 is outside 0..31"},
       {[&] { world.AddPolygon(concave); }, "AddPolygon: polygon is not strictly convex at point 2"},
       {[&] { world.AddPolygon(straight); }, "polygon is not strictly convex at point 1"},
       {[&] { world.AddPolygon(two); }, "AddPolygon: a polygon needs 3 to 8 points, got 2"},
@@ -79,9 +97,18 @@ TEST(ShapeLifecycleTest, BadInputIsRefusedWithItsReasonAndChangesNothing) {
       {[&] { world.AddChain(holey); }, "chain point 1 is not finite"},
       {[&] { world.SetPoints(poly, concave); }, "SetPoints: polygon is not strictly convex"},
       {[&] { world.SetPoints(box, tri); }, "SetPoints: shape 0 is a box; use SetBox"},
-      {[&] { world.SetBox(poly, {0, 0}, {1, 1}); }, "SetBox: shape 1 is a polygon, not a box"},
-      {[&] { world.SetBox(box, {0, 0}, {NAN, 1}); }, "SetBox: box centre"},
-      {[&] { world.Translate(box, {INFINITY, 0}); }, "Translate: moving shape 0 by (inf, 0) leaves finite space"},
+      {[&] {
+         world.SetBox(poly, {0, 0}, {1, 1});
+       },
+       "SetBox: shape 1 is a polygon, not a box"},
+      {[&] {
+         world.SetBox(box, {0, 0}, {NAN, 1});
+       },
+       "SetBox: box centre"},
+      {[&] {
+         world.Translate(box, {INFINITY, 0});
+       },
+       "Translate: moving shape 0 by (inf, 0) leaves finite space"},
       {[&] { world.SetLayer(box, -1); }, "SetLayer: layer -1 is outside 0..31"},
   };
   for (const auto& [operation, words] : cases) EXPECT_TRUE(ThrowsWith(operation, words));
@@ -91,8 +118,10 @@ TEST(ShapeLifecycleTest, BadInputIsRefusedWithItsReasonAndChangesNothing) {
   EXPECT_EQ(world.GetBounds(box).extents, (Vector2{1, 1}));
   EXPECT_EQ(world.GetBounds(poly).extents, (Vector2{1, 1}));
   EXPECT_EQ(world.Layer(box), 0);
-  EXPECT_EQ(world.OverlapPoint({0.5f, 0.5f}, ~0u), box) << "the grid still holds the box where it was";
-  EXPECT_TRUE(ThrowsWith([] { CollisionWorld w({.cellSize = 0}); }, "cell size 0 must be finite and positive"));
+  EXPECT_EQ(world.OverlapPoint({0.5f, 0.5f}, ~0u), box)
+      << "the grid still holds the box where it was";
+  EXPECT_TRUE(ThrowsWith([] { CollisionWorld w({.cellSize = 0}); },
+                         "cell size 0 must be finite and positive"));
 }
 
 TEST(ShapeLifecycleTest, ClockwisePolygonIsStoredCounterClockwiseWithOutwardNormals) {
@@ -130,7 +159,8 @@ TEST(LayerMatrixTest, IsSymmetricAndChecksLayers) {
   EXPECT_FALSE(m.Collides(0, 7));
   EXPECT_EQ(m.CollisionMask(7), (1u << 7) | (1u << 9));
   EXPECT_EQ(m.CollisionMask(0) & (1u << 7), 0u) << "the column follows the row";
-  EXPECT_TRUE(ThrowsWith([&] { m.Collides(0, 32); }, "LayerMatrix::Collides: layer 32 is outside 0..31"));
+  EXPECT_TRUE(
+      ThrowsWith([&] { m.Collides(0, 32); }, "LayerMatrix::Collides: layer 32 is outside 0..31"));
   EXPECT_TRUE(ThrowsWith([&] { m.SetCollides(-1, 0, true); }, "layer -1"));
 }
 

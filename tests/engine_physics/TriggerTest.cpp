@@ -1,10 +1,10 @@
-#include "engine/physics/CollisionWorld.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/CollisionWorld.h"
 
 namespace engine {
 namespace {
@@ -14,8 +14,8 @@ std::vector<std::string> Describe(const std::vector<TriggerEvent>& events) {
   static const char* kKinds[] = {"Enter", "Stay", "Exit"};
   std::vector<std::string> out;
   for (const TriggerEvent& e : events)
-    out.push_back(std::string(kKinds[static_cast<int>(e.kind)]) + " " + static_cast<const char*>(e.userA) + " " +
-                  static_cast<const char*>(e.userB));
+    out.push_back(std::string(kKinds[static_cast<int>(e.kind)]) + " " +
+                  static_cast<const char*>(e.userA) + " " + static_cast<const char*>(e.userB));
   return out;
 }
 
@@ -53,10 +53,19 @@ TEST_F(TriggerTest, EnterStayExitAcrossMovesDisablingAndRemoval) {
       {"walks out", moveTo({10, 0}), {"Exit zone player"}},
       {"still out", nothing, {}},
       {"touches the edge", moveTo({1.5f, 0}), {"Enter zone player"}},
-      {"disabled", [](CollisionWorld& w, ShapeId s) { w.SetEnabled(s, false); }, {"Exit zone player"}},
+      {"disabled",
+       [](CollisionWorld& w, ShapeId s) { w.SetEnabled(s, false); },
+       {"Exit zone player"}},
       {"still disabled", nothing, {}},
-      {"enabled again", [](CollisionWorld& w, ShapeId s) { w.SetEnabled(s, true); }, {"Enter zone player"}},
-      {"off and on between steps", [](CollisionWorld& w, ShapeId s) { w.SetEnabled(s, false); w.SetEnabled(s, true); }, {"Stay zone player"}},
+      {"enabled again",
+       [](CollisionWorld& w, ShapeId s) { w.SetEnabled(s, true); },
+       {"Enter zone player"}},
+      {"off and on between steps",
+       [](CollisionWorld& w, ShapeId s) {
+         w.SetEnabled(s, false);
+         w.SetEnabled(s, true);
+       },
+       {"Stay zone player"}},
       {"removed", [](CollisionWorld& w, ShapeId s) { w.Remove(s); }, {"Exit zone player"}},
       {"gone", nothing, {}},
   };
@@ -111,22 +120,25 @@ TEST(TriggerPairsTest, OnlyPairsWithATriggerCountAndEachPairOnce) {
   world.AddBox({0.5f, 0}, {1, 1}, {.user = Name("solidB")});
   world.AddBox({0, 0.5f}, {1, 1}, {.trigger = true, .user = Name("zoneA")});
   world.AddBox({0, -0.5f}, {1, 1}, {.trigger = true, .user = Name("zoneB")});
-  EXPECT_EQ(Describe(world.StepTriggers()), (std::vector<std::string>{
-                                                "Enter solidA zoneA", "Enter solidA zoneB", "Enter solidB zoneA",
-                                                "Enter solidB zoneB", "Enter zoneA zoneB"}));
+  EXPECT_EQ(
+      Describe(world.StepTriggers()),
+      (std::vector<std::string>{"Enter solidA zoneA", "Enter solidA zoneB", "Enter solidB zoneA",
+                                "Enter solidB zoneB", "Enter zoneA zoneB"}));
 }
 
 TEST(TriggerPairsTest, ExactShapesDecideNotTheirBounds) {
   CollisionWorld world;
   const Vector2 wedge[] = {{0, 0}, {4, 0}, {4, 4}};
   world.AddPolygon(wedge, {.trigger = true, .user = Name("ramp")});
-  const ShapeId box = world.AddBox({0.5f, 3.5f}, {0.5f, 0.5f}, {.user = Name("box")});  // in the bounds, above the slope
+  const ShapeId box = world.AddBox({0.5f, 3.5f}, {0.5f, 0.5f},
+                                   {.user = Name("box")});  // in the bounds, above the slope
   const Vector2 wire[] = {{-1, 2}, {1, 2}};
   const ShapeId cable = world.AddChain(wire, {.user = Name("cable")});  // ends left of the slope
   EXPECT_EQ(Describe(world.StepTriggers()), std::vector<std::string>{});
   world.Translate(box, {2, 0});
   world.Translate(cable, {2, 0});
-  EXPECT_EQ(Describe(world.StepTriggers()), (std::vector<std::string>{"Enter ramp box", "Enter ramp cable"}));
+  EXPECT_EQ(Describe(world.StepTriggers()),
+            (std::vector<std::string>{"Enter ramp box", "Enter ramp cable"}));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "engine/platform/Links.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Links.h"
 
 namespace {
 
@@ -68,7 +67,8 @@ TEST_F(LinksTest, WebLinksGoToXdgOpenAsOneArgument) {
 TEST_F(LinksTest, HeadlessRunsOnlyLogTheLink) {
   EXPECT_TRUE(engine::OpenLink("https://example.com/credits", true));
   EXPECT_TRUE(started_.empty());
-  EXPECT_TRUE(log_.Contains(LogLevel::Info, "Headless run: not opening the link https://example.com/credits"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Info,
+                            "Headless run: not opening the link https://example.com/credits"));
 }
 
 TEST_F(LinksTest, LauncherFailureIsReported) {
@@ -81,7 +81,8 @@ TEST(StartDetachedTest, StartsProgramsFromPathAndReportsMissingOnes) {
   engine::LogCapture log;
   EXPECT_TRUE(engine::StartDetached({"true"}));
   EXPECT_FALSE(engine::StartDetached({"zandrel-no-such-program"}));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Cannot start zandrel-no-such-program: No such file or directory"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "Cannot start zandrel-no-such-program: No such file or directory"));
   EXPECT_FALSE(engine::StartDetached({}));
 }
 

@@ -23,7 +23,8 @@ class ObjectPoolTest : public testing_support::WorldTest {
   ObjectPoolTest() {
     engine::Registry::Get().Component<EnablePosition>("PoolTestEnablePosition");
     UseTempAssets();
-    WriteAsset("templates/Coin.json", R"({"name": "Coin", "components": [{"type": "PoolTestEnablePosition"}]})");
+    WriteAsset("templates/Coin.json",
+               R"({"name": "Coin", "components": [{"type": "PoolTestEnablePosition"}]})");
     WriteAsset("templates/Gem.json", R"({"name": "Gem"})");
     coin = engine::Assets::Get().Load<engine::Template>("Coin");
     gem = engine::Assets::Get().Load<engine::Template>("Gem");

@@ -1,9 +1,8 @@
-#include "RenderFixture.h"
+#include <limits>
 
+#include "RenderFixture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteSheet.h"
-
-#include <limits>
 
 using engine::Color;
 using engine::Rgba8;
@@ -13,8 +12,11 @@ namespace {
 TEST(Rgba8Test, ClampsEachChannelAtTheLastMoment) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  struct Case { float in; std::uint8_t out; } cases[] = {
-      {-0.5f, 0}, {0.0f, 0}, {0.5f, 128}, {1.0f, 255}, {1.7f, 255}, {nan, 0}, {inf, 255}, {-inf, 0}};
+  struct Case {
+    float in;
+    std::uint8_t out;
+  } cases[] = {{-0.5f, 0},  {0.0f, 0}, {0.5f, 128}, {1.0f, 255},
+               {1.7f, 255}, {nan, 0},  {inf, 255},  {-inf, 0}};
   for (const Case& c : cases) EXPECT_EQ(Rgba8::Channel(c.in), c.out) << "input " << c.in;
   EXPECT_EQ(Rgba8::From(Color(2.0f, -1.0f, 0.25f, 1.7f)), (Rgba8{255, 0, 64, 255}));
 }
@@ -26,9 +28,13 @@ class AlphaClampTest : public render_test::RenderTest {};
 TEST_F(AlphaClampTest, OverlayAlphaIsClampedWhenDrawn) {
   const auto sheet = engine::SpriteSheet::Load(display_.Renderer(), WriteTestSheet());
   const engine::Sprite& red = sheet->Get("red");
-  struct Case { float alpha; Rgba8 expected; } cases[] = {
-      {1.7f, {255, 0, 0, 255}}, {1.0f, {255, 0, 0, 255}}, {0.5f, {128, 0, 127, 255}},
-      {0.0f, {0, 0, 255, 255}}, {-0.5f, {0, 0, 255, 255}}, {std::numeric_limits<float>::quiet_NaN(), {0, 0, 255, 255}}};
+  struct Case {
+    float alpha;
+    Rgba8 expected;
+  } cases[] = {
+      {1.7f, {255, 0, 0, 255}},   {1.0f, {255, 0, 0, 255}},
+      {0.5f, {128, 0, 127, 255}}, {0.0f, {0, 0, 255, 255}},
+      {-0.5f, {0, 0, 255, 255}},  {std::numeric_limits<float>::quiet_NaN(), {0, 0, 255, 255}}};
   engine::ScreenCapture capture;
   for (const Case& c : cases) {
     renderer_.BeginFrame(Color(0, 0, 1));
@@ -36,11 +42,13 @@ TEST_F(AlphaClampTest, OverlayAlphaIsClampedWhenDrawn) {
     engine::SpriteDraw draw;
     draw.position = {200, 90};
     draw.scale = {4, 4};
-    draw.tint = Color(1.5f, 1.5f, 1.5f, c.alpha);  // an over-bright tint leaves the texture as it is
+    draw.tint =
+        Color(1.5f, 1.5f, 1.5f, c.alpha);  // an over-bright tint leaves the texture as it is
     renderer_.DrawSprite(red, draw);
     const engine::Image& frame = capture.Read(display_.Renderer());
     EXPECT_TRUE(render_test::Near(frame.At(50, 90), c.expected, 2)) << "rect at alpha " << c.alpha;
-    EXPECT_TRUE(render_test::Near(frame.At(200, 90), c.expected, 2)) << "sprite at alpha " << c.alpha;
+    EXPECT_TRUE(render_test::Near(frame.At(200, 90), c.expected, 2))
+        << "sprite at alpha " << c.alpha;
     renderer_.EndFrame();
   }
 }

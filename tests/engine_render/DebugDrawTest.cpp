@@ -1,5 +1,4 @@
 #include "RenderFixture.h"
-
 #include "engine/render/DebugDraw.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -48,7 +47,7 @@ TEST_F(DebugDrawTest, FlushDrawsThroughTheViewAndEmptiesTheQueue) {
   DebugDraw debug;
   debug.SetEnabled(true);
   const engine::View2D view{{10, 0}, 32, {kWidth, kHeight}};
-  debug.AddLine({10, 0}, {11, 0}, Color(0, 1, 0));           // screen (160, 90) to (192, 90)
+  debug.AddLine({10, 0}, {11, 0}, Color(0, 1, 0));  // screen (160, 90) to (192, 90)
   debug.AddBox(engine::Bounds{{8, 1}, {0.5f, 0.5f}}, Color(1, 0, 0));  // screen x 80..112, y 42..74
   renderer_.BeginFrame(render_test::kBackground);
   debug.Flush(renderer_, view);
@@ -66,8 +65,12 @@ TEST_F(DebugDrawTest, FlushDrawsThroughTheViewAndEmptiesTheQueue) {
 TEST(View2DTest, WorldAndScreenMapBothWays) {
   const auto view = engine::View2D::Orthographic({10, 5}, 5, {1280, 720});
   EXPECT_FLOAT_EQ(view.pixelsPerUnit, 72.0f);
-  struct Case { Vector2 world, screen; } cases[] = {
-      {{10, 5}, {640, 360}}, {{11, 6}, {712, 288}}, {{10, 0}, {640, 720}}, {{10 - 640 / 72.0f, 10}, {0, 0}}};
+  struct Case {
+    Vector2 world, screen;
+  } cases[] = {{{10, 5}, {640, 360}},
+               {{11, 6}, {712, 288}},
+               {{10, 0}, {640, 720}},
+               {{10 - 640 / 72.0f, 10}, {0, 0}}};
   for (const Case& c : cases) {
     const Vector2 s = view.WorldToScreen(c.world), w = view.ScreenToWorld(c.screen);
     EXPECT_NEAR(s.x, c.screen.x, 1e-3f);

@@ -1,8 +1,7 @@
-#include "RenderFixture.h"
-
-#include "engine/render/ScreenCapture.h"
-
 #include <string>
+
+#include "RenderFixture.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace {
 
@@ -53,7 +52,11 @@ SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
 
 // Headless, the toggle keys are taken but the screen keeps its size, so runs stay reproducible.
 TEST_F(DisplayTest, FullscreenKeysAreTakenAndHeadlessKeepsItsSize) {
-  struct Case { const char* name; SDL_Event event; bool taken; } cases[] = {
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    bool taken;
+  } cases[] = {
       {"F11", Key(SDLK_F11), true},
       {"Alt+Enter", Key(SDLK_RETURN, KMOD_LALT), true},
       {"Alt+keypad Enter", Key(SDLK_KP_ENTER, KMOD_RALT), true},
@@ -78,7 +81,8 @@ TEST(DisplayErrorTest, VideoThatCannotStartNamesTheDriverAndSdlsReason) {
     FAIL() << "a display opened on a driver that does not exist";
   } catch (const std::runtime_error& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find("cannot start video (video driver 'nosuchdriver')"), std::string::npos) << what;
+    EXPECT_NE(what.find("cannot start video (video driver 'nosuchdriver')"), std::string::npos)
+        << what;
     EXPECT_NE(what.find("not available"), std::string::npos) << what;  // SDL's own words
   }
 }

@@ -1,9 +1,8 @@
-#include "RenderFixture.h"
+#include <string>
 
+#include "RenderFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/ScreenCapture.h"
-
-#include <string>
 
 namespace {
 
@@ -36,8 +35,11 @@ class FontTest : public render_test::RenderTest {
 // byte by byte, "ñ" would be two glyphs) with ink of its own.
 TEST_F(FontTest, SpanishLettersRenderAsTheirOwnGlyphs) {
   Font font(display_.Renderer(), Font::Locate(Font::kRegular));
-  struct Case { const char* spanish; const char* plain; } cases[] = {
-      {"ñ", "n"}, {"Ñ", "N"}, {"á", "a"}, {"é", "e"}, {"ó", "o"}, {"¡", "!"}, {"¿", "?"}, {"¡Año niño!", "!Ano nino!"}};
+  struct Case {
+    const char* spanish;
+    const char* plain;
+  } cases[] = {{"ñ", "n"}, {"Ñ", "N"}, {"á", "a"}, {"é", "e"},
+               {"ó", "o"}, {"¡", "!"}, {"¿", "?"}, {"¡Año niño!", "!Ano nino!"}};
   for (const Case& c : cases) {
     const int spanish = font.Render(c.spanish, 40)->Width();
     const int plain = font.Render(c.plain, 40)->Width();
@@ -53,8 +55,12 @@ TEST_F(FontTest, SpanishLettersRenderAsTheirOwnGlyphs) {
 TEST_F(FontTest, AlignmentPlacesTheTextAboutItsAnchor) {
   Font font(display_.Renderer(), Font::Locate(Font::kRegular));
   const int width = font.Render("Zandrel", 24)->Width();
-  struct Case { engine::TextAlign align; int left; } cases[] = {
-      {engine::TextAlign::Left, 160}, {engine::TextAlign::Center, 160 - width / 2}, {engine::TextAlign::Right, 160 - width}};
+  struct Case {
+    engine::TextAlign align;
+    int left;
+  } cases[] = {{engine::TextAlign::Left, 160},
+               {engine::TextAlign::Center, 160 - width / 2},
+               {engine::TextAlign::Right, 160 - width}};
   for (const Case& c : cases) {
     renderer_.BeginFrame(engine::Color::black());
     renderer_.DrawText(font, "Zandrel", 24, {160, 50}, engine::Color::white(), c.align);
@@ -95,21 +101,27 @@ TEST(FontFileTest, LocateTriesTheOverrideFolderFirstAndNamesEveryPathTried) {
     } catch (const std::runtime_error& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find("/nonexistent-fonts/NoSuchFace.ttf"), std::string::npos) << what;
-      EXPECT_NE(what.find("/usr/share/fonts/truetype/dejavu/NoSuchFace.ttf"), std::string::npos) << what;
+      EXPECT_NE(what.find("/usr/share/fonts/truetype/dejavu/NoSuchFace.ttf"), std::string::npos)
+          << what;
       EXPECT_NE(what.find("fonts-dejavu-core"), std::string::npos) << what;
     }
-    EXPECT_EQ(Font::Locate(Font::kRegular), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") << "falls back";
+    EXPECT_EQ(Font::Locate(Font::kRegular), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+        << "falls back";
   }
   EnvVar dir("ZANDREL_FONT_DIR", "/usr/share/fonts/truetype/dejavu/../dejavu");
-  EXPECT_EQ(Font::Locate(Font::kBold), "/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSans-Bold.ttf");
+  EXPECT_EQ(Font::Locate(Font::kBold),
+            "/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSans-Bold.ttf");
 }
 
 class FontErrorTest : public render_test::RenderTest {};
 
 TEST_F(FontErrorTest, MissingOrDamagedFontFilesAreNamed) {
   render_test::WriteText(folder_ / "broken.ttf", "not a font at all");
-  struct Case { std::filesystem::path file; const char* words; } cases[] = {
-      {folder_ / "missing.ttf", "not found"}, {folder_ / "broken.ttf", "cannot open font"}};
+  struct Case {
+    std::filesystem::path file;
+    const char* words;
+  } cases[] = {{folder_ / "missing.ttf", "not found"},
+               {folder_ / "broken.ttf", "cannot open font"}};
   for (const Case& c : cases) {
     try {
       Font font(display_.Renderer(), c.file);

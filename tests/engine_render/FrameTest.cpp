@@ -1,5 +1,4 @@
 #include "RenderFixture.h"
-
 #include "engine/render/Font.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteSheet.h"
@@ -17,7 +16,8 @@ struct Box {
 int BrightPixels(const Image& image, const Box& box) {
   int n = 0;
   for (int y = box.y0; y < box.y1; ++y)
-    for (int x = box.x0; x < box.x1; ++x) n += image.At(x, y).r > 160 && image.At(x, y).g > 160 && image.At(x, y).b > 160;
+    for (int x = box.x0; x < box.x1; ++x)
+      n += image.At(x, y).r > 160 && image.At(x, y).g > 160 && image.At(x, y).b > 160;
   return n;
 }
 
@@ -71,7 +71,8 @@ TEST_F(FrameTest, SpritesRectAndSpanishLabelLandWhereDrawn) {
 
   const int left = 200 - text->Width() / 2;
   const Box labelBox{left, 110, left + text->Width(), 110 + text->Height()};
-  EXPECT_GT(BrightPixels(image, labelBox), text->Width() * text->Height() / 10) << "the label has ink";
+  EXPECT_GT(BrightPixels(image, labelBox), text->Width() * text->Height() / 10)
+      << "the label has ink";
   EXPECT_TRUE(RingIsBackground(image, labelBox, 3)) << "and nothing around it";
 }
 

@@ -1,9 +1,8 @@
-#include "RenderFixture.h"
+#include <string>
 
+#include "RenderFixture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
-
-#include <string>
 
 namespace {
 
@@ -32,7 +31,9 @@ TEST_F(ImageTest, SavingWhereItCannotNamesTheFileAndLeavesNothing) {
     capture.SavePng(display_.Renderer(), file);
     FAIL() << "saved into a folder that does not exist";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("cannot save PNG '" + file.string() + "'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("cannot save PNG '" + file.string() + "'"),
+              std::string::npos)
+        << e.what();
   }
   renderer_.EndFrame();
   EXPECT_FALSE(std::filesystem::exists(folder_ / "no-such-folder"));
@@ -42,13 +43,19 @@ TEST_F(ImageTest, SavingWhereItCannotNamesTheFileAndLeavesNothing) {
 
 TEST_F(ImageTest, MissingAndDamagedImagesAreNamed) {
   render_test::WriteText(folder_ / "junk.png", "definitely not a PNG");
-  struct Case { std::filesystem::path file; const char* words; } cases[] = {
-      {folder_ / "absent.png", "not found"}, {folder_ / "junk.png", "cannot read image"}, {folder_, "not found"}};
+  struct Case {
+    std::filesystem::path file;
+    const char* words;
+  } cases[] = {{folder_ / "absent.png", "not found"},
+               {folder_ / "junk.png", "cannot read image"},
+               {folder_, "not found"}};
   for (const Case& c : cases) {
     for (int loader = 0; loader < 2; ++loader) {
       try {
-        if (loader == 0) engine::Texture::Load(display_.Renderer(), c.file);
-        else engine::Image::LoadPng(c.file);
+        if (loader == 0)
+          engine::Texture::Load(display_.Renderer(), c.file);
+        else
+          engine::Image::LoadPng(c.file);
         ADD_FAILURE() << "loaded " << c.file;
       } catch (const std::runtime_error& e) {
         const std::string what = e.what();

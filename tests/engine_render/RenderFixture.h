@@ -2,17 +2,17 @@
 // every drawing test here starts from.
 #pragma once
 
-#include "engine/render/Display.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer2D.h"
-
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "engine/render/Display.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer2D.h"
 
 namespace render_test {
 
@@ -45,8 +45,10 @@ class RenderTest : public ::testing::Test {
   static constexpr int kWidth = 320, kHeight = 180;
 
   RenderTest() : display_(Options()), renderer_(display_.Renderer()) {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "zandrel-render-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder " + pattern);
+    std::string pattern =
+        (std::filesystem::path(::testing::TempDir()) / "zandrel-render-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot create a temporary folder " + pattern);
     folder_ = pattern;
   }
   ~RenderTest() override {
@@ -63,8 +65,8 @@ class RenderTest : public ::testing::Test {
   }
 
   // test.png: 32x32, left half red, right half blue; test.json: "pair" (all of it, pivot at the
-  // bottom middle), "red" (the left half, pivot in the middle, a border) and "corner" (all of it, pivot at
-  // the bottom-left corner).
+  // bottom middle), "red" (the left half, pivot in the middle, a border) and "corner" (all of it,
+  // pivot at the bottom-left corner).
   std::filesystem::path WriteTestSheet() {
     engine::Image image;
     image.width = image.height = 32;
@@ -76,7 +78,8 @@ class RenderTest : public ::testing::Test {
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
       }
     image.SavePng(folder_ / "test.png");
-    WriteText(folder_ / "test.json", R"({"image": "test.png", "pixelsPerUnit": 32, "pivot": [0.5, 0],
+    WriteText(folder_ / "test.json",
+              R"({"image": "test.png", "pixelsPerUnit": 32, "pivot": [0.5, 0],
       "frames": [{"name": "pair", "rect": [0, 0, 32, 32]},
                  {"name": "red", "rect": [0, 0, 16, 32], "pivot": [0.5, 0.5], "border": [2, 3, 4, 5]},
                  {"name": "corner", "rect": [0, 0, 32, 32], "pivot": [0, 0]}]})");
@@ -97,12 +100,16 @@ class EnvVar {
  public:
   EnvVar(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvVar() {
-    if (had_) ::setenv(name_.c_str(), old_.c_str(), 1);
-    else ::unsetenv(name_.c_str());
+    if (had_)
+      ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
   }
   EnvVar(const EnvVar&) = delete;
   EnvVar& operator=(const EnvVar&) = delete;

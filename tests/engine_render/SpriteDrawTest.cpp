@@ -1,9 +1,8 @@
-#include "RenderFixture.h"
+#include <limits>
 
+#include "RenderFixture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteSheet.h"
-
-#include <limits>
 
 namespace {
 
@@ -32,15 +31,63 @@ TEST_F(SpriteDrawTest, PivotMirrorAndRotation) {
     bool flipX, flipY;
     std::vector<Probe> probes;
   } cases[] = {
-      {"plain", "pair", {2, 2}, 0, false, false, {{144, 100, kRed}, {176, 100, kBlue}, {160, 125, kBackground8}, {160, 52, kBackground8}}},
-      {"flipX", "pair", {2, 2}, 0, true, false, {{144, 100, kBlue}, {176, 100, kRed}, {160, 125, kBackground8}}},
+      {"plain",
+       "pair",
+       {2, 2},
+       0,
+       false,
+       false,
+       {{144, 100, kRed}, {176, 100, kBlue}, {160, 125, kBackground8}, {160, 52, kBackground8}}},
+      {"flipX",
+       "pair",
+       {2, 2},
+       0,
+       true,
+       false,
+       {{144, 100, kBlue}, {176, 100, kRed}, {160, 125, kBackground8}}},
       {"negative scale", "pair", {-2, 2}, 0, false, false, {{144, 100, kBlue}, {176, 100, kRed}}},
-      {"flipY hangs below", "pair", {2, 2}, 0, false, true, {{144, 140, kRed}, {176, 140, kBlue}, {144, 100, kBackground8}}},
-      {"turned 90 ccw", "pair", {2, 2}, 90, false, false, {{128, 136, kRed}, {128, 104, kBlue}, {176, 100, kBackground8}, {144, 80, kBackground8}}},
-      {"turned 180", "pair", {2, 2}, 180, false, false, {{144, 140, kBlue}, {176, 140, kRed}, {160, 100, kBackground8}}},
-      {"corner", "corner", {2, 2}, 0, false, false, {{176, 100, kRed}, {208, 100, kBlue}, {150, 100, kBackground8}}},
-      {"corner flipX", "corner", {2, 2}, 0, true, false, {{112, 100, kBlue}, {144, 100, kRed}, {170, 100, kBackground8}}},
-      {"corner turned 90 ccw", "corner", {2, 2}, 90, false, false, {{128, 104, kRed}, {128, 72, kBlue}, {128, 130, kBackground8}, {170, 100, kBackground8}}},
+      {"flipY hangs below",
+       "pair",
+       {2, 2},
+       0,
+       false,
+       true,
+       {{144, 140, kRed}, {176, 140, kBlue}, {144, 100, kBackground8}}},
+      {"turned 90 ccw",
+       "pair",
+       {2, 2},
+       90,
+       false,
+       false,
+       {{128, 136, kRed}, {128, 104, kBlue}, {176, 100, kBackground8}, {144, 80, kBackground8}}},
+      {"turned 180",
+       "pair",
+       {2, 2},
+       180,
+       false,
+       false,
+       {{144, 140, kBlue}, {176, 140, kRed}, {160, 100, kBackground8}}},
+      {"corner",
+       "corner",
+       {2, 2},
+       0,
+       false,
+       false,
+       {{176, 100, kRed}, {208, 100, kBlue}, {150, 100, kBackground8}}},
+      {"corner flipX",
+       "corner",
+       {2, 2},
+       0,
+       true,
+       false,
+       {{112, 100, kBlue}, {144, 100, kRed}, {170, 100, kBackground8}}},
+      {"corner turned 90 ccw",
+       "corner",
+       {2, 2},
+       90,
+       false,
+       false,
+       {{128, 104, kRed}, {128, 72, kBlue}, {128, 130, kBackground8}, {170, 100, kBackground8}}},
   };
   engine::ScreenCapture capture;
   for (const Case& c : cases) {
@@ -55,8 +102,8 @@ TEST_F(SpriteDrawTest, PivotMirrorAndRotation) {
     const engine::Image& frame = capture.Read(display_.Renderer());
     for (const Probe& p : c.probes)
       EXPECT_TRUE(render_test::Near(frame.At(p.x, p.y), p.expected, 8))
-          << c.name << " at " << p.x << "," << p.y << ": " << int(frame.At(p.x, p.y).r) << " " << int(frame.At(p.x, p.y).g)
-          << " " << int(frame.At(p.x, p.y).b);
+          << c.name << " at " << p.x << "," << p.y << ": " << int(frame.At(p.x, p.y).r) << " "
+          << int(frame.At(p.x, p.y).g) << " " << int(frame.At(p.x, p.y).b);
     renderer_.EndFrame();
   }
 }
@@ -95,7 +142,8 @@ TEST_F(SpriteDrawTest, FarOffAndNanShapesDrawNothing) {
   engine::ScreenCapture capture;
   const engine::Image& frame = capture.Read(display_.Renderer());
   for (int y = 0; y < frame.height; y += 7)
-    for (int x = 0; x < frame.width; x += 7) ASSERT_EQ(frame.At(x, y), kBackground8) << x << "," << y;
+    for (int x = 0; x < frame.width; x += 7)
+      ASSERT_EQ(frame.At(x, y), kBackground8) << x << "," << y;
   renderer_.EndFrame();
 }
 

@@ -1,9 +1,8 @@
-#include "RenderFixture.h"
+#include <string>
 
+#include "RenderFixture.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/SpriteSheetCache.h"
-
-#include <string>
 
 namespace {
 
@@ -48,49 +47,92 @@ TEST_F(SpriteSheetTest, FramesCarryRegionPivotAndScale) {
 // Every fault names the JSON file and says what is wrong with which frame.
 TEST_F(SpriteSheetTest, BadDescriptionsNameTheFileAndTheFault) {
   const std::string frame = R"({"name": "a", "rect": [0, 0, 8, 8]})";
-  struct Case { const char* name; std::string json; const char* words; } cases[] = {
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* words;
+  } cases[] = {
       {"syntax", "{\"image\": \"test.png\",\n \"frames\": [", "line 2"},
-      {"number past a double", "{\"image\": \"test.png\", \"pixelsPerUnit\": 1e999}", "number overflow parsing '1e999'"},
+      {"number past a double", "{\"image\": \"test.png\", \"pixelsPerUnit\": 1e999}",
+       "number overflow parsing '1e999'"},
       {"not an object", "[1, 2]", "top level must be an object"},
       {"no image", "{\"frames\": [" + frame + "]}", "\"image\" must name the PNG"},
-      {"image missing", "{\"image\": \"gone.png\", \"frames\": [" + frame + "]}", "gone.png' not found"},
-      {"image outside", "{\"image\": \"../test.png\", \"frames\": [" + frame + "]}", "leaves the sheet's folder"},
-      {"absolute image", "{\"image\": \"/tmp/test.png\", \"frames\": [" + frame + "]}", "must be relative"},
-      {"no frames", R"({"image": "test.png", "frames": []})", "\"frames\" must be a non-empty array"},
-      {"nameless frame", R"({"image": "test.png", "frames": [{"rect": [0, 0, 8, 8]}]})", "frames[0] must be an object with a \"name\""},
-      {"no rect", R"({"image": "test.png", "frames": [{"name": "a"}]})", "frames[0] 'a' has no \"rect\""},
-      {"rect of text", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, "8", 8]}]})", "frames[0] 'a' \"rect\" must be four integers"},
-      {"rect outside", R"({"image": "test.png", "frames": [{"name": "a", "rect": [20, 0, 16, 32]}]})", "outside the 32x32 image"},
-      {"huge rect", R"({"image": "test.png", "frames": [{"name": "a", "rect": [2147483000, 0, 2000, 8]}]})", "frames[0] 'a' \"rect\" must be four integers"},
-      {"vast rect", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 18446744073709551615, 8]}]})", "\"rect\" must be four integers"},
-      {"negative rect", R"({"image": "test.png", "frames": [{"name": "a", "rect": [-4, 0, 8, 8]}]})", "is empty or outside"},
-      {"empty rect", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 0, 8]}]})", "is empty or outside"},
-      {"twice", "{\"image\": \"test.png\", \"frames\": [" + frame + ", " + frame + "]}", "frames[1] 'a': a frame of that name comes earlier"},
-      {"bad pivot", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "pivot": [1]}]})", "frames[0] 'a' \"pivot\" must be two numbers"},
-      {"border of text", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [1, 1, "1", 1]}]})", "frames[0] 'a' \"border\" must be four integers"},
-      {"negative border", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [1, -1, 1, 1]}]})", "of 0 or more"},
-      {"border too wide", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 1, 4, 1]}]})", "wider or taller than the frame"},
-      {"far pivot", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "pivot": [0.5, 1e30]}]})", "frames[0] 'a' \"pivot\" [0.5, 1e+30] is more than 64 frames away"},
-      {"zero scale", "{\"image\": \"test.png\", \"pixelsPerUnit\": 0, \"frames\": [" + frame + "]}", "\"pixelsPerUnit\" must be above 0"},
-      {"text scale", "{\"image\": \"test.png\", \"pixelsPerUnit\": \"64\", \"frames\": [" + frame + "]}", "\"pixelsPerUnit\" must be a number"},
+      {"image missing", "{\"image\": \"gone.png\", \"frames\": [" + frame + "]}",
+       "gone.png' not found"},
+      {"image outside", "{\"image\": \"../test.png\", \"frames\": [" + frame + "]}",
+       "leaves the sheet's folder"},
+      {"absolute image", "{\"image\": \"/tmp/test.png\", \"frames\": [" + frame + "]}",
+       "must be relative"},
+      {"no frames", R"({"image": "test.png", "frames": []})",
+       "\"frames\" must be a non-empty array"},
+      {"nameless frame", R"({"image": "test.png", "frames": [{"rect": [0, 0, 8, 8]}]})",
+       "frames[0] must be an object with a \"name\""},
+      {"no rect", R"({"image": "test.png", "frames": [{"name": "a"}]})",
+       "frames[0] 'a' has no \"rect\""},
+      {"rect of text",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, "8", 8]}]})",
+       "frames[0] 'a' \"rect\" must be four integers"},
+      {"rect outside",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [20, 0, 16, 32]}]})",
+       "outside the 32x32 image"},
+      {"huge rect",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [2147483000, 0, 2000, 8]}]})",
+       "frames[0] 'a' \"rect\" must be four integers"},
+      {"vast rect",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 18446744073709551615, 8]}]})",
+       "\"rect\" must be four integers"},
+      {"negative rect",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [-4, 0, 8, 8]}]})",
+       "is empty or outside"},
+      {"empty rect", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 0, 8]}]})",
+       "is empty or outside"},
+      {"twice", "{\"image\": \"test.png\", \"frames\": [" + frame + ", " + frame + "]}",
+       "frames[1] 'a': a frame of that name comes earlier"},
+      {"bad pivot",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "pivot": [1]}]})",
+       "frames[0] 'a' \"pivot\" must be two numbers"},
+      {"border of text",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [1, 1, "1", 1]}]})",
+       "frames[0] 'a' \"border\" must be four integers"},
+      {"negative border",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [1, -1, 1, 1]}]})",
+       "of 0 or more"},
+      {"border too wide",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 1, 4, 1]}]})",
+       "wider or taller than the frame"},
+      {"far pivot",
+       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 8, 8], "pivot": [0.5, 1e30]}]})",
+       "frames[0] 'a' \"pivot\" [0.5, 1e+30] is more than 64 frames away"},
+      {"zero scale", "{\"image\": \"test.png\", \"pixelsPerUnit\": 0, \"frames\": [" + frame + "]}",
+       "\"pixelsPerUnit\" must be above 0"},
+      {"text scale",
+       "{\"image\": \"test.png\", \"pixelsPerUnit\": \"64\", \"frames\": [" + frame + "]}",
+       "\"pixelsPerUnit\" must be a number"},
   };
   for (const Case& c : cases) {
     const auto file = folder_ / "bad.json";
     render_test::WriteText(file, c.json);
     const std::string what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), file); });
-    EXPECT_NE(what.find("sprite sheet '" + file.string() + "'"), std::string::npos) << c.name << ": " << what;
+    EXPECT_NE(what.find("sprite sheet '" + file.string() + "'"), std::string::npos)
+        << c.name << ": " << what;
     EXPECT_NE(what.find(c.words), std::string::npos) << c.name << ": " << what;
   }
 }
 
 TEST_F(SpriteSheetTest, MissingFilesAndDamagedImagesAreNamed) {
-  std::string what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "absent.json"); });
-  EXPECT_NE(what.find((folder_ / "absent.json").string() + "' not found"), std::string::npos) << what;
+  std::string what =
+      ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "absent.json"); });
+  EXPECT_NE(what.find((folder_ / "absent.json").string() + "' not found"), std::string::npos)
+      << what;
 
   render_test::WriteText(folder_ / "damaged.png", "\x89PNG\r\n\x1a\n but then nothing");
-  render_test::WriteText(folder_ / "damaged.json", R"({"image": "damaged.png", "frames": [{"name": "a", "rect": [0, 0, 1, 1]}]})");
+  render_test::WriteText(
+      folder_ / "damaged.json",
+      R"({"image": "damaged.png", "frames": [{"name": "a", "rect": [0, 0, 1, 1]}]})");
   what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "damaged.json"); });
-  EXPECT_NE(what.find("cannot read image '" + (folder_ / "damaged.png").string() + "'"), std::string::npos) << what;
+  EXPECT_NE(what.find("cannot read image '" + (folder_ / "damaged.png").string() + "'"),
+            std::string::npos)
+      << what;
 }
 
 TEST_F(SpriteSheetTest, CacheLoadsOnceByNameAndRetriesAFailedLoad) {
@@ -98,14 +140,17 @@ TEST_F(SpriteSheetTest, CacheLoadsOnceByNameAndRetriesAFailedLoad) {
   const SpriteSheet& first = cache.Get("test");
   EXPECT_EQ(&cache.Get("test"), &first);
   EXPECT_EQ(&cache.FindSprite("test/red"), first.Find("red"));
-  EXPECT_NE(ErrorOf([&] { cache.FindSprite("test/nope"); }).find("has no frame 'nope'"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { cache.FindSprite("test/nope"); }).find("has no frame 'nope'"),
+            std::string::npos);
   for (const char* name : {"", "..", "../test", "sub/test", "test/"})
     EXPECT_THROW(cache.Get(name), std::invalid_argument) << "'" << name << "'";
   EXPECT_THROW(cache.FindSprite("test"), std::invalid_argument) << "no frame part";
 
   render_test::WriteText(folder_ / "late.json", "{");
   EXPECT_THROW(cache.Get("late"), std::runtime_error);
-  render_test::WriteText(folder_ / "late.json", R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 4, 4]}]})");
+  render_test::WriteText(
+      folder_ / "late.json",
+      R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 4, 4]}]})");
   EXPECT_EQ(cache.Get("late").Sprites().size(), 1u) << "the fixed file loads";
 }
 

@@ -1,12 +1,11 @@
-#include "engine/storage/DataFolder.h"
+#include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <optional>
-
 #include "TempFolder.h"
+#include "engine/storage/DataFolder.h"
 
 namespace {
 
@@ -17,12 +16,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -55,7 +58,8 @@ TEST_F(DataFolderTest, DefaultsToXdgDataHomeThenHome) {
     engine::SetDataFolder({});
     EXPECT_EQ(engine::DataFolder(), folder_ / "xdg" / "zandrel");
   }
-  const std::pair<const char*, const char*> fallbacks[] = {{"unset", nullptr}, {"relative", "relative/dir"}};
+  const std::pair<const char*, const char*> fallbacks[] = {{"unset", nullptr},
+                                                           {"relative", "relative/dir"}};
   for (const auto& [name, value] : fallbacks) {
     SCOPED_TRACE(name);
     ScopedEnv data("XDG_DATA_HOME", value);
@@ -72,7 +76,8 @@ TEST_F(DataFolderTest, AFileInTheWayIsAClearError) {
     engine::DataFolder();
     ADD_FAILURE() << "a file was accepted as the data folder";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find((folder_ / "taken").string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find((folder_ / "taken").string()), std::string::npos)
+        << e.what();
   }
 }
 
@@ -95,7 +100,8 @@ TEST_F(DataFolderTest, SharedPicturesGoToTheChosenDataFolderElseToTheUsersPictur
     ScopedEnv xdg("XDG_PICTURES_DIR", pictures.c_str());
     EXPECT_EQ(engine::PicturesFolder(), pictures / "Zandrel");
     engine::SetDataFolder(folder_.path() / "chosen");
-    EXPECT_EQ(engine::PicturesFolder(), folder_.path() / "chosen" / "screenshots");  // test runs stay inside
+    EXPECT_EQ(engine::PicturesFolder(),
+              folder_.path() / "chosen" / "screenshots");  // test runs stay inside
   }
   EXPECT_TRUE(fs::is_directory(folder_.path() / "chosen" / "screenshots"));
 }

@@ -1,13 +1,12 @@
-#include "engine/storage/Preferences.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
 
 namespace {
 
@@ -45,9 +44,12 @@ TEST_F(PreferencesTest, ValuesAndAwkwardKeysRoundTrip) {
       std::visit(
           [&, &key = key](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) prefs.SetInt(key, v);
-            else if constexpr (std::is_same_v<T, float>) prefs.SetFloat(key, v);
-            else prefs.SetString(key, v);
+            if constexpr (std::is_same_v<T, int>)
+              prefs.SetInt(key, v);
+            else if constexpr (std::is_same_v<T, float>)
+              prefs.SetFloat(key, v);
+            else
+              prefs.SetString(key, v);
           },
           value);
     }
@@ -84,7 +86,8 @@ TEST_F(PreferencesTest, GettersFallBackOnMissingKeyOrOtherType) {
 }
 
 TEST_F(PreferencesTest, ReadsHandEditedFiles) {
-  WriteBytes(path_, Text("# edited by hand\r\n\r\nint BGMMute 1\r\nfloat BGMVol 0.25\nstring Name a b\n"));
+  WriteBytes(path_,
+             Text("# edited by hand\r\n\r\nint BGMMute 1\r\nfloat BGMVol 0.25\nstring Name a b\n"));
   engine::LogCapture log;
   Preferences prefs(path_);
   EXPECT_EQ(prefs.GetInt("BGMMute"), 1);
@@ -138,7 +141,9 @@ TEST_F(PreferencesTest, SaveReplacesTheFileWhole) {
   prefs.Save();
   EXPECT_EQ(Preferences(path_).GetFloat("BGMVol"), 0.75f);
   // Only the file itself is left: no temporary files beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(PreferencesTest, DefaultFollowsTheDataFolder) {

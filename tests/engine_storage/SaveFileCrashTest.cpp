@@ -1,13 +1,13 @@
 // A writer that syncs in a loop is killed at random instants; the file must always read, and never
 // hold less than what the writer had reported as synced.
+#include <climits>
+#include <random>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <climits>
-#include <random>
 
 #include "TempFolder.h"
 #include "engine/storage/SaveFile.h"
@@ -20,7 +20,8 @@ using engine::SaveFileError;
 constexpr std::uint32_t kIterations = 2;
 constexpr const char* kPassword = "crash test";
 constexpr int kRounds = 300;
-constexpr std::int32_t kBackupEvery = 3;  // the game backs up after each sync; every few stresses both paths
+constexpr std::int32_t kBackupEvery =
+    3;  // the game backs up after each sync; every few stresses both paths
 
 // The child: does what the game does on every pause, reporting each value once Sync returned.
 [[noreturn]] void RunWriter(const std::filesystem::path& path, int reportFd) {
@@ -82,7 +83,8 @@ TEST(SaveFileCrashTest, KilledWriterLeavesAWholeFileNeverOlderThanReported) {
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own, exit code " << WEXITSTATUS(status);
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "the writer failed on its own, exit code " << WEXITSTATUS(status);
     while (ReadReport(fds[0], lastReported)) {
     }
     ::close(fds[0]);

@@ -1,12 +1,11 @@
-#include "engine/storage/SaveFile.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include <gtest/gtest.h>
+
 #include "TempFolder.h"
+#include "engine/storage/SaveFile.h"
 
 namespace {
 
@@ -27,7 +26,9 @@ constexpr std::size_t kHeaderBytes = 42;
 
 class SaveFileTest : public ::testing::Test {
  protected:
-  SaveFile Open(const std::string& password = kPassword) { return SaveFile(path_, password, kIterations); }
+  SaveFile Open(const std::string& password = kPassword) {
+    return SaveFile(path_, password, kIterations);
+  }
 
   // A file holding {"MaxScore": 1234, "MusicOn": false}.
   void WriteSample() {
@@ -51,10 +52,21 @@ std::uint32_t Bits(float f) {
 
 TEST_F(SaveFileTest, EveryValueTypeRoundTripsExactly) {
   const std::vector<Value> cases = {
-      std::int32_t{0}, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-      std::int32_t{-1}, true, false, 0.1f, -0.0f, std::numeric_limits<float>::infinity(),
-      std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::quiet_NaN(),
-      std::string(), std::string("¡Récord! ñ"), std::string("nul\0inside", 10), std::string(70000, 'x'),
+      std::int32_t{0},
+      std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max(),
+      std::int32_t{-1},
+      true,
+      false,
+      0.1f,
+      -0.0f,
+      std::numeric_limits<float>::infinity(),
+      std::numeric_limits<float>::denorm_min(),
+      std::numeric_limits<float>::quiet_NaN(),
+      std::string(),
+      std::string("¡Récord! ñ"),
+      std::string("nul\0inside", 10),
+      std::string(70000, 'x'),
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE("case " + std::to_string(i));
@@ -71,8 +83,10 @@ TEST_F(SaveFileTest, EveryValueTypeRoundTripsExactly) {
         [&](const auto& expected) {
           using T = std::decay_t<decltype(expected)>;
           const T got = reader.Get<T>(key);
-          if constexpr (std::is_same_v<T, float>) EXPECT_EQ(Bits(got), Bits(expected));
-          else EXPECT_EQ(got, expected);
+          if constexpr (std::is_same_v<T, float>)
+            EXPECT_EQ(Bits(got), Bits(expected));
+          else
+            EXPECT_EQ(got, expected);
         },
         cases[i]);
   }
@@ -95,7 +109,8 @@ TEST_F(SaveFileTest, FileHoldsNoPlaintextAndIsPrivate) {
   EXPECT_FALSE(contains("VisibleStringValue", 18));
   EXPECT_FALSE(contains(kPassword, std::strlen(kPassword)));
   EXPECT_FALSE(contains(&number, sizeof number));
-  EXPECT_EQ(engine_test::UserPerms(path_), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(engine_test::UserPerms(path_),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(SaveFileTest, EachWriteHasAFreshNonceAndKeepsTheSalt) {
@@ -105,14 +120,17 @@ TEST_F(SaveFileTest, EachWriteHasAFreshNonceAndKeepsTheSalt) {
   const std::vector<std::uint8_t> first = ReadBytes(path_);
   file.Sync();
   const std::vector<std::uint8_t> second = ReadBytes(path_);
-  EXPECT_TRUE(std::equal(first.begin() + kSaltAt, first.begin() + kNonceAt, second.begin() + kSaltAt));
-  EXPECT_FALSE(std::equal(first.begin() + kNonceAt, first.begin() + kHeaderBytes, second.begin() + kNonceAt));
+  EXPECT_TRUE(
+      std::equal(first.begin() + kSaltAt, first.begin() + kNonceAt, second.begin() + kSaltAt));
+  EXPECT_FALSE(std::equal(first.begin() + kNonceAt, first.begin() + kHeaderBytes,
+                          second.begin() + kNonceAt));
 
   SaveFile other(folder_ / "other.sav", kPassword, kIterations);
   other.Set<std::int32_t>("MaxScore", 1);
   other.Sync();
   const std::vector<std::uint8_t> third = ReadBytes(folder_ / "other.sav");
-  EXPECT_FALSE(std::equal(first.begin() + kSaltAt, first.begin() + kNonceAt, third.begin() + kSaltAt));
+  EXPECT_FALSE(
+      std::equal(first.begin() + kSaltAt, first.begin() + kNonceAt, third.begin() + kSaltAt));
 }
 
 TEST_F(SaveFileTest, FileKeepsItsOwnIterationCount) {
@@ -141,7 +159,8 @@ TEST_F(SaveFileTest, DamagedOrForeignFilesRaiseAndKeepMemory) {
       {"magic", [](auto& b) { b[0] ^= 1; }, "not a save file"},
       {"version", [](auto& b) { b[8] ^= 2; }, "format version"},
       {"iteration count", [](auto& b) { b[kIterationsAt] ^= 1; }, "cannot be decrypted"},
-      {"huge iteration count", [](auto& b) { b[kIterationsAt + 3] = 0xff; }, "key derivation count"},
+      {"huge iteration count", [](auto& b) { b[kIterationsAt + 3] = 0xff; },
+       "key derivation count"},
       {"salt", [](auto& b) { b[kSaltAt + 5] ^= 0x80; }, "cannot be decrypted"},
       {"nonce", [](auto& b) { b[kNonceAt] ^= 1; }, "cannot be decrypted"},
       {"ciphertext", [](auto& b) { b[kHeaderBytes + 3] ^= 1; }, "cannot be decrypted"},
@@ -200,7 +219,8 @@ TEST_F(SaveFileTest, GetOfMissingKeyOrOtherTypeFallsBackOrThrows) {
     file.Get<std::int32_t>("MusicOn");
     ADD_FAILURE() << "wrong type accepted";
   } catch (const SaveFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"MusicOn\" holds a bool, not an int"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"MusicOn\" holds a bool, not an int"), std::string::npos)
+        << e.what();
   }
   EXPECT_THROW(file.Get<float>("Missing"), SaveFileError);
 }

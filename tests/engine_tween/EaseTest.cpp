@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "engine/tween/Ease.h"
 
@@ -9,7 +9,8 @@ namespace {
 using engine::Ease;
 using engine::Evaluate;
 
-constexpr Ease kAll[] = {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InBack, Ease::OutBack};
+constexpr Ease kAll[] = {Ease::Linear,    Ease::InQuad, Ease::OutQuad,
+                         Ease::InOutQuad, Ease::InBack, Ease::OutBack};
 
 TEST(EaseTest, EndPointsAreExactAndOutsideValuesClamp) {
   for (Ease e : kAll) {
@@ -29,8 +30,9 @@ struct Sample {
 
 TEST(EaseTest, CurvesMatchTheirFormulas) {
   const Sample samples[] = {
-      {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::OutQuad, 0.25f, 0.4375f},   {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},
+      {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},      {Ease::OutQuad, 0.25f, 0.4375f},
+      {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},
       {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
   };
   for (const Sample& s : samples) {
@@ -46,8 +48,8 @@ TEST(EaseTest, BackCurvesOvershootByATenth) {
     lowest = std::min(lowest, Evaluate(Ease::InBack, t));
     highest = std::max(highest, Evaluate(Ease::OutBack, t));
   }
-  EXPECT_NEAR(lowest, -0.1f, 1e-3f);   // a back-in hide swells before it shrinks
-  EXPECT_NEAR(highest, 1.1f, 1e-3f);   // a back-out show passes its size before settling
+  EXPECT_NEAR(lowest, -0.1f, 1e-3f);  // a back-in hide swells before it shrinks
+  EXPECT_NEAR(highest, 1.1f, 1e-3f);  // a back-out show passes its size before settling
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "TweenFixture.h"
 #include "engine/core/Random.h"
@@ -79,7 +79,9 @@ TEST_F(ShakeTest, WithoutFadeOutEverySwingHasTheFullStrength) {
 // Walks right by a tenth of a unit every frame, as game code would.
 class Walker : public engine::Behaviour {
  public:
-  void Update() override { transform().SetLocalPosition(transform().localPosition() + Vector3{0.1f, 0, 0}); }
+  void Update() override {
+    transform().SetLocalPosition(transform().localPosition() + Vector3{0.1f, 0, 0});
+  }
 };
 
 TEST_F(ShakeTest, MovementByTheGameDuringAShakeIsKept) {

@@ -12,7 +12,8 @@ class TweenTest : public testing_support::WorldTest {
   // A tween of `value` that counts its completions.
   engine::TweenHandle TweenValue(float to, float duration) {
     return tweener()
-        .To(target, [this] { return value; }, [this](float v) { value = v; }, to, duration)
+        .To(
+            target, [this] { return value; }, [this](float v) { value = v; }, to, duration)
         .OnComplete([this] { ++completions; });
   }
 

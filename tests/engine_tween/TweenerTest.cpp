@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "TweenFixture.h"
 
@@ -22,7 +22,8 @@ TEST_P(FrameRateTest, ReachesItsValueExactlyAtItsDurationAndCompletesOnce) {
   world->time().fixedStep = 1.0f / static_cast<float>(rate);
   TweenValue(10, 0.5f).SetEase(Ease::Linear);
   Step(rate / 2 - 1);
-  EXPECT_NEAR(value, 10.0f * static_cast<float>(rate / 2 - 1) / static_cast<float>(rate / 2), 1e-4f);
+  EXPECT_NEAR(value, 10.0f * static_cast<float>(rate / 2 - 1) / static_cast<float>(rate / 2),
+              1e-4f);
   EXPECT_EQ(completions, 0);
   Step();
   EXPECT_EQ(value, 10.0f);
@@ -42,7 +43,8 @@ class Fader : public engine::Behaviour {
     if (calledAt >= 0) return;
     calledAt = engine::Time::time();
     engine::Tweener::Of(world())
-        .To(*this, [this] { return alpha; }, [this](float a) { alpha = a; }, 1.7f, 2)
+        .To(
+            *this, [this] { return alpha; }, [this](float a) { alpha = a; }, 1.7f, 2)
         .SetEase(Ease::Linear)
         .SetDelay(0.5f)
         .OnComplete([this] { completedAt = engine::Time::time(); });
@@ -88,7 +90,8 @@ TEST_F(TweenTest, UnscaledTweensRunWhileGameTimeTweensFreeze) {
   int unscaledCompletions = 0;
   TweenValue(1, 0.5f);
   tweener()
-      .To(target, [&] { return unscaledValue; }, [&](float v) { unscaledValue = v; }, 1, 0.5f)
+      .To(
+          target, [&] { return unscaledValue; }, [&](float v) { unscaledValue = v; }, 1, 0.5f)
       .SetUpdate()
       .OnComplete([&] { ++unscaledCompletions; });
   world->time().timeScale = 0;
@@ -154,16 +157,26 @@ class DestroyedTargetTest : public TweenTest, public testing::WithParamInterface
 TEST_P(DestroyedTargetTest, EndsSilently) {
   Probe& probe = target.AddComponent<Probe>();
   auto token = std::make_shared<engine::LifeToken>();
-  const engine::TweenTarget owner = GetParam() == Ending::DestroyComponent ? engine::TweenTarget(probe)
-                                    : GetParam() == Ending::TokenDies       ? engine::TweenTarget(token)
-                                                                            : engine::TweenTarget(target);
+  const engine::TweenTarget owner = GetParam() == Ending::DestroyComponent
+                                        ? engine::TweenTarget(probe)
+                                    : GetParam() == Ending::TokenDies ? engine::TweenTarget(token)
+                                                                      : engine::TweenTarget(target);
   int writes = 0;
-  tweener().To(owner, [] { return 0.0f; }, [&](float) { ++writes; }, 1, 1).OnComplete([&] { ++completions; });
+  tweener()
+      .To(
+          owner, [] { return 0.0f; }, [&](float) { ++writes; }, 1, 1)
+      .OnComplete([&] { ++completions; });
   Step(10);
   switch (GetParam()) {
-    case Ending::DestroyObject: world->Destroy(target); break;
-    case Ending::DestroyComponent: world->Destroy(probe); break;
-    case Ending::TokenDies: token->alive = false; break;
+    case Ending::DestroyObject:
+      world->Destroy(target);
+      break;
+    case Ending::DestroyComponent:
+      world->Destroy(probe);
+      break;
+    case Ending::TokenDies:
+      token->alive = false;
+      break;
   }
   Step();  // destruction takes effect at the end of this frame
   const int writesBefore = writes;
@@ -175,12 +188,14 @@ TEST_P(DestroyedTargetTest, EndsSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, DestroyedTargetTest,
-                         testing::Values(Ending::DestroyObject, Ending::DestroyComponent, Ending::TokenDies));
+                         testing::Values(Ending::DestroyObject, Ending::DestroyComponent,
+                                         Ending::TokenDies));
 
 TEST_F(TweenTest, AlphaKeepsTheColourAndIsNotClamped) {
   Color overlay{0.2f, 0.4f, 0.6f, 0};
   tweener()
-      .ToAlpha(target, [&] { return overlay; }, [&](Color c) { overlay = c; }, 1.7f, 2)
+      .ToAlpha(
+          target, [&] { return overlay; }, [&](Color c) { overlay = c; }, 1.7f, 2)
       .SetEase(Ease::Linear)
       .OnComplete([&] { ++completions; });
   Step(60);
@@ -194,7 +209,10 @@ TEST_F(TweenTest, AlphaKeepsTheColourAndIsNotClamped) {
 TEST_F(TweenTest, ColourAndPositionLandExactlyOnTheirTargets) {
   Color tint = Color::white();
   const Color goal{0.3f, 0.1f, 0.7f, 0.45f};
-  tweener().ToColor(target, [&] { return tint; }, [&](Color c) { tint = c; }, goal, 0.7f).SetEase(Ease::InOutQuad);
+  tweener()
+      .ToColor(
+          target, [&] { return tint; }, [&](Color c) { tint = c; }, goal, 0.7f)
+      .SetEase(Ease::InOutQuad);
   tweener().ToLocalPosition(target.transform(), {0.3f, -800.1f, 0.7f}, 0.7f).SetEase(Ease::OutBack);
   Step(21);
   EXPECT_NE(tint, goal);
@@ -226,14 +244,17 @@ TEST_F(TweenTest, ACallbackMayStartTheNextTween) {
 }
 
 TEST_F(TweenTest, ErrorsEndOnlyTheTweenThatRaisedThem) {
-  tweener().To(target, [] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1);
-  tweener().To(target, [] { return 0.0f; }, [](float) {}, 1, 0.5f).OnComplete([] {
-    throw std::runtime_error("callback broke");
-  });
+  tweener().To(
+      target, [] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1);
+  tweener()
+      .To(
+          target, [] { return 0.0f; }, [](float) {}, 1, 0.5f)
+      .OnComplete([] { throw std::runtime_error("callback broke"); });
   TweenValue(1, 0.5f);
   Step(30);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Exception in a float tween: setter broke"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Exception in the completion callback of a float tween: callback broke"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error, "Exception in the completion callback of a float tween: callback broke"));
   EXPECT_EQ(log.CountOf(LogLevel::Error), 2);  // the broken setter ran once, then its tween ended
   EXPECT_EQ(value, 1.0f);
   EXPECT_EQ(completions, 1);
@@ -241,7 +262,8 @@ TEST_F(TweenTest, ErrorsEndOnlyTheTweenThatRaisedThem) {
 }
 
 TEST_F(TweenTest, BadArgumentsAreRefused) {
-  EXPECT_THROW(tweener().To(std::shared_ptr<engine::LifeToken>(), [] { return 0.0f; }, [](float) {}, 1, 1),
+  EXPECT_THROW(tweener().To(
+                   std::shared_ptr<engine::LifeToken>(), [] { return 0.0f; }, [](float) {}, 1, 1),
                engine::MissingReferenceError);
   EXPECT_THROW(TweenValue(1, std::nanf("")), std::invalid_argument);
   EXPECT_THROW(TweenValue(1, 1).SetDelay(std::nanf("")), std::invalid_argument);

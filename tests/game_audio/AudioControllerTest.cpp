@@ -30,7 +30,8 @@ class AudioControllerTest : public testing_support::WorldTest {
   engine::AudioManager& manager() { return engine::AudioFacility::Instance()->manager(); }
   bool Warned(const std::string& part) const {
     for (const auto& e : log.entries())
-      if (e.level == engine::LogLevel::Warning && e.text.find(part) != std::string::npos) return true;
+      if (e.level == engine::LogLevel::Warning && e.text.find(part) != std::string::npos)
+        return true;
     return false;
   }
 };

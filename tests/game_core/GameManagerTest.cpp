@@ -53,8 +53,8 @@ TEST_F(GameManagerTest, EachStateSetsItsTimeScale) {
     float before, after;
   };
   GameManager& manager = Make();
-  for (const Case c : {Case{GameState::Waiting, 0, 1}, Case{GameState::Playing, 0, 1}, Case{GameState::Pause, 1, 0},
-                       Case{GameState::GameOver, 0.25f, 0.25f}}) {
+  for (const Case c : {Case{GameState::Waiting, 0, 1}, Case{GameState::Playing, 0, 1},
+                       Case{GameState::Pause, 1, 0}, Case{GameState::GameOver, 0.25f, 0.25f}}) {
     engine::Time::SetTimeScale(c.before);
     manager.SetState(c.state);
     EXPECT_EQ(manager.gameState, c.state);
@@ -84,8 +84,8 @@ struct HighscoreCase {
 };
 
 TEST_F(GameManagerTest, OnlyAPointAboveTheStoredBestIsANewHighscore) {
-  for (const HighscoreCase c : {HighscoreCase{std::nullopt, 1, true, 1}, HighscoreCase{3, 3, false, 3},
-                                HighscoreCase{3, 4, true, 4}}) {
+  for (const HighscoreCase c : {HighscoreCase{std::nullopt, 1, true, 1},
+                                HighscoreCase{3, 3, false, 3}, HighscoreCase{3, 4, true, 4}}) {
     Restart();
     if (c.storedBest) SaveManager::Instance().Save<std::int32_t>(SaveKeys::MaxScore, *c.storedBest);
     GameManager& manager = MakePlaying();

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "engine/core/data/Registry.h"
+#include "engine/core/scene/SceneManager.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/scene/SceneManager.h"
 #include "game/pooling/PoolKeys.h"
 #include "game/pooling/PoolManager.h"
 #include "game_services/GameFixture.h"
@@ -27,16 +27,20 @@ class PrefabPoolTest : public GameTest {
  protected:
   PrefabPoolTest() {
     engine::Registry::Get().Component<PlaceProbe>("PlaceProbe");
-    WriteAsset("templates/Spark.json", R"({"name": "Spark", "components": [{"type": "PlaceProbe"}]})");
+    WriteAsset("templates/Spark.json",
+               R"({"name": "Spark", "components": [{"type": "PlaceProbe"}]})");
   }
   // Loads a scene whose pool manager holds `entries` (a JSON list of PoolObject).
   PoolManager& Load(const std::string& entries) {
-    Scene("Pools", R"([{"name": "Pools", "components": [{"type": "PoolManager", "m_PoolsPrefabs": )" + entries + "}]}]");
+    Scene("Pools",
+          R"([{"name": "Pools", "components": [{"type": "PoolManager", "m_PoolsPrefabs": )" +
+              entries + "}]}]");
     world->scenes().LoadSceneNow("Pools");
     return *PoolManager::Instance();
   }
   PrefabPool& Sparks() {
-    return Load(R"([{"name": "sparks", "Prefab": "Spark", "PreloadedItems": 0}])").GetPrefabPool("sparks");
+    return Load(R"([{"name": "sparks", "Prefab": "Spark", "PreloadedItems": 0}])")
+        .GetPrefabPool("sparks");
   }
 };
 
@@ -118,7 +122,8 @@ TEST_F(PrefabPoolTest, TheConfiguredListSkipsEmptyNamesAndKeepsExistingPools) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "The pool name is empty or null"));
   EXPECT_TRUE(manager.initialized);
   ASSERT_EQ(manager.Pools.size(), 3u);
-  for (const char* key : {kameCharge, kameAttack, truck_explosion}) EXPECT_TRUE(manager.Pools.count(key)) << key;
+  for (const char* key : {kameCharge, kameAttack, truck_explosion})
+    EXPECT_TRUE(manager.Pools.count(key)) << key;
 
   PrefabPool* attack = &manager.GetPrefabPool(kameAttack);
   manager.Initialize();
@@ -128,7 +133,8 @@ TEST_F(PrefabPoolTest, TheConfiguredListSkipsEmptyNamesAndKeepsExistingPools) {
 }
 
 TEST_F(PrefabPoolTest, ANegativeSizeStopsTheRegistrationRun) {
-  PoolManager& manager = Load(R"([{"name": "a", "Prefab": "Spark"}, {"name": "b", "Prefab": "Spark", "PreloadedItems": -1},
+  PoolManager& manager = Load(
+      R"([{"name": "a", "Prefab": "Spark"}, {"name": "b", "Prefab": "Spark", "PreloadedItems": -1},
                                   {"name": "c", "Prefab": "Spark"}])");
   Step();
   EXPECT_TRUE(Logged(LogLevel::Error, "Pool size invalid"));
@@ -193,7 +199,8 @@ TEST_F(PoolPauseTest, PausingStopsTheBodiesOfHandedOutInstancesOnly) {
   auto waiting = crates.Spawn({3, 0, 0}, 0);
   crates.Despawn(waiting);
   manager.GetPrefabPool("plain").Spawn({0, 0, 0}, 0);  // no body: left alone
-  for (auto& crate : {moving, waiting}) crate->GetComponent<engine::Rigidbody2D>()->SetVelocity({2, 1});
+  for (auto& crate : {moving, waiting})
+    crate->GetComponent<engine::Rigidbody2D>()->SetVelocity({2, 1});
   manager.SetPausePrefabPool("no such pool", true);  // ignored
   EXPECT_EQ(moving->GetComponent<engine::Rigidbody2D>()->velocity(), engine::Vector2(2, 1));
   manager.PauseAllPrefabPools(false);  // the flag changes nothing

@@ -20,7 +20,8 @@ class EagerProbe : public game::Singleton<EagerProbe> {
 };
 
 const char* const kTooMany =
-    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene "
+    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+    "Reopening the scene "
     "might fix it.";
 
 class SingletonTest : public GameTest {
@@ -72,7 +73,9 @@ TEST_F(SingletonTest, ACreationHookThatReadsInstanceGetsTheNewComponent) {
 }
 
 TEST_F(SingletonTest, TwoInstancesAreReportedOnceAndNoneIsCreated) {
-  Scene("Twice", R"([{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B", "components": [{"type": "Probe"}]}])");
+  Scene(
+      "Twice",
+      R"([{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B", "components": [{"type": "Probe"}]}])");
   world->scenes().LoadSceneNow("Twice");
   engine::Ref<Probe> first = Probe::Instance();
   EXPECT_EQ(Probe::Instance(), first);
@@ -87,7 +90,8 @@ TEST_F(SingletonTest, AfterQuitOnlyTheTypeThatGotTheNotificationReturnsNull) {
   ASSERT_TRUE(Probe::Instance());
   world->Quit();
   const std::string warning =
-      "[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - returning null.";
+      "[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again - "
+      "returning null.";
   EXPECT_FALSE(Probe::Instance());
   EXPECT_FALSE(Probe::Instance());
   EXPECT_EQ(log.CountOf(LogLevel::Warning), 2);

@@ -28,7 +28,11 @@ TEST_F(GroundTest, BorderWhileAtMostHalfOfTheDownwardRaysFindGround) {
   struct Case {
     float x;
     bool border, below;
-  } cases[] = {{39.0f, false, true}, {39.6f, false, true}, {40.0f, true, true}, {40.45f, true, true}, {40.6f, true, false}};
+  } cases[] = {{39.0f, false, true},
+               {39.6f, false, true},
+               {40.0f, true, true},
+               {40.45f, true, true},
+               {40.6f, true, false}};
   auto& hero = Hero({0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);

@@ -9,7 +9,8 @@ namespace {
 class LoadingTest : public MoverTest {};
 
 TEST_F(LoadingTest, AMoverComesFromDataWithItsParametersAndMasksByLayerName) {
-  auto text = std::make_shared<const std::string>(R"({"name": "hero", "layer": "Player", "position": [4, 1.5],
+  auto text = std::make_shared<const std::string>(
+      R"({"name": "hero", "layer": "Player", "position": [4, 1.5],
     "components": [
       {"type": "BoxCollider2D", "size": [1, 1]},
       {"type": "CharacterController2D", "PlatformMask": ["Ground"], "OneWayPlatformMask": ["OneWayPlatform"],
@@ -17,7 +18,8 @@ TEST_F(LoadingTest, AMoverComesFromDataWithItsParametersAndMasksByLayerName) {
        "DefaultParameters": {"Gravity": -30, "MaxVelocity": [5, 8], "SlopeAngleSpeedFactor": [[-45, 0.5], [0, 1], [45, 0.5]]}},
       {"type": "CharacterSurfaceModifier", "Friction": 0.25, "AddedForce": [1, 0]}]})");
   engine::Template tmpl("hero.json", text, nlohmann::json::parse(*text), "");
-  auto& hero = *tmpl.Build(*world, nullptr, nullptr, {}).GetComponent<game::CharacterController2D>();
+  auto& hero =
+      *tmpl.Build(*world, nullptr, nullptr, {}).GetComponent<game::CharacterController2D>();
   EXPECT_EQ(hero.PlatformMask, Layers({kGround, kOneWay}));
   EXPECT_EQ(hero.NumberOfVerticalRays, 6);
   EXPECT_FLOAT_EQ(hero.RayOffset, 0.04f);

@@ -27,7 +27,9 @@ class MoverTest : public testing_support::WorldTest {
       Step();
     }
   }
-  static Vector3 Where(const game::CharacterController2D& mover) { return mover.transform().position(); }
+  static Vector3 Where(const game::CharacterController2D& mover) {
+    return mover.transform().position();
+  }
 
   Street street;
 };

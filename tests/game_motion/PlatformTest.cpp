@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "MoverFixture.h"
 #include "engine/core/Time.h"
@@ -125,7 +125,9 @@ TEST_F(PlatformTest, AHeightThatCannotBeReachedAddsNoUpwardSpeed) {
   EXPECT_TRUE(std::isfinite(Where(hero).y));
   EXPECT_TRUE(hero.State().IsGrounded());
   EXPECT_EQ(log.CountOf(engine::LogLevel::Warning), 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CharacterSurfaceModifier on 'zone' cannot lift 'hero' by -1 units against gravity -15"));
+  EXPECT_TRUE(log.Contains(
+      engine::LogLevel::Warning,
+      "CharacterSurfaceModifier on 'zone' cannot lift 'hero' by -1 units against gravity -15"));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ CharacterControllerState Everything() {
   s.BelowSlopeAngle = 30;
   s.SlopeAngleOK = s.OnAMovingPlatform = s.OnAOneSidePlatform = true;
   s.IsFalling = false;
-  s.WasGroundedLastFrame = s.WasTouchingTheCeilingLastFrame = s.JustGotGrounded = s.UsingConstantMovement = true;
+  s.WasGroundedLastFrame = s.WasTouchingTheCeilingLastFrame = s.JustGotGrounded =
+      s.UsingConstantMovement = true;
   return s;
 }
 
@@ -36,13 +37,15 @@ TEST(CharacterControllerStateTest, ResetClearsTheSideAndCeilingFactsAndKeepsTheG
   EXPECT_TRUE(s.IsOnBorder);
   EXPECT_EQ(s.BelowSlopeAngle, 30);
   EXPECT_TRUE(s.OnAMovingPlatform && s.OnAOneSidePlatform && s.WasGroundedLastFrame &&
-              s.WasTouchingTheCeilingLastFrame && s.IsCrouched && s.IsCompletelyCrouched && s.UsingConstantMovement);
+              s.WasTouchingTheCeilingLastFrame && s.IsCrouched && s.IsCompletelyCrouched &&
+              s.UsingConstantMovement);
 }
 
 TEST(CharacterControllerStateTest, AnyOfTheFourContactsCountsAsACollision) {
   using Flag = bool CharacterControllerState::*;
-  for (Flag flag : {&CharacterControllerState::IsCollidingRight, &CharacterControllerState::IsCollidingLeft,
-                    &CharacterControllerState::IsCollidingAbove, &CharacterControllerState::IsCollidingBelow}) {
+  for (Flag flag :
+       {&CharacterControllerState::IsCollidingRight, &CharacterControllerState::IsCollidingLeft,
+        &CharacterControllerState::IsCollidingAbove, &CharacterControllerState::IsCollidingBelow}) {
     CharacterControllerState s;
     EXPECT_FALSE(s.HasCollisions());
     s.*flag = true;
@@ -51,7 +54,8 @@ TEST(CharacterControllerStateTest, AnyOfTheFourContactsCountsAsACollision) {
   CharacterControllerState s;
   s.IsCollidingBelow = true;
   s.LateralLeftSlopeAngle = 12.5f;
-  EXPECT_EQ(s.ToString(), "(controller: r:false l:false a:false b:true down-slope:12.5 up-slope:0 angle: 0");
+  EXPECT_EQ(s.ToString(),
+            "(controller: r:false l:false a:false b:true down-slope:12.5 up-slope:0 angle: 0");
 }
 
 TEST(LayerMaskUtilsTest, ComparesTheLayerModulo32) {

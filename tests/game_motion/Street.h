@@ -54,8 +54,8 @@ struct Street {
   TestPlatform* platform;
 };
 
-inline engine::GameObject& Block(engine::World& world, const std::string& name, Vector2 center, Vector2 size, int layer,
-                                 bool trigger = false) {
+inline engine::GameObject& Block(engine::World& world, const std::string& name, Vector2 center,
+                                 Vector2 size, int layer, bool trigger = false) {
   engine::GameObject& o = world.CreateGameObject(name);
   o.SetLayer(layer);
   o.transform().SetPosition(center);
@@ -74,16 +74,18 @@ inline Street BuildStreet(engine::World& world) {
   s.slope = &world.CreateGameObject("slope");
   s.slope->SetLayer(kGround);
   s.slope->AddComponent<engine::EdgeCollider2D>().SetPoints({{-12, 0}, {-18, 3.4641016f}});
-  s.pad = &Block(world, "pad", {12, 0.025f}, {2, 0.05f}, kGround, true).AddComponent<game::CharacterSurfaceModifier>();
+  s.pad = &Block(world, "pad", {12, 0.025f}, {2, 0.05f}, kGround, true)
+               .AddComponent<game::CharacterSurfaceModifier>();
   s.pad->Friction = 0.4f;
-  s.zone = &Block(world, "zone", {15, 0.5f}, {2, 1}, kZone, true).AddComponent<game::CharacterSurfaceModifier>();
+  s.zone = &Block(world, "zone", {15, 0.5f}, {2, 1}, kZone, true)
+                .AddComponent<game::CharacterSurfaceModifier>();
   s.platform = &Block(world, "platform", {20, 1}, {4, 0.5f}, kMoving).AddComponent<TestPlatform>();
   return s;
 }
 
 // A 1×1 character whose feet are at `feet`, on the player layer, with the street's masks.
-inline game::CharacterController2D& AddCharacter(engine::World& world, const std::string& name, Vector2 feet,
-                                                 Vector2 colliderOffset = {}) {
+inline game::CharacterController2D& AddCharacter(engine::World& world, const std::string& name,
+                                                 Vector2 feet, Vector2 colliderOffset = {}) {
   engine::GameObject& o = world.CreateGameObject(name);
   o.SetActive(false);  // the mover reads its masks when created: set them first
   o.SetLayer(kPlayer);

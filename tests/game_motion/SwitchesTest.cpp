@@ -21,9 +21,11 @@ TEST_F(SwitchesTest, TheCollisionSwitchesEditThePlatformMask) {
   } cases[] = {
       {"off", &game::CharacterController2D::CollisionsOff, {}},
       {"on", &game::CharacterController2D::CollisionsOn, all},
-      {"off with one-way", &game::CharacterController2D::CollisionsOffWithOneWayPlatforms, Layers({kGround, kCrate, kMoving})},
+      {"off with one-way", &game::CharacterController2D::CollisionsOffWithOneWayPlatforms,
+       Layers({kGround, kCrate, kMoving})},
       {"on again", &game::CharacterController2D::CollisionsOn, all},
-      {"off with moving", &game::CharacterController2D::CollisionsOffWithMovingPlatforms, Layers({kGround, kCrate, kOneWay})},
+      {"off with moving", &game::CharacterController2D::CollisionsOffWithMovingPlatforms,
+       Layers({kGround, kCrate, kOneWay})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,9 +62,10 @@ TEST_F(SwitchesTest, WithCollisionsOffTheCharacterFallsThroughTheFloorUntilTheyC
 
 TEST_F(SwitchesTest, ResizingKeepsTheFeetDownAndResettingRestoresTheOffset) {
   auto& hero = Hero({4, 0}, {0.2f, 0.1f});
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                           "The boxcollider for hero should have an x offset set to zero. Right now this may cause "
-                           "issues when you change direction close to a wall."));
+  EXPECT_TRUE(log.Contains(
+      engine::LogLevel::Warning,
+      "The boxcollider for hero should have an x offset set to zero. Right now this may cause "
+      "issues when you change direction close to a wall."));
   Step(3);
   EXPECT_TRUE(hero.CanGoBackToOriginalSize());
   hero.ResizeCollider({1, 0.5f});
@@ -115,8 +118,9 @@ TEST_F(SwitchesTest, ThePausedSpeedStaysAsItWas) {
 TEST_F(SwitchesTest, AMoverWithoutABoxColliderSaysSoAndStaysPut) {
   engine::GameObject& o = world->CreateGameObject("ghost");
   auto& mover = o.AddComponent<game::CharacterController2D>();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "CharacterController2D on 'ghost' needs a BoxCollider2D on its object; it will not move"));
+  EXPECT_TRUE(log.Contains(
+      engine::LogLevel::Error,
+      "CharacterController2D on 'ghost' needs a BoxCollider2D on its object; it will not move"));
   Step(5);
   EXPECT_EQ(Where(mover), Vector3());
 }
@@ -145,9 +149,10 @@ TEST_F(SwitchesTest, WithDebugLinesOnTheRaysAreDrawnUpToTheirHits) {
   debug.SetEnabled(true);
   hero.EveryFrame();
   const auto& lines = debug.Queued();
-  const bool reachesFloor = std::any_of(lines.begin(), lines.end(), [](const engine::DebugDraw::Line& l) {
-    return l.to.y == 0 && l.from.y > 0 && l.from.x == l.to.x;
-  });
+  const bool reachesFloor =
+      std::any_of(lines.begin(), lines.end(), [](const engine::DebugDraw::Line& l) {
+        return l.to.y == 0 && l.from.y > 0 && l.from.x == l.to.x;
+      });
   EXPECT_TRUE(reachesFloor);
   hero.DefaultParameters.DrawRaycastsGizmos = false;
   debug.SetEnabled(false);

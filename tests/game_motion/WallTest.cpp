@@ -41,7 +41,9 @@ TEST_F(WallTest, PushingIntoAWallStopsAtItAndClosesGapsSlowly) {
     EXPECT_NEAR(Where(hero).x - x, c.moved, 1e-5f);
     if (c.right || c.left) {
       EXPECT_NEAR(hero.Speed().x, c.moved / kDt, 1e-3f);
-      EXPECT_FLOAT_EQ(std::abs(c.right ? hero.State().LateralRightSlopeAngle : hero.State().LateralLeftSlopeAngle), 90);
+      EXPECT_FLOAT_EQ(std::abs(c.right ? hero.State().LateralRightSlopeAngle
+                                       : hero.State().LateralLeftSlopeAngle),
+                      90);
     }
     world->Destroy(hero.gameObject());
     Step();
@@ -52,7 +54,8 @@ TEST_F(WallTest, PushesLooseBodiesButNotKinematicOnes) {
   struct Case {
     engine::RigidbodyType2D type;
     Vector2 velocity;
-  } cases[] = {{engine::RigidbodyType2D::Dynamic, {2, 0}}, {engine::RigidbodyType2D::Kinematic, {0, 0}}};
+  } cases[] = {{engine::RigidbodyType2D::Dynamic, {2, 0}},
+               {engine::RigidbodyType2D::Kinematic, {0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     auto& crate = Crate({30, 0.5f}, c.type);

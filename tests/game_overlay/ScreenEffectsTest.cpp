@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "engine/tween/Tweener.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/ProjectSettings.h"
 #include "engine/core/scene/SceneManager.h"
+#include "engine/tween/Tweener.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/services/ScreenEffectsManager.h"
@@ -55,7 +55,8 @@ TEST_F(ScreenEffectsTest, ImmediateChangesHappenInTheCallAndCallBackBeforeReturn
 TEST_F(ScreenEffectsTest, AFadeOutTo17WaitsItsDelayThenRisesLinearlyAndCallsBackOnce) {
   manager().OverlayFadeTo(0, 0);
   int calls = 0;
-  manager().OverlayFadeTo(1.7f, 2, false, [&] { calls++; }, 0.5f);
+  manager().OverlayFadeTo(
+      1.7f, 2, false, [&] { calls++; }, 0.5f);
   Step(30);  // 0.5 s: the delay
   EXPECT_NEAR(alpha(), 0.0f, 1e-4);
   Step(60);  // 1 s into the change: half way
@@ -74,13 +75,15 @@ TEST_F(ScreenEffectsTest, UnderTimeScaleZeroOnlyUnscaledChangesGoOn) {
   manager().OverlayFadeTo(1, 0);
   engine::Time::SetTimeScale(0);
   bool scaledDone = false;
-  manager().OverlayFadeTo(0, 0.5f, false, [&] { scaledDone = true; }, 0);
+  manager().OverlayFadeTo(
+      0, 0.5f, false, [&] { scaledDone = true; }, 0);
   Step(60);
   EXPECT_FLOAT_EQ(alpha(), 1.0f);
   EXPECT_FALSE(scaledDone);
   engine::Tweener::Of(*world).Kill(*manager().overlayImage);
   bool unscaledDone = false;
-  manager().OverlayFadeTo(0, 0.5f, true, [&] { unscaledDone = true; }, 0);
+  manager().OverlayFadeTo(
+      0, 0.5f, true, [&] { unscaledDone = true; }, 0);
   Step(40);
   EXPECT_TRUE(unscaledDone);
   EXPECT_FLOAT_EQ(alpha(), 0.0f);

@@ -20,8 +20,9 @@ class GameTest : public testing_support::WorldTest {
     static const bool registered = (game::RegisterGameTypes(), true);
     (void)registered;
     UseTempAssets();
-    WriteAsset("resources/SaveConfig.json",
-               R"({"type": "SaveManagerConfig", "password": "test-password", "filename": "save", "iterations": 1})");
+    WriteAsset(
+        "resources/SaveConfig.json",
+        R"({"type": "SaveManagerConfig", "password": "test-password", "filename": "save", "iterations": 1})");
     data = testing_support::TempDir("data");
     engine::SetDataFolder(data);
   }

@@ -62,8 +62,10 @@ TEST_F(SaveManagerTest, ValuesRoundTripThroughTheEncryptedFileAndItsBackup) {
 }
 
 TEST_F(SaveManagerTest, KeysAreStoredUnderTheMemberNames) {
-  const std::vector<std::pair<SaveKeys, std::string>> cases = {
-      {SaveKeys::None, "None"}, {SaveKeys::MaxScore, "MaxScore"}, {SaveKeys::MusicOn, "MusicOn"}, {SaveKeys::FxOn, "FxOn"}};
+  const std::vector<std::pair<SaveKeys, std::string>> cases = {{SaveKeys::None, "None"},
+                                                               {SaveKeys::MaxScore, "MaxScore"},
+                                                               {SaveKeys::MusicOn, "MusicOn"},
+                                                               {SaveKeys::FxOn, "FxOn"}};
   SaveManager& store = SaveManager::Instance();
   for (const auto& [key, name] : cases) EXPECT_EQ(store.GetKeyString(key), name);
   EXPECT_THROW(store.GetKeyString(static_cast<SaveKeys>(9)), engine::KeyError);
@@ -80,7 +82,9 @@ TEST_F(SaveManagerTest, InstanceIsOneStoreThatSurvivesSceneLoads) {
 }
 
 TEST_F(SaveManagerTest, AStorePlacedInASceneRegistersItselfAndSurvivesLoads) {
-  Scene("WithStore", R"([{"name": "Store", "components": [{"type": "SaveManager", "saveConfig": "SaveConfig"}]}])");
+  Scene(
+      "WithStore",
+      R"([{"name": "Store", "components": [{"type": "SaveManager", "saveConfig": "SaveConfig"}]}])");
   Scene("Next", "[]");
   world->scenes().LoadSceneNow("WithStore");
   SaveManager& store = SaveManager::Instance();
@@ -112,7 +116,8 @@ TEST_P(UnreadableFileTest, FallsBackAndKeepsTheUnreadableFile) {
   Restart();
   SaveManager& store = SaveManager::Instance();
   EXPECT_EQ(store.Load<std::int32_t>(SaveKeys::MaxScore, 0), c.expected);
-  EXPECT_TRUE(Logged(LogLevel::Warning, DamagedFile().string())) << "the warning names where the file is kept";
+  EXPECT_TRUE(Logged(LogLevel::Warning, DamagedFile().string()))
+      << "the warning names where the file is kept";
   if (c.keepBackup && !c.damageBackup) {
     EXPECT_FALSE(std::filesystem::exists(BackupFile())) << "the backup has become the save file";
   }

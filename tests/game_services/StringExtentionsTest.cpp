@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
@@ -34,10 +34,12 @@ TEST(StringExtentionsTest, ExtendedToStringNamesTheHitObjects) {
   engine::GameObject& play = world.CreateGameObject("Play");
   engine::GameObject& gone = world.CreateGameObject("Gone");
   const std::vector<engine::RaycastResult> hits = {{&play, nullptr}, {&gone, nullptr}};
-  EXPECT_EQ(StringExtentions::ExtendedToString(hits), "List: { gameobject: Play , gameobject: Gone }");
+  EXPECT_EQ(StringExtentions::ExtendedToString(hits),
+            "List: { gameobject: Play , gameobject: Gone }");
   world.Destroy(gone);
   world.Step();
-  EXPECT_EQ(StringExtentions::ExtendedToString(hits), "List: { gameobject: Play , gameobject: null }");
+  EXPECT_EQ(StringExtentions::ExtendedToString(hits),
+            "List: { gameobject: Play , gameobject: null }");
   EXPECT_EQ(StringExtentions::ExtendedToString({}), "List: { }");
 }
 

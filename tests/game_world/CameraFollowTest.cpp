@@ -13,7 +13,8 @@ using game::CameraFollow;
 class CameraFollowTest : public testing_support::WorldTest {
  protected:
   // A player at `playerAt` and a follower at the origin with its camera on a child.
-  CameraFollow& Make(Vector3 playerAt, const game::CameraParameters& limits = {}, float smooth = 0.1f) {
+  CameraFollow& Make(Vector3 playerAt, const game::CameraParameters& limits = {},
+                     float smooth = 0.1f) {
     updates = 0;
     player = &world->CreateGameObject("Player");
     player->SetTag("Player");
@@ -36,7 +37,8 @@ class CameraFollowTest : public testing_support::WorldTest {
 
 TEST_F(CameraFollowTest, MeasuresTheVisibleEdgesOnceWhenCreated) {
   CameraFollow& f = Make({0, 0, 0});
-  const float halfWidth = 5.0f * 1280.0f / 720.0f;  // orthographic size 5 on the headless 16:9 screen
+  const float halfWidth =
+      5.0f * 1280.0f / 720.0f;  // orthographic size 5 on the headless 16:9 screen
   EXPECT_NEAR(f.rightLimitOffset, halfWidth, 1e-3);
   EXPECT_NEAR(f.leftLimitOffset, -halfWidth, 1e-3);
   EXPECT_EQ(CameraFollow::Instance.get(), &f);

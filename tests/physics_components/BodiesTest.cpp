@@ -25,7 +25,8 @@ TEST_F(BodiesTest, ADynamicBodyFallsOntoTheGroundAndMovesItsObject) {
   Step(120);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
   // Its collider went along: a ray finds the crate where the object is.
-  EXPECT_NEAR(engine::Physics2D::Raycast({0, 10}, {0, -1}, 20).point.y, crate->transform().position().y + 0.5f, 1e-4f);
+  EXPECT_NEAR(engine::Physics2D::Raycast({0, 10}, {0, -1}, 20).point.y,
+              crate->transform().position().y + 0.5f, 1e-4f);
   EXPECT_EQ(crate->GetComponent<engine::BoxCollider2D>()->attachedRigidbody().get(), body);
 }
 
@@ -50,7 +51,8 @@ TEST_F(BodiesTest, AChildColliderReportsItsAncestorsBody) {
   engine::GameObject& child = world->CreateGameObject("part", &crate->transform());
   auto& part = child.AddComponent<engine::BoxCollider2D>();
   EXPECT_EQ(part.attachedRigidbody().get(), body);
-  EXPECT_EQ(world->FindByPath("ground")->GetComponent<engine::BoxCollider2D>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(world->FindByPath("ground")->GetComponent<engine::BoxCollider2D>()->attachedRigidbody(),
+            nullptr);
 }
 
 TEST_F(BodiesTest, AKinematicBodyFollowsItsObject) {

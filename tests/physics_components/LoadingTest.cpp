@@ -22,7 +22,8 @@ class LoadingTest : public testing_support::WorldTest {
 };
 
 TEST_F(LoadingTest, CollidersAndBodiesComeFromData) {
-  engine::GameObject& crate = Build(R"({"name": "crate", "layer": "Ground", "position": [2, 3], "components": [
+  engine::GameObject& crate =
+      Build(R"({"name": "crate", "layer": "Ground", "position": [2, 3], "components": [
       {"type": "BoxCollider2D", "size": [2, 1], "offset": [0, 0.5], "isTrigger": true},
       {"type": "EdgeCollider2D", "points": [[0, 0], [2, 1]]},
       {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0.5, "velocity": [1, 0]}]})");
@@ -58,7 +59,8 @@ TEST_F(LoadingTest, AnEarlierMoveHandlerKeepsBeingCalled) {
   const int before = moves;
   box.transform().SetPosition({5, 0});
   EXPECT_EQ(moves, before + 1);
-  EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 0}), box.GetComponent<engine::BoxCollider2D>().get());
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 0}),
+            box.GetComponent<engine::BoxCollider2D>().get());
 }
 
 }  // namespace

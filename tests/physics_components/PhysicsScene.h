@@ -15,8 +15,9 @@ namespace physics_test {
 
 using engine::Vector2;
 
-inline engine::GameObject& Box(engine::World& world, const std::string& name, Vector2 position, Vector2 size,
-                               const std::string& layer = "Default", bool trigger = false) {
+inline engine::GameObject& Box(engine::World& world, const std::string& name, Vector2 position,
+                               Vector2 size, const std::string& layer = "Default",
+                               bool trigger = false) {
   engine::GameObject& o = world.CreateGameObject(name);
   o.SetLayer(engine::LayerMask::NameToLayer(layer));
   o.transform().SetPosition(position);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
 #include "engine/core/data/ProjectSettings.h"
@@ -26,11 +26,15 @@ class QueriesTest : public testing_support::WorldTest {
   // Rewrites the project settings with a physics section; the system reads it on first use.
   void UsePhysicsSettings(const std::string& physics) {
     UseTempAssets();
-    WriteAsset("settings/project.json", R"({"layers": ["Default", "", "", "", "", "", "", "", "Player", "Enemy",
-      "Ground", "OneWayPlatform", "Trigger"], "physics": )" + physics + "}");
+    WriteAsset("settings/project.json",
+               R"({"layers": ["Default", "", "", "", "", "", "", "", "Player", "Enemy",
+      "Ground", "OneWayPlatform", "Trigger"], "physics": )" +
+                   physics + "}");
     engine::ProjectSettings::Reload();
   }
-  static std::string NameOf(const engine::RaycastHit2D& hit) { return hit ? hit.collider->gameObject().name() : "-"; }
+  static std::string NameOf(const engine::RaycastHit2D& hit) {
+    return hit ? hit.collider->gameObject().name() : "-";
+  }
 };
 
 TEST_F(QueriesTest, RaysFindTheClosestColliderOnTheMaskedLayers) {
@@ -44,13 +48,34 @@ TEST_F(QueriesTest, RaysFindTheClosestColliderOnTheMaskedLayers) {
     Vector2 normal;
   };
   const Case cases[] = {
-      {"closest of several", {0, 1}, {1, 0}, 10, engine::LayerMask::Everything(), "near", 2.5f, {-1, 0}},
+      {"closest of several",
+       {0, 1},
+       {1, 0},
+       10,
+       engine::LayerMask::Everything(),
+       "near",
+       2.5f,
+       {-1, 0}},
       {"mask skips the nearer layer", {0, 1}, {1, 0}, 10, Mask({"Ground"}), "far", 5.5f, {-1, 0}},
       {"too short", {0, 1}, {1, 0}, 2, engine::LayerMask::Everything(), "-", 0, {}},
       {"down onto the ground", {0, 3}, {0, -1}, 10, Mask({"Ground"}), "ground", 3, {0, 1}},
       {"starts inside", {3, 1}, {1, 0}, 10, Mask({"Enemy"}), "near", 0, {-1, 0}},
-      {"a trigger is hit by default", {0, 1}, {-1, 0}, 10, engine::LayerMask::Everything(), "zone", 2.5f, {1, 0}},
-      {"unnormalised direction", {0, 1}, {5, 0}, 10, engine::LayerMask::Everything(), "near", 2.5f, {-1, 0}},
+      {"a trigger is hit by default",
+       {0, 1},
+       {-1, 0},
+       10,
+       engine::LayerMask::Everything(),
+       "zone",
+       2.5f,
+       {1, 0}},
+      {"unnormalised direction",
+       {0, 1},
+       {5, 0},
+       10,
+       engine::LayerMask::Everything(),
+       "near",
+       2.5f,
+       {-1, 0}},
       {"zero direction", {0, 1}, {0, 0}, 10, engine::LayerMask::Everything(), "-", 0, {}},
   };
   for (const Case& c : cases) {
@@ -94,7 +119,8 @@ TEST_F(QueriesTest, BadPhysicsSettingsAreReportedAndTheDefaultsUsed) {
     const char* physics;
     const char* says;
   } cases[] = {
-      {R"({"ignoreLayerCollisions": [["Player", "Nowhere"]]})", "physics.ignoreLayerCollisions[0]: layer 'Nowhere' is not defined"},
+      {R"({"ignoreLayerCollisions": [["Player", "Nowhere"]]})",
+       "physics.ignoreLayerCollisions[0]: layer 'Nowhere' is not defined"},
       {R"({"queriesHitTriggers": "no"})", "physics.queriesHitTriggers: expected true or false"},
       {R"({"cellSize": -1})", "physics.cellSize: must be greater than 0"},
       {R"({"gravity": [0]})", "physics.gravity: expected [x, y]"},
@@ -171,7 +197,8 @@ TEST_F(QueriesTest, ImpossibleGeometryIsReportedAndTheOldShapeKept) {
   edge.SetPoints({{0, 5}});
   EXPECT_EQ(NameOf(Physics2D::Raycast({0.5f, 10}, {0, -1}, 20)), "slope");
   ASSERT_EQ(log.CountOf(engine::LogLevel::Error), 1);
-  EXPECT_NE(log.entries()[0].text.find("'slope' keeps its previous shape"), std::string::npos) << log.entries()[0].text;
+  EXPECT_NE(log.entries()[0].text.find("'slope' keeps its previous shape"), std::string::npos)
+      << log.entries()[0].text;
 
   engine::GameObject& bad = world->CreateGameObject("bad");
   auto& broken = bad.AddComponent<engine::EdgeCollider2D>();  // added with its default points
@@ -179,7 +206,10 @@ TEST_F(QueriesTest, ImpossibleGeometryIsReportedAndTheOldShapeKept) {
   broken.SetPoints({});
   broken.SetEnabled(true);  // the enable hook reports it; no shape, no crash
   EXPECT_FALSE(broken.registered());
-  EXPECT_EQ(log.entries().back().text.rfind("Exception in OnEnable of 'bad' (EdgeCollider2D): CollisionWorld::AddChain: a chain needs 2", 0), 0u)
+  EXPECT_EQ(log.entries().back().text.rfind("Exception in OnEnable of 'bad' (EdgeCollider2D): "
+                                            "CollisionWorld::AddChain: a chain needs 2",
+                                            0),
+            0u)
       << log.entries().back().text;
 }
 

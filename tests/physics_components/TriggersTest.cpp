@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
 #include "engine/core/Time.h"
@@ -42,7 +42,9 @@ struct FrameCase {
 };
 
 TEST_F(TriggersTest, BothSidesHearEnterStayAndExit) {
-  const auto moveTo = [](Vector2 p) { return [p](engine::World&, engine::GameObject& o) { o.transform().SetPosition(p); }; };
+  const auto moveTo = [](Vector2 p) {
+    return [p](engine::World&, engine::GameObject& o) { o.transform().SetPosition(p); };
+  };
   const auto nothing = [](engine::World&, engine::GameObject&) {};
   const FrameCase frames[] = {
       {"apart", nothing, {}},
@@ -51,14 +53,21 @@ TEST_F(TriggersTest, BothSidesHearEnterStayAndExit) {
       {"walks out", moveTo({10, 0}), {"zone: Exit player", "player: Exit zone"}},
       {"back in", moveTo({0, 0}), {"zone: Enter player", "player: Enter zone"}},
       {"deactivated: only the zone hears it, at the next step",
-       [](engine::World&, engine::GameObject& o) { o.SetActive(false); }, {"zone: Exit player"}},
+       [](engine::World&, engine::GameObject& o) { o.SetActive(false); },
+       {"zone: Exit player"}},
       {"inactive", nothing, {}},
-      {"active again", [](engine::World&, engine::GameObject& o) { o.SetActive(true); },
+      {"active again",
+       [](engine::World&, engine::GameObject& o) { o.SetActive(true); },
        {"zone: Enter player", "player: Enter zone"}},
       {"collider disabled: its object hears nothing more",
-       [](engine::World&, engine::GameObject& o) { o.GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
+       [](engine::World&, engine::GameObject& o) {
+         o.GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+       },
        {"zone: Exit player"}},
-      {"collider enabled", [](engine::World&, engine::GameObject& o) { o.GetComponent<engine::BoxCollider2D>()->SetEnabled(true); },
+      {"collider enabled",
+       [](engine::World&, engine::GameObject& o) {
+         o.GetComponent<engine::BoxCollider2D>()->SetEnabled(true);
+       },
        {"zone: Enter player", "player: Enter zone"}},
   };
   for (const FrameCase& f : frames) {
@@ -75,7 +84,8 @@ TEST_F(TriggersTest, DestroyingOneSideTellsTheSurvivorAtTheDestructionPoint) {
   world->Destroy(*player);
   EXPECT_TRUE(journal.empty());  // destruction is deferred to the end of the frame
   Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"zone: Stay player", "player: Stay zone", "zone: Exit player"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"zone: Stay player", "player: Stay zone",
+                                               "zone: Exit player"}));
   EXPECT_TRUE(Frame().empty());  // and nothing more for that pair later
   EXPECT_TRUE(Frame().empty());
 }
@@ -121,7 +131,8 @@ TEST_F(TriggersTest, AnExceptionInAHookIsLoggedAndTheOtherSideStillHears) {
   zone->AddComponent<Throws>();
   player->transform().SetPosition({1, 0});
   EXPECT_EQ(Frame(), (std::vector<std::string>{"zone: Enter player", "player: Enter zone"}));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Exception in OnTriggerEnter2D of 'zone' (Throws): boom"))
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "Exception in OnTriggerEnter2D of 'zone' (Throws): boom"))
       << (log.entries().empty() ? "" : log.entries().back().text);
 }
 
@@ -132,7 +143,8 @@ TEST_F(TriggersTest, DisabledBehavioursAndPairsOffInTheLayerMatrixHearNothing) {
 
   world.reset();
   UseTempAssets();
-  WriteAsset("settings/project.json", R"({"layers": ["Default", "", "", "", "", "", "", "", "Player", "Enemy",
+  WriteAsset("settings/project.json",
+             R"({"layers": ["Default", "", "", "", "", "", "", "", "Player", "Enemy",
       "Ground", "OneWayPlatform", "Trigger"], "physics": {"ignoreLayerCollisions": [["Trigger", "Player"]]}})");
   engine::ProjectSettings::Reload();
   world = std::make_unique<engine::World>();

@@ -62,7 +62,8 @@ TEST_F(ShareSheetTest, TheSheetClosesWithSharedOnItsButtonAndDismissedOutside) {
   const struct {
     engine::Vector2 click;
     ShareResult result;
-  } cases[] = {{{close.x + close.width / 2, close.y + close.height / 2}, ShareResult::Shared}, {{5, 5}, ShareResult::Dismissed}};
+  } cases[] = {{{close.x + close.width / 2, close.y + close.height / 2}, ShareResult::Shared},
+               {{5, 5}, ShareResult::Dismissed}};
   for (const auto& c : cases) {
     results.clear();
     sheet.Share("¡Mi récord!", Record());
@@ -71,7 +72,8 @@ TEST_F(ShareSheetTest, TheSheetClosesWithSharedOnItsButtonAndDismissedOutside) {
     EXPECT_TRUE(results.empty());
     // The sheet covers the screen: its button is drawn in its orange.
     engine::Image shown;
-    world->Service<engine::RenderSystem>().CaptureEndOfFrame([&shown](const engine::Image& i) { shown = i; });
+    world->Service<engine::RenderSystem>().CaptureEndOfFrame(
+        [&shown](const engine::Image& i) { shown = i; });
     Step();
     shown.SavePng(testing_support::TempDir("share-sheet") / "sheet.png");
     const auto button = shown.At(static_cast<int>(close.x + 4), static_cast<int>(close.y + 4));

@@ -41,7 +41,8 @@ void WorldTest::Step(int frames) {
 
 void WorldTest::UseTempAssets() {
   assets = TempDir("assets");
-  std::filesystem::copy(FixtureDir() / "settings", assets / "settings", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(FixtureDir() / "settings", assets / "settings",
+                        std::filesystem::copy_options::recursive);
   engine::Assets::Get().SetRoot(assets);
 }
 

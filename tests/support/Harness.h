@@ -2,19 +2,19 @@
 // game's assets), frames stepped with the fixed step, log lines captured at their level.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace testing_support {
 
-std::filesystem::path FixtureDir();       // tests/fixtures
-std::filesystem::path GameAssetDir();     // the game's assets/
+std::filesystem::path FixtureDir();                      // tests/fixtures
+std::filesystem::path GameAssetDir();                    // the game's assets/
 std::filesystem::path TempDir(const std::string& name);  // fresh, empty, under the build tree
 
 class WorldTest : public ::testing::Test {

@@ -47,8 +47,11 @@ TEST_F(CanvasGroupTest, NestedGroupsMultiplyAlphaAndAndTheirSwitches) {
     bool interactable, blocksRaycasts;
   };
   const Expect expected[] = {
-      {"Outer", 0.5f, true, true},   {"Inner", 0.2f, false, true},   {"Leaf", 0.2f, false, true},
-      {"Sibling", 0.5f, true, false}, {"Off", 0.5f, true, true},
+      {"Outer", 0.5f, true, true},
+      {"Inner", 0.2f, false, true},
+      {"Leaf", 0.2f, false, true},
+      {"Sibling", 0.5f, true, false},
+      {"Off", 0.5f, true, true},
       {"Below", 0.0f, true, true},  // two negative alphas do not make a visible one
   };
   ASSERT_EQ(seen.size(), std::size(expected));
@@ -63,7 +66,8 @@ TEST_F(CanvasGroupTest, NestedGroupsMultiplyAlphaAndAndTheirSwitches) {
 }
 
 TEST_F(CanvasGroupTest, GroupAlphaScalesTheDrawnColourAndOnlyTheLastStepClamps) {
-  // White boxes on black: 0.5 x 0.5 draws a quarter grey; an alpha of 1.7 draws opaque; 1.7 x 0.5 is 0.85.
+  // White boxes on black: 0.5 x 0.5 draws a quarter grey; an alpha of 1.7 draws opaque; 1.7 x 0.5
+  // is 0.85.
   LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Quarter", "components": [{"type": "CanvasGroup", "alpha": 0.5},
        {"type": "RectTransform", "anchoredPosition": [-100, 0], "sizeDelta": [40, 40]}],

@@ -18,7 +18,8 @@ class DrawTest : public UiTest {
   void LoadImage(const std::string& fields) {
     LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Image", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
-        {"type": "Image", "color": [0, 1, 0, 1])" + fields + R"(}]}]}]})");
+        {"type": "Image", "color": [0, 1, 0, 1])" +
+              fields + R"(}]}]}]})");
   }
   static bool Lit(engine::Rgba8 c) { return c.r + c.g + c.b > 3 * 40; }
 };
@@ -35,15 +36,22 @@ TEST_F(DrawTest, FillsShowTheirPartOfTheImage) {
   };
   // Quadrant probes: top-left, top-right, bottom-right, bottom-left.
   const Case cases[] = {
-      {"horizontal half", R"(, "fillAmount": 0.5)", {{120, 60, true}, {155, 120, true}, {165, 60, false}, {200, 120, false}}},
-      {"radial quarter, clockwise from the top", R"(, "fillAmount": 0.25, "fillMethod": "Radial360")",
+      {"horizontal half",
+       R"(, "fillAmount": 0.5)",
+       {{120, 60, true}, {155, 120, true}, {165, 60, false}, {200, 120, false}}},
+      {"radial quarter, clockwise from the top",
+       R"(, "fillAmount": 0.25, "fillMethod": "Radial360")",
        {{135, 65, false}, {185, 65, true}, {185, 115, false}, {135, 115, false}}},
-      {"radial quarter, counter-clockwise", R"(, "fillAmount": 0.25, "fillMethod": "Radial360", "fillClockwise": false)",
+      {"radial quarter, counter-clockwise",
+       R"(, "fillAmount": 0.25, "fillMethod": "Radial360", "fillClockwise": false)",
        {{135, 65, true}, {185, 65, false}, {185, 115, false}, {135, 115, false}}},
-      {"radial three quarters of a tinted sprite", R"(, "fillAmount": 0.75, "fillMethod": "Radial360", "sprite": "ui_test/white")",
+      {"radial three quarters of a tinted sprite",
+       R"(, "fillAmount": 0.75, "fillMethod": "Radial360", "sprite": "ui_test/white")",
        {{135, 65, false}, {185, 65, true}, {185, 115, true}, {135, 115, true}}},
       {"empty", R"(, "fillAmount": 0)", {{120, 60, false}, {200, 120, false}}},
-      {"above 1 is full", R"(, "fillAmount": 3, "fillMethod": "Radial360")", {{112, 42, true}, {208, 138, true}}},
+      {"above 1 is full",
+       R"(, "fillAmount": 3, "fillMethod": "Radial360")",
+       {{112, 42, true}, {208, 138, true}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,9 +110,10 @@ TEST_F(DrawTest, OverlaysDrawInTheirOrderUntilTheirSubscriptionEnds) {
   // A drawer that takes itself away while drawing, and one that throws: the others still draw.
   engine::Subscription once;
   once = render().AddOverlay(7, [&once](engine::Renderer2D&, engine::ScreenSize) { once.Reset(); });
-  engine::Subscription broken = render().AddOverlay(6, [](engine::Renderer2D&, engine::ScreenSize) -> void {
-    throw std::runtime_error("overlay broke");
-  });
+  engine::Subscription broken =
+      render().AddOverlay(6, [](engine::Renderer2D&, engine::ScreenSize) -> void {
+        throw std::runtime_error("overlay broke");
+      });
   EXPECT_TRUE(Near(DrawFrame().At(10, 10), kBlue));
   EXPECT_TRUE(Logged(engine::LogLevel::Error, "overlay broke"));
 }
@@ -148,7 +157,8 @@ TEST_F(DrawTest, OnlyLabelsThatAreSeenAreReported) {
   const auto& texts = engine::RunSummary::Data()["ui_texts"];
   auto has = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
   EXPECT_TRUE(has("visto en pantalla"));
-  for (const char* hidden : {"transparente", "fuera de la pantalla", "sin escala", "inactivo"}) EXPECT_FALSE(has(hidden)) << hidden;
+  for (const char* hidden : {"transparente", "fuera de la pantalla", "sin escala", "inactivo"})
+    EXPECT_FALSE(has(hidden)) << hidden;
   Object("Canvas/Shown").GetComponent<engine::Text>()->text = "cambiado";
   DrawFrame();
   EXPECT_TRUE(has("cambiado"));
@@ -174,7 +184,8 @@ TEST_F(DrawTest, BadInterfaceDataNamesTheFileTheObjectAndTheField) {
     FAIL() << "the scene loaded";
   } catch (const engine::LoadError& e) {
     const std::string what = e.what();
-    for (const char* part : {"UiTestScene", "Canvas/Image", "fillMethod", "Diagonal"}) EXPECT_NE(what.find(part), std::string::npos) << what;
+    for (const char* part : {"UiTestScene", "Canvas/Image", "fillMethod", "Diagonal"})
+      EXPECT_NE(what.find(part), std::string::npos) << what;
   }
 }
 

@@ -27,13 +27,31 @@ struct LayoutCase {
 
 TEST(RectLayout, AnchorsPivotAndSizePlaceTheRectInItsParent) {
   const LayoutCase cases[] = {
-      {"defaults: 100x100 about the middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {}, {60, 20, 100, 100}},
+      {"defaults: 100x100 about the middle",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {100, 100},
+       {},
+       {60, 20, 100, 100}},
       {"stretched over the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {}, {10, 20, 200, 100}},
       {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {}, {20, 25, 180, 90}},
       {"pinned bottom-left", {0, 0}, {0, 0}, {0, 0}, {40, 20}, {5, 6}, {15, 26, 40, 20}},
-      {"pinned top-right by its top-right", {1, 1}, {1, 1}, {1, 1}, {40, 20}, {-5, -6}, {165, 94, 40, 20}},
+      {"pinned top-right by its top-right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {40, 20},
+       {-5, -6},
+       {165, 94, 40, 20}},
       {"a strip along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 30}, {}, {10, 90, 200, 30}},
-      {"pivot off centre with an offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {40, 20}, {3, -4}, {103, 51, 40, 20}},
+      {"pivot off centre with an offset",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.25f, 0.75f},
+       {40, 20},
+       {3, -4},
+       {103, 51, 40, 20}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,11 +74,14 @@ struct ScaleCase {
 TEST(CanvasScalerFactor, FollowsWidthHeightOrTheirBlend) {
   const float root2 = std::sqrt(2.0f);
   const ScaleCase cases[] = {
-      {800, 600, 0, 1},         {800, 600, 1, 1},      {1600, 1200, 0.5f, 2},   // the reference, and twice it
-      {1600, 600, 0, 2},        {1600, 600, 1, 1},     {1600, 600, 0.5f, root2},  // wider
-      {400, 1200, 0, 0.5f},     {400, 1200, 1, 2},     {400, 1200, 0.5f, 1},    // tall: halves and doubles cancel
-      {1600, 600, -1, 2},       {1600, 600, 2, 1},                              // outside 0..1: the nearest end
-      {0, 0, 0.5f, 1},                                                           // no screen yet
+      {800, 600, 0, 1},         {800, 600, 1, 1},
+      {1600, 1200, 0.5f, 2},  // the reference, and twice it
+      {1600, 600, 0, 2},        {1600, 600, 1, 1},
+      {1600, 600, 0.5f, root2},  // wider
+      {400, 1200, 0, 0.5f},     {400, 1200, 1, 2},
+      {400, 1200, 0.5f, 1},                         // tall: halves and doubles cancel
+      {1600, 600, -1, 2},       {1600, 600, 2, 1},  // outside 0..1: the nearest end
+      {0, 0, 0.5f, 1},                              // no screen yet
   };
   engine::CanvasScaler scaler;
   scaler.referenceResolution = {800, 600};
@@ -85,7 +106,9 @@ class LayoutChainTest : public UiTest {
         "children": [{"name": "Box", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [10, 10]}]}]}]}]})");
   }
-  Rect ScreenRect(const std::string& path) { return Object(path).GetComponent<engine::RectTransform>()->ScreenRect(); }
+  Rect ScreenRect(const std::string& path) {
+    return Object(path).GetComponent<engine::RectTransform>()->ScreenRect();
+  }
 };
 
 TEST_F(LayoutChainTest, RectsGoThroughTheParentsAndTheCanvasScale) {

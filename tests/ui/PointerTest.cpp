@@ -67,9 +67,11 @@ class PointerTest : public UiTest {
   void LoadOverlap(const std::string& upperGroup, const std::string& upperImage = "") {
     LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Lower", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image"}, {"type": "Button"}]},
-      {"name": "Group", "components": [{"type": "CanvasGroup")" + upperGroup + R"(}], "children": [
+      {"name": "Group", "components": [{"type": "CanvasGroup")" +
+              upperGroup + R"(}], "children": [
         {"name": "Upper", "components": [{"type": "RectTransform", "sizeDelta": [60, 60]},
-          {"type": "Image")" + upperImage + R"(}, {"type": "Button"}]}]}]}]})");
+          {"type": "Image")" +
+              upperImage + R"(}, {"type": "Button"}]}]}]}]})");
   }
 
  private:
@@ -197,7 +199,8 @@ class BindingTest : public PointerTest {
       {"name": "Receiver", "components": [{"type": "ClickTarget"}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Play", "components": [{"type": "Image"},
-          {"type": "Button", "Target": "Receiver", "Operation": ")" + operation + R"("}]},
+          {"type": "Button", "Target": "Receiver", "Operation": ")" +
+              operation + R"("}]},
         {"name": "Cover", "components": [{"type": "Image"}]}]}]})");
   }
   int Hits() { return Object("Receiver").GetComponent<ClickTarget>()->hits; }
@@ -207,7 +210,9 @@ TEST_F(BindingTest, AClickCallsTheBoundOperationBeforeTheCodeHandlers) {
   LoadBound("Hit");
   std::vector<int> seenByHandler;
   engine::Subscription s =
-      Object("Canvas/Play").GetComponent<engine::Button>()->onClick.Subscribe([&] { seenByHandler.push_back(Hits()); });
+      Object("Canvas/Play").GetComponent<engine::Button>()->onClick.Subscribe([&] {
+        seenByHandler.push_back(Hits());
+      });
   ClickAt("Canvas/Play");  // aimed: the cover over it does not matter
   EXPECT_EQ(Hits(), 1);
   EXPECT_EQ(seenByHandler, std::vector<int>{1});
@@ -219,7 +224,8 @@ TEST_F(BindingTest, AClickCallsTheBoundOperationBeforeTheCodeHandlers) {
 TEST_F(BindingTest, BadBindingsAndBadAimsAreReportedAndTheGameGoesOn) {
   LoadBound("Missing");
   ClickAt("Canvas/Play");
-  EXPECT_TRUE(Logged(engine::LogLevel::Error, "no component of 'Receiver' has the operation 'Missing'"));
+  EXPECT_TRUE(
+      Logged(engine::LogLevel::Error, "no component of 'Receiver' has the operation 'Missing'"));
 
   LoadBound("Fail");
   ClickAt("Canvas/Play");
@@ -227,10 +233,12 @@ TEST_F(BindingTest, BadBindingsAndBadAimsAreReportedAndTheGameGoesOn) {
 
   LoadBound("Hit");
   ClickAt("Canvas/Nowhere");
-  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Pointer aimed at 'Canvas/Nowhere': no active object has that path"));
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning,
+                     "Pointer aimed at 'Canvas/Nowhere': no active object has that path"));
   Object("Canvas").GetComponent<engine::Canvas>()->SetEnabled(false);
   ClickAt("Canvas/Play");
-  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "'Canvas/Play': the object is not on an enabled canvas"));
+  EXPECT_TRUE(
+      Logged(engine::LogLevel::Warning, "'Canvas/Play': the object is not on an enabled canvas"));
   EXPECT_EQ(Hits(), 0);
   Object("Canvas").GetComponent<engine::Canvas>()->SetEnabled(true);
   ClickAt("Canvas/Play");
@@ -248,8 +256,10 @@ TEST_F(BindingTest, AButtonWhoseClickReplacesTheSceneAtOnceStopsThere) {
   EXPECT_EQ(clicks, 0);  // the button was gone before its code handlers' turn
 
   LoadBound("Hit");  // and when it is the release that leaves
-  engine::Subscription leave = Object("Canvas/Play").GetComponent<engine::Button>()->onRelease.Subscribe(
-      [this] { world->scenes().LoadSceneNow("Elsewhere"); });
+  engine::Subscription leave =
+      Object("Canvas/Play").GetComponent<engine::Button>()->onRelease.Subscribe([this] {
+        world->scenes().LoadSceneNow("Elsewhere");
+      });
   ClickAt("Canvas/Play");
   EXPECT_TRUE(world->FindByPath("Arrived"));
   EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);

@@ -1,13 +1,13 @@
 // The interface demo scene, run by the real executable headless: a click by path and one by
 // position reach the button's bound operation, and the screenshot shows the panel.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "UiFixture.h"
 
@@ -33,16 +33,20 @@ TEST(UiDemoRun, ClicksReachTheBoundOperationAndTheScreenshotShowsThePanel) {
   const auto dir = testing_support::TempDir("ui-demo");
   std::ofstream(dir / "clicks.script") << "2 pointer click \"Canvas/Panel/PlayButton\"\n"
                                           "6 pointer click 640 370\n"
-                                          "10 screenshot " << (dir / "demo.png").string() << "\n"
+                                          "10 screenshot "
+                                       << (dir / "demo.png").string()
+                                       << "\n"
                                           "12 quit\n";
-  ASSERT_EQ(RunGame({"--headless", "--scene", "UiDemo", "--data-dir", (dir / "data").string(), "--script",
-                 (dir / "clicks.script").string(), "--summary", (dir / "summary.json").string()}),
-            0);
+  ASSERT_EQ(
+      RunGame({"--headless", "--scene", "UiDemo", "--data-dir", (dir / "data").string(), "--script",
+               (dir / "clicks.script").string(), "--summary", (dir / "summary.json").string()}),
+      0);
   const nlohmann::json summary = nlohmann::json::parse(std::ifstream(dir / "summary.json"));
   EXPECT_EQ(summary["errors"], 0);
   EXPECT_EQ(summary["warnings"], 0);
   const auto& texts = summary["ui_texts"];
-  for (const char* t : {"¡Hola, niño! Año nuevo en Zandrel", "¡Púlsame!", "Pulsaciones: 0", "Pulsaciones: 2"})
+  for (const char* t :
+       {"¡Hola, niño! Año nuevo en Zandrel", "¡Púlsame!", "Pulsaciones: 0", "Pulsaciones: 2"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 
   const engine::Image shot = engine::Image::LoadPng(dir / "demo.png");

@@ -29,7 +29,10 @@ UiTest::UiTest() {
     for (int x = 0; x < 14; ++x) {
       const bool white = x >= 12 && y < 2;
       const bool border = x < 4 || x >= 8 || y < 4 || y >= 8;
-      const engine::Rgba8 c = white ? engine::Rgba8{255, 255, 255, 255} : x >= 12 ? engine::Rgba8{} : border ? kRed : kBlue;
+      const engine::Rgba8 c = white     ? engine::Rgba8{255, 255, 255, 255}
+                              : x >= 12 ? engine::Rgba8{}
+                              : border  ? kRed
+                                        : kBlue;
       std::uint8_t* p = &image.pixels[(y * 14 + x) * 4];
       p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     }

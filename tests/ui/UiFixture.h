@@ -4,11 +4,11 @@
 // here start from.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -19,7 +19,8 @@
 namespace ui_test {
 
 inline constexpr engine::Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
-inline constexpr engine::Rgba8 kBlack{0, 0, 0, 255};  // scenes here have no camera: the screen clears to black
+inline constexpr engine::Rgba8 kBlack{
+    0, 0, 0, 255};  // scenes here have no camera: the screen clears to black
 
 // Where tests leave the PNGs they draw, for a person to look at (made on first use).
 std::filesystem::path OutputFolder();

@@ -1,6 +1,5 @@
 // Conversions between world, screen and viewport points of an orthographic camera.
 #include "VisibleFixture.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -25,23 +24,28 @@ TEST_F(CameraTest, ConversionsMapTheViewsCornersAndRoundTrip) {
   for (const Case& c : cases) {
     camera.transform().SetPosition(c.position);
     camera.orthographicSize = c.size;
-    const std::string what = "camera at " + std::to_string(c.position.x) + "," + std::to_string(c.position.y) +
-                             " size " + std::to_string(c.size);
+    const std::string what = "camera at " + std::to_string(c.position.x) + "," +
+                             std::to_string(c.position.y) + " size " + std::to_string(c.size);
     const float halfW = c.size * kWidth / kHeight;
     const engine::Vector3 topLeft{c.position.x - halfW, c.position.y + c.size, 0};
     const engine::Vector3 bottomRight{c.position.x + halfW, c.position.y - c.size, 0};
     const float depth = -c.position.z;
 
-    ExpectNear(camera.WorldToScreenPoint({c.position.x, c.position.y, 0}), {kWidth / 2.0f, kHeight / 2.0f, depth}, what);
+    ExpectNear(camera.WorldToScreenPoint({c.position.x, c.position.y, 0}),
+               {kWidth / 2.0f, kHeight / 2.0f, depth}, what);
     ExpectNear(camera.WorldToScreenPoint(topLeft), {0, 0, depth}, what);
     ExpectNear(camera.WorldToScreenPoint(bottomRight), {kWidth, kHeight, depth}, what);
     ExpectNear(camera.WorldToViewportPoint(topLeft), {0, 1, depth}, what);
     ExpectNear(camera.WorldToViewportPoint(bottomRight), {1, 0, depth}, what);
-    ExpectNear(camera.ViewportToWorldPoint({0.5f, 0.5f, depth}), {c.position.x, c.position.y, 0}, what);
+    ExpectNear(camera.ViewportToWorldPoint({0.5f, 0.5f, depth}), {c.position.x, c.position.y, 0},
+               what);
 
-    for (const engine::Vector3 p : {engine::Vector3{1, 2, 3}, engine::Vector3{-30, 0.25f, 0}, c.position}) {
-      ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)), p, what + " screen round trip");
-      ExpectNear(camera.ViewportToWorldPoint(camera.WorldToViewportPoint(p)), p, what + " viewport round trip");
+    for (const engine::Vector3 p :
+         {engine::Vector3{1, 2, 3}, engine::Vector3{-30, 0.25f, 0}, c.position}) {
+      ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)), p,
+                 what + " screen round trip");
+      ExpectNear(camera.ViewportToWorldPoint(camera.WorldToViewportPoint(p)), p,
+                 what + " viewport round trip");
     }
   }
 }

@@ -1,8 +1,8 @@
 // Real time into fixed steps for windowed runs: any display rate plays the game at one speed, and a
 // stall costs at most a few steps.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/FramePacer.h"
 
@@ -19,7 +19,8 @@ TEST(FramePacer, StepsPerDisplayFrame) {
       {"the first frame steps at once", {0}, {1}},
       {"a 60 Hz display steps once a frame", {0, kStep, kStep, kStep}, {1, 1, 1, 1}},
       {"a 30 Hz display steps twice", {0, 2 * kStep, 2 * kStep}, {1, 2, 2}},
-      {"a 144 Hz display steps on some frames only", {0, 1 / 144.0, 1 / 144.0, 1 / 144.0, 1 / 144.0, 1 / 144.0},
+      {"a 144 Hz display steps on some frames only",
+       {0, 1 / 144.0, 1 / 144.0, 1 / 144.0, 1 / 144.0, 1 / 144.0},
        {1, 0, 0, 1, 0, 1}},
       {"half steps add up", {0, kStep / 2, kStep / 2}, {1, 0, 1}},
       {"a stall gives at most four steps and drops the rest", {0, 0.5, 0, kStep}, {1, 4, 0, 1}},

@@ -1,9 +1,9 @@
 // The zandrel executable asked for screenshots by its script: the files a player would find, and
 // the summary that lists them.
+#include <set>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <set>
 
 #include "GameRun.h"
 #include "engine/render/Image.h"
@@ -17,10 +17,12 @@ TEST(ScreenshotRun, ScriptedScreenshotsAreWrittenAndListed) {
   const auto dir = testing_support::TempDir("visible");
   const auto first = dir / "shots" / "nested" / "first.png";  // folders that do not exist yet
   const auto second = dir / "second.png";
-  const auto script = WriteScript(dir, "1 screenshot " + first.string() + "\n30 screenshot " + second.string() + "\n40 quit\n");
-  const auto r = RunGame("", "--headless --scene SpriteDemo --script '" + script.string() + "' --summary '" +
-                             (dir / "summary.json").string() + "'",
-                     dir);
+  const auto script = WriteScript(
+      dir, "1 screenshot " + first.string() + "\n30 screenshot " + second.string() + "\n40 quit\n");
+  const auto r = RunGame("",
+                         "--headless --scene SpriteDemo --script '" + script.string() +
+                             "' --summary '" + (dir / "summary.json").string() + "'",
+                         dir);
   ASSERT_EQ(r.code, 0) << r.output;
   const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
   EXPECT_EQ(summary["screenshots"], nlohmann::json::array({first.string(), second.string()}));
@@ -48,9 +50,10 @@ TEST(ScreenshotRun, AnUnwritableScreenshotIsAnErrorAndTheRunGoesOn) {
   std::ofstream(dir / "file") << "not a folder";
   const auto bad = dir / "file" / "shot.png";
   const auto script = WriteScript(dir, "2 screenshot " + bad.string() + "\n10 quit\n");
-  const auto r = RunGame("", "--headless --scene SpriteDemo --script '" + script.string() + "' --summary '" +
-                             (dir / "summary.json").string() + "'",
-                     dir);
+  const auto r = RunGame("",
+                         "--headless --scene SpriteDemo --script '" + script.string() +
+                             "' --summary '" + (dir / "summary.json").string() + "'",
+                         dir);
   ASSERT_EQ(r.code, 0) << r.output;
   const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
   EXPECT_FALSE(summary.contains("screenshots")) << summary.dump();

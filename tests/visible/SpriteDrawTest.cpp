@@ -1,9 +1,8 @@
 // What the render system puts on the screen: sprites placed by their transforms, sorted by layer,
 // order and creation, filtered by the camera's layers, and captures of drawn frames only.
-#include "VisibleFixture.h"
-
 #include <vector>
 
+#include "VisibleFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/data/LayerMask.h"
@@ -56,7 +55,8 @@ TEST_F(SpriteDrawTest, SpritesLandWhereTheirTransformsPutThem) {
       {160, 150, kBackground, "an object on a layer the camera does not draw"},
       {40, 30, kBackground, "a sprite tinted to alpha 0"},
   };
-  for (const Probe& p : probes) EXPECT_TRUE(Near(frame.At(p.x, p.y), p.expected)) << p.what << " at " << p.x << "," << p.y;
+  for (const Probe& p : probes)
+    EXPECT_TRUE(Near(frame.At(p.x, p.y), p.expected)) << p.what << " at " << p.x << "," << p.y;
   EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
 }
 
@@ -66,8 +66,8 @@ TEST_F(SpriteDrawTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
     const char* name;
     const char* layer;
     int order;
-  } entries[] = {{"A", "Foreground", 0}, {"B", "Default", 5},  {"C", "Background", 10},
-                 {"D", "Default", -2},   {"E", "Default", 5},  {"F", "NoSuchLayer", 0}};
+  } entries[] = {{"A", "Foreground", 0}, {"B", "Default", 5}, {"C", "Background", 10},
+                 {"D", "Default", -2},   {"E", "Default", 5}, {"F", "NoSuchLayer", 0}};
   for (const Entry& e : entries) {
     auto& r = world->CreateGameObject(e.name).AddComponent<engine::SpriteRenderer>();
     r.sprite = "blocks/red";
@@ -83,7 +83,8 @@ TEST_F(SpriteDrawTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
 }
 
 TEST_F(SpriteDrawTest, TheSpriteSortedLastIsOnTop) {
-  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
+      engine::Color::black();
   auto& red = world->CreateGameObject("Red").AddComponent<engine::SpriteRenderer>();
   red.sprite = "blocks/red";
   red.sortingOrder = 1;
@@ -116,9 +117,11 @@ TEST_F(SpriteDrawTest, CamerasDrawTheirLayersFromTheLowestDepthUp) {
 }
 
 TEST_F(SpriteDrawTest, AnUnknownSpriteIsReportedOnceAndDrawsNothing) {
-  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
+      engine::Color::black();
   auto& parent = world->CreateGameObject("Street");
-  auto& r = world->CreateGameObject("Lamp", &parent.transform()).AddComponent<engine::SpriteRenderer>();
+  auto& r =
+      world->CreateGameObject("Lamp", &parent.transform()).AddComponent<engine::SpriteRenderer>();
   r.sprite = "blocks/lamp";
   engine::Image frame;
   for (int i = 0; i < 3; ++i) frame = DrawFrame();
@@ -132,7 +135,8 @@ TEST_F(SpriteDrawTest, AnUnknownSpriteIsReportedOnceAndDrawsNothing) {
 }
 
 TEST_F(SpriteDrawTest, CapturesWaitForAFrameThatDraws) {
-  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
+      engine::Color::black();
   int captured = 0;
   render().SetDrawEnabled(false);
   render().CaptureEndOfFrame([&](const engine::Image& image) {
@@ -149,7 +153,8 @@ TEST_F(SpriteDrawTest, CapturesWaitForAFrameThatDraws) {
 }
 
 TEST_F(SpriteDrawTest, OnDemandOnlyCapturedFramesDrawButNamesAreCheckedEveryFrame) {
-  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+  world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
+      engine::Color::black();
   auto& r = world->CreateGameObject("Sign").AddComponent<engine::SpriteRenderer>();
   r.sprite = "blocks/red";
   r.transform().SetLocalScale({100, 100, 1});
@@ -160,13 +165,15 @@ TEST_F(SpriteDrawTest, OnDemandOnlyCapturedFramesDrawButNamesAreCheckedEveryFram
   Step();
   EXPECT_TRUE(Logged(engine::LogLevel::Error, "nope"));
   engine::ScreenCapture screen;
-  EXPECT_TRUE(Near(screen.Read(render().GetDisplay()->Renderer()).At(0, 0), kRed)) << "an undrawn frame keeps the last one";
+  EXPECT_TRUE(Near(screen.Read(render().GetDisplay()->Renderer()).At(0, 0), kRed))
+      << "an undrawn frame keeps the last one";
   EXPECT_TRUE(Near(DrawFrame().At(0, 0), kBackground)) << "a capture draws its frame";
 }
 
 TEST_F(SpriteDrawTest, AFailingCaptureIsLoggedAndDrawingGoesOn) {
   world->CreateGameObject("Camera").AddComponent<engine::Camera>();
-  render().CaptureEndOfFrame([](const engine::Image&) { throw std::runtime_error("disk full writing shot.png"); });
+  render().CaptureEndOfFrame(
+      [](const engine::Image&) { throw std::runtime_error("disk full writing shot.png"); });
   Step();
   EXPECT_TRUE(Logged(engine::LogLevel::Error, "disk full writing shot.png"));
   EXPECT_EQ(DrawFrame().width, kWidth);
@@ -179,7 +186,8 @@ namespace visible_test {
 namespace {
 
 TEST_F(SpriteDrawTest, TheHitFlashMaterialBrightensASpriteWithinItsShape) {
-  WriteAsset("resources/Flash.json", R"({"type": "Material", "look": "Flash", "flashColor": [1, 1, 1, 1]})");
+  WriteAsset("resources/Flash.json",
+             R"({"type": "Material", "look": "Flash", "flashColor": [1, 1, 1, 1]})");
   LoadScene("Flash", R"({"objects": [
     {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
       {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": "#000000"}]},
@@ -204,7 +212,9 @@ namespace {
 
 // F3's debug lines show the colliders: solid ones in green, trigger zones in yellow.
 TEST_F(SpriteDrawTest, DebugLinesShowCollidersAndTriggerZones) {
-  LoadScene("Empty", R"({"objects": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+  LoadScene(
+      "Empty",
+      R"({"objects": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
       {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": "#000000"}]}]})");
   auto box = [this](const char* name, engine::Vector3 at, bool trigger) {
     engine::GameObject& o = world->CreateGameObject(name);

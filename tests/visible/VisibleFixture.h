@@ -2,9 +2,9 @@
 // blocks (1 world unit each) in a scratch asset folder: what the drawing tests here start from.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"

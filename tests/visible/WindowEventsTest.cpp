@@ -1,6 +1,5 @@
 // The window's events as the game receives them, fed as SDL would deliver them.
 #include "VisibleFixture.h"
-
 #include "app/WindowEvents.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -71,7 +70,8 @@ TEST_F(WindowEventsTest, KeysReachTheGameButNotRepeatsNorTheWindowKeys) {
   EXPECT_TRUE(input().GetKeyDown(SDLK_s));
   EXPECT_FALSE(input().GetKey(SDLK_d)) << "a repeat";
   EXPECT_TRUE(render().Debug().Enabled()) << "F3 shows the debug lines";
-  for (SDL_Keycode k : {SDLK_F3, SDLK_F11, SDLK_RETURN}) EXPECT_FALSE(input().GetKey(k)) << SDL_GetKeyName(k);
+  for (SDL_Keycode k : {SDLK_F3, SDLK_F11, SDLK_RETURN})
+    EXPECT_FALSE(input().GetKey(k)) << SDL_GetKeyName(k);
 
   events.Handle(Key(SDL_KEYUP, SDLK_s));
   Step();
@@ -81,7 +81,8 @@ TEST_F(WindowEventsTest, KeysReachTheGameButNotRepeatsNorTheWindowKeys) {
 
 TEST_F(WindowEventsTest, PointersComeInDrawablePixelsAndTouchesGetTheirOwnIds) {
   events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
-  events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 99, 99, SDL_TOUCH_MOUSEID));  // the mouse SDL makes of a touch
+  events.Handle(
+      Mouse(SDL_MOUSEBUTTONDOWN, 99, 99, SDL_TOUCH_MOUSEID));  // the mouse SDL makes of a touch
   events.Handle(Finger(SDL_FINGERDOWN, 71, 0.5f, 0.25f));
   events.Handle(Finger(SDL_FINGERDOWN, 72, 1.0f, 1.0f));
   Step();
@@ -103,10 +104,12 @@ TEST_F(WindowEventsTest, FocusPausesOncePerChangeAndClosingQuits) {
   struct Case {
     SDL_Event event;
     bool closes;
-  } cases[] = {{Window(SDL_WINDOWEVENT_FOCUS_LOST), false}, {Window(SDL_WINDOWEVENT_MINIMIZED), false},
-               {Window(SDL_WINDOWEVENT_RESTORED), false},   {Window(SDL_WINDOWEVENT_FOCUS_GAINED), false},
-               {Window(SDL_WINDOWEVENT_MOVED), false},      {Window(SDL_WINDOWEVENT_CLOSE), true}};
-  for (const Case& c : cases) EXPECT_EQ(events.Handle(c.event), c.closes) << int(c.event.window.event);
+  } cases[] = {
+      {Window(SDL_WINDOWEVENT_FOCUS_LOST), false}, {Window(SDL_WINDOWEVENT_MINIMIZED), false},
+      {Window(SDL_WINDOWEVENT_RESTORED), false},   {Window(SDL_WINDOWEVENT_FOCUS_GAINED), false},
+      {Window(SDL_WINDOWEVENT_MOVED), false},      {Window(SDL_WINDOWEVENT_CLOSE), true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(events.Handle(c.event), c.closes) << int(c.event.window.event);
   EXPECT_EQ(log.seen, (std::vector<bool>{true, false}));
   EXPECT_FALSE(world->paused());
 

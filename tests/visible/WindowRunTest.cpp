@@ -12,16 +12,18 @@ namespace {
 using namespace visible_test;
 
 TEST(WindowRun, RunsInARealWindow) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
   const auto dir = testing_support::TempDir("visible");
   const auto shot = dir / "window.png";
   const auto script = WriteScript(dir, "20 screenshot " + shot.string() + "\n");
-  // SDL unloads the X libraries it opened at exit, so what they keep for the process reads as a leak
-  // from an unnamed library that no suppression can match; the headless runs check our leaks.
-  const auto r = RunGame("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ",
-                     "--scene SpriteDemo --seconds 1 --script '" + script.string() + "' --summary '" +
-                         (dir / "summary.json").string() + "'",
-                     dir);
+  // SDL unloads the X libraries it opened at exit, so what they keep for the process reads as a
+  // leak from an unnamed library that no suppression can match; the headless runs check our leaks.
+  const auto r = RunGame(
+      "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ",
+      "--scene SpriteDemo --seconds 1 --script '" + script.string() + "' --summary '" +
+          (dir / "summary.json").string() + "'",
+      dir);
   ASSERT_EQ(r.code, 0) << r.output;
   const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
   EXPECT_EQ(summary["exit_reason"], "seconds");

@@ -1,8 +1,8 @@
 #include "engine/core/data/Assets.h"
 
-#include <fmt/format.h>
-
 #include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "engine/core/Object.h"
 #include "engine/core/data/LoadContext.h"
@@ -75,7 +75,8 @@ Assets::Assets() {
 }
 
 std::filesystem::path Assets::PathOf(const std::string& folder, const std::string& file) const {
-  if (!StaysInFolder(file)) throw LoadError(fmt::format("asset name '{}' leaves the asset folder {}/", file, folder));
+  if (!StaysInFolder(file))
+    throw LoadError(fmt::format("asset name '{}' leaves the asset folder {}/", file, folder));
   return root_ / folder / file;
 }
 
@@ -87,12 +88,14 @@ void Assets::SetRoot(std::filesystem::path root) {
 std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& name) {
   auto key = std::make_pair(type, name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (!StaysInFolder(name)) throw LoadError(fmt::format("asset name '{}' leaves the asset folder", name));
+  if (!StaysInFolder(name))
+    throw LoadError(fmt::format("asset name '{}' leaves the asset folder", name));
   auto loader = loaders_.find(type);
   if (loader == loaders_.end()) {
     // A data-asset type registered in the registry loads from resources/.
     const TypeInfo* info = Registry::Get().FindByType(type);
-    if (!info || !info->makeAsset) throw KeyError("no loader for assets of type " + std::string(type.name()));
+    if (!info || !info->makeAsset)
+      throw KeyError("no loader for assets of type " + std::string(type.name()));
     auto asset = Resources::Load(name);
     cache_[key] = asset;
     return asset;

@@ -1,5 +1,6 @@
 // Assets loaded by name from the asset folder, one loader per asset type, cached by name.
-// Folders: scenes/, templates/, resources/, settings/, and those that modules add (sprites/, audio/).
+// Folders: scenes/, templates/, resources/, settings/, and those that modules add (sprites/,
+// audio/).
 #pragma once
 
 #include <filesystem>

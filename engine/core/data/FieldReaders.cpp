@@ -8,15 +8,23 @@ namespace engine {
 
 const char* JsonKind(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a bool";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a bool";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "a whole number";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -28,11 +36,12 @@ float Number(const nlohmann::json& j, LoadContext& ctx, const char* what) {
   return j.get<float>();
 }
 
-void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, std::size_t minCount, std::size_t maxCount,
-                const char* const* names, const char* kind) {
+void ReadFloats(const nlohmann::json& j, LoadContext& ctx, float* out, std::size_t minCount,
+                std::size_t maxCount, const char* const* names, const char* kind) {
   if (j.is_array()) {
     if (j.size() < minCount || j.size() > maxCount)
-      ctx.Fail(fmt::format("expected {} with {} to {} numbers, got {}", kind, minCount, maxCount, j.size()));
+      ctx.Fail(fmt::format("expected {} with {} to {} numbers, got {}", kind, minCount, maxCount,
+                           j.size()));
     for (std::size_t i = 0; i < j.size(); ++i) out[i] = Number(j[i], ctx, names[i]);
     return;
   }
@@ -69,7 +78,9 @@ void FieldReader<Color>::Read(Color& out, const nlohmann::json& j, LoadContext& 
     const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                     s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     if (!ok) ctx.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
-    auto byte = [&s](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+    auto byte = [&s](std::size_t at) {
+      return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
     out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
     return;
   }
@@ -96,18 +107,21 @@ void FieldReader<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, LoadC
   }
 }
 
-void FieldReader<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json& j, LoadContext& ctx) {
+void FieldReader<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json& j,
+                                       LoadContext& ctx) {
   const nlohmann::json* keys = &j;
   if (j.is_object()) {
     if (!j.contains("keys")) ctx.Fail("a curve needs \"keys\"");
     keys = &j["keys"];
   }
-  if (!keys->is_array()) ctx.Fail(std::string("expected a curve's keys as a list, got ") + JsonKind(*keys));
+  if (!keys->is_array())
+    ctx.Fail(std::string("expected a curve's keys as a list, got ") + JsonKind(*keys));
   std::vector<Keyframe> frames;
   for (const auto& k : *keys) {
     Keyframe f;
     if (k.is_array()) {
-      if (k.size() < 2 || k.size() > 4) ctx.Fail("a curve key as a list is [time, value(, inTangent, outTangent)]");
+      if (k.size() < 2 || k.size() > 4)
+        ctx.Fail("a curve key as a list is [time, value(, inTangent, outTangent)]");
       f.time = Number(k[0], ctx, "time");
       f.value = Number(k[1], ctx, "value");
       if (k.size() > 2) f.inTangent = Number(k[2], ctx, "inTangent");
@@ -129,7 +143,8 @@ long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadConte
   const EnumInfo* info = Registry::Get().FindEnum(type);
   if (j.is_number_integer()) return j.get<long long>();
   if (!info) ctx.Fail("enumeration is not registered, give its value as a number");
-  if (!j.is_string()) ctx.Fail(fmt::format("expected a name of {}, got {}", info->name, JsonKind(j)));
+  if (!j.is_string())
+    ctx.Fail(fmt::format("expected a name of {}, got {}", info->name, JsonKind(j)));
   const std::string name = j.get<std::string>();
   std::string known;
   for (const auto& [n, v] : info->values) {
@@ -142,7 +157,8 @@ long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadConte
 void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, LoadContext& ctx) {
   const TypeInfo* info = Registry::Get().FindByType(type);
   if (!info) ctx.Fail("this field's type cannot be read from data");
-  if (!j.is_object()) ctx.Fail(fmt::format("expected an object ({}), got {}", info->name, JsonKind(j)));
+  if (!j.is_object())
+    ctx.Fail(fmt::format("expected an object ({}), got {}", info->name, JsonKind(j)));
   const std::string outer = ctx.field;
   for (auto it = j.begin(); it != j.end(); ++it) {
     LoadContext::Scope scope(ctx, it.key());
@@ -154,7 +170,8 @@ void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, Loa
   ctx.field = outer;
 }
 
-void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j, LoadContext& ctx) {
+void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j,
+                     LoadContext& ctx) {
   if (j.is_null()) {
     out = nullptr;
     return;
@@ -167,10 +184,13 @@ void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nl
   }
 }
 
-void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j, std::function<void(GameObject*, const LoadContext&)> apply) {
+void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
+                    std::function<void(GameObject*, const LoadContext&)> apply) {
   if (j.is_null()) return;
-  if (!j.is_string()) ctx.Fail(std::string("expected an object path \"Root/Child\", got ") + JsonKind(j));
-  ctx.fixups.push_back({j.get<std::string>(), ctx.pointer, ctx.objectPath, ctx.component, ctx.field, std::move(apply)});
+  if (!j.is_string())
+    ctx.Fail(std::string("expected an object path \"Root/Child\", got ") + JsonKind(j));
+  ctx.fixups.push_back({j.get<std::string>(), ctx.pointer, ctx.objectPath, ctx.component, ctx.field,
+                        std::move(apply)});
 }
 
 }  // namespace engine

@@ -7,11 +7,11 @@
 //   inside the same file (null for none); AssetRef<T> as the asset's name.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -29,7 +29,8 @@ const char* JsonKind(const nlohmann::json& j);
 std::string TypeNameOf(const std::type_info& type);
 long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadContext& ctx);
 void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, LoadContext& ctx);
-void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j, LoadContext& ctx);
+void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j,
+                     LoadContext& ctx);
 
 template <class T, class = void>
 struct FieldReader {
@@ -54,7 +55,8 @@ struct FieldReader<bool> {
 template <class T>
 struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail(std::string("expected a whole number, got ") + JsonKind(j));
+    if (!j.is_number_integer())
+      ctx.Fail(std::string("expected a whole number, got ") + JsonKind(j));
     out = j.get<T>();
   }
 };
@@ -110,7 +112,8 @@ struct FieldReader<std::vector<T>> {
 };
 
 // References to objects and components are resolved once the whole file is built.
-void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j, std::function<void(GameObject*, const LoadContext&)> apply);
+void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
+                    std::function<void(GameObject*, const LoadContext&)> apply);
 
 template <>
 struct FieldReader<Ref<GameObject>> {
@@ -126,7 +129,9 @@ struct FieldReader<Ref<T>> {
     out = nullptr;
     AddObjectFixup(ctx, j, [&out](GameObject* target, const LoadContext& at) {
       out = target->GetComponent<T>();
-      if (!out) at.Fail("object '" + target->path() + "' has no component of type " + TypeNameOf(typeid(T)));
+      if (!out)
+        at.Fail("object '" + target->path() + "' has no component of type " +
+                TypeNameOf(typeid(T)));
     });
   }
 };
@@ -137,7 +142,8 @@ struct FieldReader<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
     std::shared_ptr<Asset> any;
     ReadAssetByName(typeid(T), any, j, ctx);
     out = std::dynamic_pointer_cast<T>(any);
-    if (any && !out) ctx.Fail("asset '" + j.get<std::string>() + "' is not a " + TypeNameOf(typeid(T)));
+    if (any && !out)
+      ctx.Fail("asset '" + j.get<std::string>() + "' is not a " + TypeNameOf(typeid(T)));
   }
 };
 

@@ -27,7 +27,8 @@ class Locator {
 
  private:
   void SkipWs() {
-    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) ++i_;
+    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r'))
+      ++i_;
   }
   std::string String() {
     std::string out;
@@ -46,9 +47,12 @@ class Locator {
   static std::string Escape(const std::string& key) {
     std::string out;
     for (char c : key) {
-      if (c == '~') out += "~0";
-      else if (c == '/') out += "~1";
-      else out += c;
+      if (c == '~')
+        out += "~0";
+      else if (c == '/')
+        out += "~1";
+      else
+        out += c;
     }
     return out;
   }
@@ -69,8 +73,10 @@ class Locator {
         SkipWs();
         ++i_;  // colon
         SkipWs();
-        if (onPath) Value(here + "/" + Escape(key));
-        else Skip();
+        if (onPath)
+          Value(here + "/" + Escape(key));
+        else
+          Skip();
         SkipWs();
         if (i_ < t_.size() && t_[i_] == ',') ++i_;
         SkipWs();
@@ -81,8 +87,10 @@ class Locator {
       SkipWs();
       int index = 0;
       while (i_ < t_.size() && t_[i_] != ']' && t_[i_] != '}' && !found_) {
-        if (onPath) Value(here + "/" + std::to_string(index++));
-        else Skip();
+        if (onPath)
+          Value(here + "/" + std::to_string(index++));
+        else
+          Skip();
         SkipWs();
         if (i_ < t_.size() && t_[i_] == ',') ++i_;
         SkipWs();
@@ -127,13 +135,16 @@ class Locator {
 
 }  // namespace
 
-int JsonLineOf(const std::string& text, const std::string& pointer) { return Locator(text, pointer).Find(); }
+int JsonLineOf(const std::string& text, const std::string& pointer) {
+  return Locator(text, pointer).Find();
+}
 
 nlohmann::json ParseJson(const std::string& text, const std::string& file) {
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw LoadError(fmt::format("{}:{}: broken JSON: {}", file, LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
+    throw LoadError(fmt::format("{}:{}: broken JSON: {}", file,
+                                LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));
   } catch (const nlohmann::json::exception& e) {  // a number too large for a double has no position
     throw LoadError(fmt::format("{}: broken JSON: {}", file, e.what()));
   }

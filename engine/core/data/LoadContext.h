@@ -2,13 +2,13 @@
 // object path and the field; and the references to resolve once the whole file is built.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -32,7 +32,8 @@ std::string ReadTextFile(const std::string& path);
 
 class LoadContext {
  public:
-  LoadContext(std::string file, std::shared_ptr<const std::string> text) : file_(std::move(file)), text_(std::move(text)) {}
+  LoadContext(std::string file, std::shared_ptr<const std::string> text)
+      : file_(std::move(file)), text_(std::move(text)) {}
 
   std::string pointer;     // JSON pointer of the value being read
   std::string objectPath;  // "Root/Child" of the object being built
@@ -40,7 +41,8 @@ class LoadContext {
   std::string field;       // field being read (dotted for nested records: "Parameters.Gravity")
 
   const std::string& file() const { return file_; }
-  // Throws LoadError: "<file>:<line>: object '<path>', component '<type>', field '<field>': <what>".
+  // Throws LoadError: "<file>:<line>: object '<path>', component '<type>', field '<field>':
+  // <what>".
   [[noreturn]] void Fail(const std::string& what) const;
   std::string Where() const;
 
@@ -56,7 +58,9 @@ class LoadContext {
   // Keeps the location while a nested value is read.
   class Scope {
    public:
-    Scope(LoadContext& c, const std::string& key) : c_(c), pointer_(c.pointer) { c.pointer += "/" + key; }
+    Scope(LoadContext& c, const std::string& key) : c_(c), pointer_(c.pointer) {
+      c.pointer += "/" + key;
+    }
     ~Scope() { c_.pointer = pointer_; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

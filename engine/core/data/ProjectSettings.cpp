@@ -1,8 +1,8 @@
 #include "engine/core/data/ProjectSettings.h"
 
-#include <fmt/format.h>
-
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LayerMask.h"
@@ -16,13 +16,16 @@ std::unique_ptr<ProjectSettings>& Slot() {
   return settings;
 }
 
-std::vector<std::string> Strings(const nlohmann::json& root, const char* key, const std::string& file) {
+std::vector<std::string> Strings(const nlohmann::json& root, const char* key,
+                                 const std::string& file) {
   std::vector<std::string> out;
   if (!root.contains(key)) return out;
   const auto& list = root[key];
-  if (!list.is_array()) throw LoadError(fmt::format("{}: \"{}\" must be a list of strings", file, key));
+  if (!list.is_array())
+    throw LoadError(fmt::format("{}: \"{}\" must be a list of strings", file, key));
   for (const auto& s : list) {
-    if (!s.is_string()) throw LoadError(fmt::format("{}: \"{}\" must be a list of strings", file, key));
+    if (!s.is_string())
+      throw LoadError(fmt::format("{}: \"{}\" must be a list of strings", file, key));
     out.push_back(s.get<std::string>());
   }
   return out;
@@ -58,7 +61,9 @@ int IndexIn(const std::vector<std::string>& list, const std::string& name) {
 }  // namespace
 
 int ProjectSettings::LayerIndex(const std::string& name) const { return IndexIn(layers, name); }
-int ProjectSettings::SortingLayerIndex(const std::string& name) const { return IndexIn(sortingLayers, name); }
+int ProjectSettings::SortingLayerIndex(const std::string& name) const {
+  return IndexIn(sortingLayers, name);
+}
 int ProjectSettings::BuildIndex(const std::string& scene) const { return IndexIn(scenes, scene); }
 
 int LayerMask::NameToLayer(const std::string& name) {

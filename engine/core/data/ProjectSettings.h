@@ -2,10 +2,10 @@
 // layers, the build list of scenes, and sections that engine modules read (e.g. "physics").
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -21,9 +21,9 @@ class ProjectSettings {
   std::vector<std::string> scenes;  // build list; the first is the start scene
   nlohmann::json raw;
 
-  int LayerIndex(const std::string& name) const;  // -1 when unknown
+  int LayerIndex(const std::string& name) const;         // -1 when unknown
   int SortingLayerIndex(const std::string& name) const;  // -1 when unknown
-  int BuildIndex(const std::string& scene) const;  // -1 when not in the build list
+  int BuildIndex(const std::string& scene) const;        // -1 when not in the build list
 };
 
 }  // namespace engine

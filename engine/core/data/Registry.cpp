@@ -50,10 +50,12 @@ std::string Registry::NameOf(const std::type_info& type) const {
   return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
-const OperationFn& Registry::RequireOperation(const std::string& typeName, const std::string& operation) const {
+const OperationFn& Registry::RequireOperation(const std::string& typeName,
+                                              const std::string& operation) const {
   const TypeInfo& t = Require(typeName);
   auto it = t.operations.find(operation);
-  if (it == t.operations.end()) throw KeyError("type '" + typeName + "' has no operation '" + operation + "'");
+  if (it == t.operations.end())
+    throw KeyError("type '" + typeName + "' has no operation '" + operation + "'");
   return it->second;
 }
 

@@ -4,8 +4,6 @@
 // Registration is explicit: each module has a Register...Types() function that the app calls.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +12,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/data/Asset.h"
@@ -28,7 +28,8 @@ class KeyError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-using FieldReadFn = std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)>;
+using FieldReadFn =
+    std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)>;
 
 struct FieldInfo {
   std::string name;
@@ -82,7 +83,9 @@ class Registry {
   Builder<T> Component(std::string name) {
     TypeInfo& info = Add(std::move(name), typeid(T));
     info.makeComponent = [] { return std::make_unique<T>(); };
-    info.fromBehaviour = [](void* b) -> void* { return dynamic_cast<T*>(static_cast<Behaviour*>(b)); };
+    info.fromBehaviour = [](void* b) -> void* {
+      return dynamic_cast<T*>(static_cast<Behaviour*>(b));
+    };
     return Builder<T>(*this, info);
   }
   template <class T>
@@ -110,7 +113,8 @@ class Registry {
   const EnumInfo* FindEnum(std::type_index type) const;
   // The registered name of a type (e.g. "PoolManager"), or the C++ name when it is not registered.
   std::string NameOf(const std::type_info& type) const;
-  const OperationFn& RequireOperation(const std::string& typeName, const std::string& operation) const;
+  const OperationFn& RequireOperation(const std::string& typeName,
+                                      const std::string& operation) const;
 
  private:
   TypeInfo& Add(std::string name, std::type_index type);
@@ -129,10 +133,11 @@ template <class T>
 template <class M, class C>
 Registry::Builder<T>& Registry::Builder<T>::Field(std::string name, M C::*member) {
   static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-  info_.fields.push_back({std::move(name), [member](void* object, const nlohmann::json& value, LoadContext& ctx) {
-                            T* t = static_cast<T*>(object);
-                            FieldReader<M>::Read(static_cast<C*>(t)->*member, value, ctx);
-                          }});
+  info_.fields.push_back(
+      {std::move(name), [member](void* object, const nlohmann::json& value, LoadContext& ctx) {
+         T* t = static_cast<T*>(object);
+         FieldReader<M>::Read(static_cast<C*>(t)->*member, value, ctx);
+       }});
   return *this;
 }
 
@@ -143,10 +148,11 @@ Registry::Builder<T>& Registry::Builder<T>::Inherit(const std::string& baseName)
     auto cast = base.fromBehaviour;
     auto read = f.read;
     // Base readers expect a pointer to the base type; go through the behaviour to get it.
-    info_.fields.push_back({f.name, [cast, read](void* object, const nlohmann::json& value, LoadContext& ctx) {
-                              Behaviour* b = static_cast<T*>(object);
-                              read(cast(b), value, ctx);
-                            }});
+    info_.fields.push_back(
+        {f.name, [cast, read](void* object, const nlohmann::json& value, LoadContext& ctx) {
+           Behaviour* b = static_cast<T*>(object);
+           read(cast(b), value, ctx);
+         }});
   }
   for (const auto& [n, op] : base.operations) info_.operations.emplace(n, op);
   return *this;

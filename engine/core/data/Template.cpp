@@ -12,20 +12,24 @@ namespace {
 
 class Builder {
  public:
-  Builder(World& world, Scene* scene, const std::string& file, std::shared_ptr<const std::string> text)
+  Builder(World& world, Scene* scene, const std::string& file,
+          std::shared_ptr<const std::string> text)
       : world_(world), scene_(scene), ctx_(file, std::move(text)) {
     ctx_.world = &world;
   }
 
   GameObject& Object(const nlohmann::json& j, Transform* parent, const std::string& parentPath) {
     if (!j.is_object()) ctx_.Fail(std::string("expected an object, got ") + JsonKind(j));
-    const auto pathOf = [&parentPath](const std::string& n) { return parentPath.empty() ? n : parentPath + "/" + n; };
+    const auto pathOf = [&parentPath](const std::string& n) {
+      return parentPath.empty() ? n : parentPath + "/" + n;
+    };
     const nlohmann::json* data = &j;
     nlohmann::json merged;
     std::string templateName;  // what the template's own references call its root
     if (j.contains("template")) {
       // A missing template names the object that wanted it.
-      ctx_.objectPath = pathOf(NameOf(j, j["template"].is_string() ? j["template"].get<std::string>() : "GameObject"));
+      ctx_.objectPath = pathOf(
+          NameOf(j, j["template"].is_string() ? j["template"].get<std::string>() : "GameObject"));
       merged = FromTemplate(j, templateName), data = &merged;
     }
     const std::string name = NameOf(*data);
@@ -103,7 +107,8 @@ class Builder {
 
   // Resolves the references recorded from `first` on: inside `scope` (called `scopeName` by them)
   // when given, else against the file's roots.
-  void ResolveReferences(std::size_t first = 0, GameObject* scope = nullptr, const std::string& scopeName = "") {
+  void ResolveReferences(std::size_t first = 0, GameObject* scope = nullptr,
+                         const std::string& scopeName = "") {
     for (std::size_t i = first; i < ctx_.fixups.size(); ++i) {
       auto& f = ctx_.fixups[i];
       ctx_.pointer = f.pointer;
@@ -148,7 +153,9 @@ class Builder {
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() == "template") continue;
       if (it.key() == "components" || it.key() == "children")
-        ctx_.Fail("an object made from a template can override only name, tag, layer, active, position, rotation, scale");
+        ctx_.Fail(
+            "an object made from a template can override only name, tag, layer, active, position, "
+            "rotation, scale");
       merged[it.key()] = it.value();
     }
     return merged;
@@ -162,7 +169,8 @@ class Builder {
     }
     if (!v.is_string()) ctx_.Fail(std::string("expected a layer name, got ") + JsonKind(v));
     const int layer = ProjectSettings::Get().LayerIndex(v.get<std::string>());
-    if (layer < 0) ctx_.Fail("layer '" + v.get<std::string>() + "' is not defined in the project settings");
+    if (layer < 0)
+      ctx_.Fail("layer '" + v.get<std::string>() + "' is not defined in the project settings");
     return layer;
   }
 
@@ -221,8 +229,12 @@ class Builder {
 
 }  // namespace
 
-Template::Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object, std::string pointer)
-    : file_(std::move(file)), text_(std::move(text)), object_(std::move(object)), pointer_(std::move(pointer)) {}
+Template::Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object,
+                   std::string pointer)
+    : file_(std::move(file)),
+      text_(std::move(text)),
+      object_(std::move(object)),
+      pointer_(std::move(pointer)) {}
 
 std::shared_ptr<Template> Template::FromFile(const std::string& path, const std::string& name) {
   auto text = std::make_shared<const std::string>(ReadTextFile(path));
@@ -251,8 +263,9 @@ GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
 }
 
 std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::string& file,
-                                      std::shared_ptr<const std::string> text, const nlohmann::json& objects,
-                                      const std::string& pointer, const std::function<void()>& beforeHooks) {
+                                      std::shared_ptr<const std::string> text,
+                                      const nlohmann::json& objects, const std::string& pointer,
+                                      const std::function<void()>& beforeHooks) {
   Builder b(world, scene, file, std::move(text));
   b.ctx().pointer = pointer;
   if (!objects.is_array()) b.ctx().Fail("\"objects\" must be a list");

@@ -2,12 +2,12 @@
 // a fresh tree whose internal references point inside the new tree.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/data/Asset.h"
 
@@ -21,12 +21,14 @@ struct Scene;
 class Template : public Asset {
  public:
   // `object` is the root object's JSON; `pointer` where it sits in the file (for error lines).
-  Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object, std::string pointer);
+  Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object,
+           std::string pointer);
   static std::shared_ptr<Template> FromFile(const std::string& path, const std::string& name);
 
   // Builds the tree under `parent` (or as a root of `scene`, default the active one). `place` runs
   // once the tree is built and before any of its hooks. Throws LoadError; nothing is left behind.
-  GameObject& Build(World& world, Scene* scene, Transform* parent, const std::function<void(GameObject&)>& place) const;
+  GameObject& Build(World& world, Scene* scene, Transform* parent,
+                    const std::function<void(GameObject&)>& place) const;
 
   const std::string& file() const { return file_; }
   const nlohmann::json& json() const { return object_; }
@@ -42,7 +44,8 @@ class Template : public Asset {
 // `beforeHooks` runs once everything is built and before any hook (a scene replace tears the old
 // scenes down there, so that bad data leaves them untouched). On LoadError nothing is left.
 std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::string& file,
-                                      std::shared_ptr<const std::string> text, const nlohmann::json& objects,
-                                      const std::string& pointer, const std::function<void()>& beforeHooks = {});
+                                      std::shared_ptr<const std::string> text,
+                                      const nlohmann::json& objects, const std::string& pointer,
+                                      const std::function<void()>& beforeHooks = {});
 
 }  // namespace engine

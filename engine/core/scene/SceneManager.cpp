@@ -1,8 +1,8 @@
 #include "engine/core/scene/SceneManager.h"
 
-#include <fmt/format.h>
-
 #include <filesystem>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -29,8 +29,8 @@ std::string SceneManager::PathOf(const std::string& name) const {
 }
 
 bool SceneManager::Exists(const std::string& name) const {
-  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-         std::filesystem::exists(PathOf(name));
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find("..") == std::string::npos && std::filesystem::exists(PathOf(name));
 }
 
 SceneManager::Parsed SceneManager::Parse(const std::string& file) {
@@ -93,9 +93,11 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
   return out;
 }
 
-void SceneManager::Build(Scene& scene, const Parsed& parsed, const std::function<void()>& beforeHooks) {
+void SceneManager::Build(Scene& scene, const Parsed& parsed,
+                         const std::function<void()>& beforeHooks) {
   try {
-    BuildObjects(world_, &scene, parsed.file, parsed.text, parsed.root["objects"], "/objects", beforeHooks);
+    BuildObjects(world_, &scene, parsed.file, parsed.text, parsed.root["objects"], "/objects",
+                 beforeHooks);
   } catch (...) {
     RemoveScene(&scene);
     throw;
@@ -168,14 +170,16 @@ void SceneManager::ApplyPendingReplace() {
   }
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, bool additive) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             bool additive) {
   if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
   auto p = std::make_unique<Pending>();
   p->name = name;
   p->additive = additive;
   p->collectFrame = world_.frame() + 1;
   p->op = std::make_shared<AsyncOperation>();
-  if (!singleThreaded_) p->work = std::async(std::launch::async, &SceneManager::Parse, PathOf(name));
+  if (!singleThreaded_)
+    p->work = std::async(std::launch::async, &SceneManager::Parse, PathOf(name));
   auto op = p->op;
   pending_.push_back(std::move(p));
   return op;
@@ -198,8 +202,10 @@ void SceneManager::PollBackgroundLoads() {
     }
     if (p.collected && p.op->allowSceneActivation) {
       try {
-        if (p.additive) Build(NewScene(p.name), p.parsed, {});
-        else Replace(p.name, p.parsed);
+        if (p.additive)
+          Build(NewScene(p.name), p.parsed, {});
+        else
+          Replace(p.name, p.parsed);
       } catch (const std::exception& e) {
         Log::Error("Scene '{}' was not loaded: {}", p.name, e.what());
         p.op->failed_ = true;

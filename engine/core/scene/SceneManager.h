@@ -4,13 +4,13 @@
 // run is the same every time), then holds at progress 0.9 until activation is allowed.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/scene/Scene.h"
 
