@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/game_motion/Street.h"
+#include "../tests/game/motion/Street.h"
 #include "engine/core/Log.h"
 #include "support/Counters.h"
 

@@ -5,12 +5,12 @@
 #include "game/core/GameState.h"
 #include "game/motion/MotionTypes.h"
 #include "game/pooling/PoolManager.h"
-#include "game/services/AudioController.h"
-#include "game/services/Colors.h"
-#include "game/services/SaveKeys.h"
-#include "game/services/SaveManager.h"
-#include "game/services/SaveManagerConfig.h"
-#include "game/services/ScreenEffectsManager.h"
+#include "game/services/audio/AudioController.h"
+#include "game/services/overlay/ScreenEffectsManager.h"
+#include "game/services/save/SaveKeys.h"
+#include "game/services/save/SaveManager.h"
+#include "game/services/save/SaveManagerConfig.h"
+#include "game/services/text/Colors.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/data/Registry.h"
-#include "game/services/SaveKeys.h"
-#include "game/services/SaveManager.h"
+#include "game/services/save/SaveKeys.h"
+#include "game/services/save/SaveManager.h"
 
 namespace game {
 namespace {

@@ -1,0 +1,159 @@
+#include "game/services/audio/AudioController.h"
+
+#include "engine/audio/AudioFacility.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
+#include "engine/core/data/Resources.h"
+#include "engine/core/data/Template.h"
+#include "game/services/audio/MusicController.h"
+#include "game/services/save/SaveManager.h"
+
+namespace game {
+
+void AudioController::Create() {
+  if (_instance) return;
+  std::shared_ptr<engine::Template> tmpl;
+  try {
+    tmpl = engine::Resources::Load<engine::Template>("AudioManager");
+  } catch (const std::exception& e) {
+    engine::Log::Error("AudioController: {}", e.what());
+    return;
+  }
+  if (!tmpl) {
+    engine::Log::Error("AudioController: the resource \"AudioManager\" is not an object template");
+    return;
+  }
+  engine::GameObject& object = engine::World::Current().Instantiate(*tmpl);
+  auto controller = object.GetComponent<AudioController>();
+  if (!controller) {
+    engine::Log::Error("AudioController: the \"AudioManager\" template has no AudioController");
+    return;
+  }
+  _instance = controller.get();
+  controller->Initialized = true;
+  object.world().DontDestroyOnLoad(object);
+}
+
+void AudioController::Awake() {
+  if (Initialized) return;
+  _instance = this;
+  Initialized = true;
+  world().DontDestroyOnLoad(gameObject());
+}
+
+void AudioController::Start() {
+  musicController = gameObject().GetComponent<MusicController>();
+  engine::AudioFacility* facility = engine::AudioFacility::Instance();
+  audioManager = facility ? &facility->manager() : nullptr;
+  if (!audioManager)
+    engine::Log::Error("AudioController: there is no audio facility on the audio object");
+  const bool musicOn = SaveManager::Instance().Load<bool>(SaveKeys::MusicOn, true);
+  const bool fxOn = SaveManager::Instance().Load<bool>(SaveKeys::FxOn, true);
+  SetMusicVolume(musicOn ? 0.8f : 0.0f);
+  SetSoundVolume(fxOn ? 0.8f : 0.0f);
+}
+
+engine::AudioManager* AudioController::Manager(const char* call) const {
+  if (!audioManager)
+    engine::Log::Warning("AudioController.{} before the controller's first frame: nothing plays",
+                         call);
+  return audioManager;
+}
+
+void AudioController::SetMusicVolume(float value) {
+  if (auto* m = Manager("SetMusicVolume")) m->SetMusicVolume(value);
+}
+void AudioController::SetSoundVolume(float value) {
+  if (auto* m = Manager("SetSoundVolume")) m->SetEffectsVolume(value);
+}
+void AudioController::ToggleMusic(bool value) {
+  if (auto* m = Manager("ToggleMusic")) m->SetMusicOn(value);
+}
+void AudioController::ToggleSound(bool value) {
+  if (auto* m = Manager("ToggleSound")) m->SetEffectsOn(value);
+}
+void AudioController::ToggleMaster(bool value) {
+  ToggleMusic(value);
+  ToggleSound(value);
+}
+bool AudioController::IsMusicOn() const {
+  auto* m = Manager("IsMusicOn");
+  return m && m->IsMusicOn();
+}
+bool AudioController::IsSoundOn() const {
+  auto* m = Manager("IsSoundOn");
+  return m && m->IsEffectsOn();
+}
+
+const engine::AudioClip* AudioController::GetAudioClipByName(const std::string& clipName) const {
+  auto* m = Manager("GetAudioClipByName");
+  return m ? m->GetAudioClipByName(clipName) : nullptr;
+}
+
+void AudioController::ChangeMusic(const std::string& musicName,
+                                  engine::MusicTransition transitionType,
+                                  float transitionDuration) {
+  auto* m = Manager("ChangeMusic");
+  if (!m) return;
+  m->PlayMusic(m->GetAudioClipByName(musicName), transitionType, transitionDuration);
+}
+
+void AudioController::StopMusic() {
+  if (auto* m = Manager("StopMusic")) m->StopMusic();
+}
+
+void AudioController::PlayOneShotSoundEffect(const std::string& clipName,
+                                             std::function<void()> callbackFunction) {
+  auto* m = Manager("PlayOneShotSoundEffect");
+  if (!m) return;
+  m->PlayEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), std::move(callbackFunction));
+}
+
+void AudioController::PlayRepeatSoundEffect(const std::string& clipName, int timesToRepeat) {
+  auto* m = Manager("PlayRepeatSoundEffect");
+  if (!m) return;
+  m->PlayRepeatedEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), timesToRepeat, true);
+}
+
+void AudioController::PlayLoopSoundEffect(const std::string& clipName, float loopDuration) {
+  auto* m = Manager("PlayLoopSoundEffect");
+  if (!m) return;
+  loopSource =
+      m->PlayRepeatedEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), -1, false);
+  Invoke([this] { StopLoopingSoundEffect(); }, loopDuration);
+}
+
+void AudioController::StopLoopingSoundEffect() {
+  if (auto* m = Manager("StopLoopingSoundEffect")) m->StopEffect(loopSource);
+}
+
+void AudioController::StopAllSFX() {
+  if (auto* m = Manager("StopAllSFX")) m->StopAllEffects();
+}
+
+void AudioController::ChangeMusicSnapShot(MusicKeys::MusicID musicID) {
+  if (musicController)
+    musicController->PlayMusicSnapShot(musicID);
+  else
+    Manager("ChangeMusicSnapShot");  // before the first frame: the same warning
+}
+
+void RegisterAudioControllerTypes() {
+  auto& r = engine::Registry::Get();
+  r.Enum<MusicKeys::MusicID>("MusicKeys.MusicID", {{"Music1", MusicKeys::MusicID::Music1},
+                                                   {"Music2", MusicKeys::MusicID::Music2}});
+  r.Record<MusicTrack>("MusicTrack")
+      .Field("trackID", &MusicTrack::trackID)
+      .Field("audioClip", &MusicTrack::audioClip)
+      .Field("mixerGroup", &MusicTrack::mixerGroup)
+      .Field("snapShot", &MusicTrack::snapShot);
+  r.Component<MusicController>("MusicController")
+      .Field("transitionTime", &MusicController::transitionTime)
+      .Field("musicTracks", &MusicController::musicTracks);
+  r.Component<AudioController>("AudioController")
+      .Field("Initialized", &AudioController::Initialized);
+}
+
+}  // namespace game

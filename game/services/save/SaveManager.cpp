@@ -1,0 +1,124 @@
+#include "game/services/save/SaveManager.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
+#include "engine/core/data/Resources.h"
+#include "engine/storage/DataFolder.h"
+
+namespace game {
+namespace {
+
+// The settings asset, or null (with the reason logged) when it is missing or of another type.
+std::shared_ptr<SaveManagerConfig> LoadConfig() {
+  const std::string name(SaveManagerConfig::AssetName);
+  try {
+    auto asset = engine::Resources::Load(name);
+    if (auto config = std::dynamic_pointer_cast<SaveManagerConfig>(asset)) return config;
+    engine::Log::Error("SaveManager: resource '{}' is not a SaveManagerConfig", name);
+  } catch (const std::exception& e) {
+    engine::Log::Error("SaveManager: cannot load resource '{}': {}", name, e.what());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SaveManager::Register(engine::Registry& registry) {
+  registry.Component<SaveManager>("SaveManager").Field("saveConfig", &SaveManager::saveConfig);
+}
+
+SaveManager& SaveManager::Instance() {
+  if (!_instance) {
+    engine::World& world = engine::World::Current();
+    engine::GameObject& object = world.CreateGameObject("SaveManager");
+    object.SetActive(false);  // holds Awake back until the file is loaded
+    SaveManager& store = object.AddComponent<SaveManager>();
+    _instance = &store;
+    store.saveConfig = LoadConfig();
+    store.LoadFile();
+    store.Initialized = true;
+    object.SetActive(true);
+    world.DontDestroyOnLoad(object);
+  }
+  return *_instance;
+}
+
+void SaveManager::Awake() {
+  if (Initialized) return;
+  _instance = this;
+  LoadFile();
+  Initialized = true;
+  world().DontDestroyOnLoad(gameObject());
+}
+
+const std::string& SaveManager::GetKeyString(SaveKeys saveKey) const {
+  if (!saveConfig)
+    throw engine::MissingReferenceError("SaveManager on '" + gameObject().path() +
+                                        "' has no save settings");
+  return saveConfig->GetKeyString(saveKey);
+}
+
+void SaveManager::DeleteKey(SaveKeys saveKey) {
+  if (myFile) myFile->DeleteKey(GetKeyString(saveKey));
+}
+
+void SaveManager::Sync() {
+  if (!myFile) return;
+  myFile->Sync();
+  myFile->MakeBackup();
+}
+
+bool SaveManager::OpenFile() {
+  myFile.reset();
+  if (!saveConfig) {
+    engine::Log::Error("SaveManager on '{}': no save settings; nothing will be saved in this run",
+                       gameObject().path());
+    return false;
+  }
+  try {
+    const SaveFileSettings& settings = saveConfig->SaveSettings();
+    myFile.emplace(engine::DataFolder() / saveConfig->FileName(), settings.password,
+                   settings.iterations);
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::Error(
+        "SaveManager: cannot open the save file: {}; nothing will be saved in this run", e.what());
+    return false;
+  }
+}
+
+void SaveManager::LoadFile() {
+  if (!OpenFile()) return;
+  std::string reason;
+  try {
+    myFile->Load();
+    return;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  const std::string damaged = myFile->damagedFile().string();
+  try {
+    if (myFile->RestoreBackup()) {
+      engine::Log::Warning(
+          "SaveManager: {}; restored the backup {} and kept the unreadable file as {}", reason,
+          myFile->backupFile().string(), damaged);
+      return;
+    }
+    engine::Log::Warning(
+        "SaveManager: {}; there is no backup, so the save starts empty and the unreadable file "
+        "will be kept as {}",
+        reason, damaged);
+  } catch (const std::exception& e) {
+    engine::Log::Warning(
+        "SaveManager: {}; the backup cannot be read either ({}), so the save starts empty and the "
+        "unreadable file will be kept as {}",
+        reason, e.what(), damaged);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+// The game's one persistent key-value store (best score, music and sound switches), addressed by
+// SaveKeys. The whole save file is read once, when the store is made; saves and loads work on
+// memory; only Sync() writes the file (encrypted) and refreshes its backup "<file>.bac" beside it.
+// The file lies in engine::DataFolder(); its name and password come from the "SaveConfig" asset.
+//
+// A file that cannot be read is replaced by its backup; without a usable backup the store starts
+// empty. Either way the unreadable file is kept as "<file>.damaged" and a warning names it. Without
+// its settings (or a data folder) the store logs an error, loads give their defaults and nothing is
+// written in that run.
+//
+// A self-creating service: Instance() makes the store on an object that survives scene loads; a
+// store placed in a scene registers itself when created instead. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/storage/SaveFile.h"
+#include "game/services/save/SaveKeys.h"
+#include "game/services/save/SaveManagerConfig.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class SaveManager : public engine::Behaviour {
+ public:
+  static void Register(engine::Registry& registry);
+
+  // The store, made on first access.
+  static SaveManager& Instance();
+  static void SetInstance(SaveManager* value) { _instance = value; }
+
+  // In memory only, replacing an earlier value under the key; the game uses int32 and bool.
+  template <engine::SaveValueType T>
+  void Save(SaveKeys saveKey, const T& value) {
+    if (myFile) myFile->Set(GetKeyString(saveKey), value);
+  }
+  // The value in memory, or `defaultValue` when the key is not there (or holds another type).
+  template <engine::SaveValueType T>
+  T Load(SaveKeys saveKey, const T& defaultValue) const {
+    return myFile ? myFile->Get<T>(GetKeyString(saveKey), defaultValue) : defaultValue;
+  }
+  void DeleteKey(SaveKeys saveKey);
+  // Writes the file, then copies it to the backup. A store without keys writes nothing. Throws
+  // engine::SaveFileError naming the file when it cannot be written (the previous file stays
+  // whole).
+  void Sync();
+  const std::string& GetKeyString(SaveKeys saveKey) const;
+  // (Re)reads the file from disk, falling back to the backup.
+  void LoadFile();
+
+  void Awake() override;
+
+ private:
+  // Opens `myFile`; false (with the error logged) when there are no settings or no data folder.
+  bool OpenFile();
+
+  std::shared_ptr<SaveManagerConfig> saveConfig;
+  std::optional<engine::SaveFile> myFile;
+
+  inline static engine::Ref<SaveManager> _instance;
+
+ public:
+  bool Initialized = false;  // the file is loaded; guards the creation hook
+};
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioFacility.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/data/ProjectSettings.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/storage/DataFolder.h"
+#include "game/GameTypes.h"
+#include "game/services/audio/AudioController.h"
+#include "support/Harness.h"
+
+namespace {
+
+using game::AudioController;
+
+class AudioControllerTest : public testing_support::WorldTest {
+ protected:
+  AudioControllerTest() {
+    engine::RegisterAudioTypes();
+    game::RegisterGameTypes();
+    engine::SetDataFolder(testing_support::TempDir("audio-controller-data"));
+    engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
+    engine::ProjectSettings::Reload();
+  }
+  AudioController& Created() {
+    AudioController::Create();
+    EXPECT_NE(AudioController::Instance(), nullptr);
+    return *AudioController::Instance();
+  }
+  engine::AudioManager& manager() { return engine::AudioFacility::Instance()->manager(); }
+  bool Warned(const std::string& part) const {
+    for (const auto& e : log.entries())
+      if (e.level == engine::LogLevel::Warning && e.text.find(part) != std::string::npos)
+        return true;
+    return false;
+  }
+};
+
+TEST_F(AudioControllerTest, CreateMakesOneSurvivingAudioObject) {
+  AudioController& first = Created();
+  AudioController::Create();
+  EXPECT_EQ(AudioController::Instance(), &first);
+  EXPECT_EQ(first.gameObject().scene(), &world->scenes().dontDestroyOnLoadScene());
+  EXPECT_TRUE(first.Initialized);
+}
+
+TEST_F(AudioControllerTest, CallsBeforeTheFirstFrameWarnAndDoNothing) {
+  AudioController& audio = Created();
+  audio.ChangeMusic("Zandrel8bit");
+  EXPECT_TRUE(Warned("AudioController.ChangeMusic before the controller's first frame"));
+  EXPECT_EQ(manager().CurrentMusic(), nullptr);
+}
+
+TEST_F(AudioControllerTest, FirstRunPlaysMusicAt08AndEffectsAt064) {
+  AudioController& audio = Created();
+  Step();
+  EXPECT_FLOAT_EQ(manager().MusicVolume(), 0.8f);
+  audio.ChangeMusic("Zandrel8bit");  // LinearFade, but nothing is current: it starts at once
+  EXPECT_FALSE(manager().IsMusicTransitioning());
+  EXPECT_FLOAT_EQ(manager().MusicVolumeOf(manager().CurrentMusic()), 0.8f);
+  Step(30);
+  const double position = manager().MusicPosition();
+  audio.ChangeMusic("Zandrel8bit");  // already playing: no restart
+  Step();
+  EXPECT_GT(manager().MusicPosition(), position);
+  EXPECT_FALSE(manager().IsMusicTransitioning());
+}
+
+TEST_F(AudioControllerTest, MissingAndEmptyNamesPlayNothing) {
+  AudioController& audio = Created();
+  Step();
+  for (const char* name : {"", "NoSuchClip"}) {
+    audio.PlayOneShotSoundEffect(name);
+    EXPECT_TRUE(Warned(std::string("'") + name + "'")) << name;
+  }
+}
+
+TEST_F(AudioControllerTest, ALoopStopsAfterItsDurationOfGameTime) {
+  AudioController& audio = Created();
+  Step();
+  bool done = false;
+  audio.PlayOneShotSoundEffect("Shoot", [&done] { done = true; });
+  audio.PlayLoopSoundEffect("CHARGE");
+  Step(30);
+  EXPECT_EQ(manager().EffectVolumeOf(2), 0.8f * 0.8f);  // the second effect started
+  EXPECT_TRUE(manager().IsEffectPlaying(2));
+  Step(31);
+  EXPECT_FALSE(manager().IsEffectPlaying(2));
+  Step(120);
+  EXPECT_TRUE(done);
+}
+
+TEST_F(AudioControllerTest, SwitchedOffMusicIsVolumeZeroAtOnce) {
+  AudioController& audio = Created();
+  Step();
+  audio.ChangeMusic("Zandrel8bit");
+  audio.SetMusicVolume(0);
+  EXPECT_FLOAT_EQ(manager().MusicVolumeOf(manager().CurrentMusic()), 0.0f);
+  EXPECT_TRUE(audio.IsMusicOn());  // the switch is not the volume
+}
+
+}  // namespace
