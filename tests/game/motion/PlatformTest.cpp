@@ -119,6 +119,19 @@ TEST_F(PlatformTest, OnAMovingPlatformTheDownwardRaysReachTwiceAsFar) {
   }
 }
 
+TEST_F(PlatformTest, SteppingDownFromAMovingPlatformOntoTheStreetLeavesIt) {
+  Step03(true);
+  auto& hero = Hero({34, 0.3f});
+  Step(20);
+  ASSERT_TRUE(hero.State().OnAMovingPlatform);
+  hero.DefaultParameters.MaxVelocity = {2, 200};
+  Walk(hero, 3, 40);  // off the step at x 35, onto the street
+  ASSERT_EQ(hero.StandingOn().get(), street.floor);
+  EXPECT_FALSE(hero.State().OnAMovingPlatform);
+  EXPECT_EQ(hero.MovingSystem(), nullptr);
+  EXPECT_FLOAT_EQ(hero.Speed().x, 2);  // limited again
+}
+
 TEST_F(PlatformTest, TheGroundsFrictionIsReportedWhileStandingOnIt) {
   auto& hero = Hero({12, 0.05f});
   Step();
