@@ -1,3 +1,6 @@
+#include <cmath>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioFacility.h"
@@ -7,6 +10,7 @@
 #include "engine/storage/DataFolder.h"
 #include "game/GameTypes.h"
 #include "game/services/audio/AudioController.h"
+#include "game/services/save/SaveManager.h"
 #include "support/Harness.h"
 
 namespace {
@@ -97,6 +101,40 @@ TEST_F(AudioControllerTest, SwitchedOffMusicIsVolumeZeroAtOnce) {
   audio.SetMusicVolume(0);
   EXPECT_FLOAT_EQ(manager().MusicVolumeOf(manager().CurrentMusic()), 0.0f);
   EXPECT_TRUE(audio.IsMusicOn());  // the switch is not the volume
+}
+
+TEST_F(AudioControllerTest, TheFirstFrameSetsEachVolumeFromItsOwnSavedSwitch) {
+  const struct {
+    bool musicOn, fxOn;
+    float music, effects;
+  } cases[] = {{false, true, 0, 0.8f}, {true, false, 0.8f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.musicOn);
+    world.reset();
+    world = std::make_unique<engine::World>();
+    game::SaveManager::Instance().Save(game::SaveKeys::MusicOn, c.musicOn);
+    game::SaveManager::Instance().Save(game::SaveKeys::FxOn, c.fxOn);
+    Created();
+    Step();
+    EXPECT_FLOAT_EQ(manager().MusicVolume(), c.music);
+    EXPECT_FLOAT_EQ(manager().EffectsVolume(), c.effects);
+  }
+}
+
+TEST_F(AudioControllerTest, ARepeatedEffectIsRenewedNotDoubled) {
+  AudioController& audio = Created();
+  Step();
+  const double length = audio.GetAudioClipByName("CHARGE")->Length();
+  audio.PlayRepeatSoundEffect("CHARGE", 2);
+  Step(6);
+  audio.PlayRepeatSoundEffect("CHARGE", 2);  // the same effect, counting its two plays from now
+  EXPECT_TRUE(manager().IsEffectPlaying(1));
+  EXPECT_FALSE(manager().IsEffectPlaying(2));
+  const int frames = static_cast<int>(std::ceil(2 * length * 60));
+  Step(frames - 2);
+  EXPECT_TRUE(manager().IsEffectPlaying(1));
+  Step(3);
+  EXPECT_FALSE(manager().IsEffectPlaying(1));
 }
 
 }  // namespace
