@@ -89,4 +89,36 @@ TEST_F(ScreenEffectsTest, UnderTimeScaleZeroOnlyUnscaledChangesGoOn) {
   EXPECT_FLOAT_EQ(alpha(), 0.0f);
 }
 
+TEST_F(ScreenEffectsTest, AColourChangeIsLinearAndRunsOnTheClockItIsGiven) {
+  const engine::Color from{0, 0, 0, 1}, to{1, 0.5f, 0.25f, 0};
+  const struct {
+    const char* name;
+    bool ignoreTimescale;
+    float timeScale;
+    float shareAfterOneSecond;  // of the way from `from` to `to`, after the 0.5 s delay
+  } cases[] = {
+      {"game time", false, 1, 0.5f},
+      {"game time, paused", false, 0, 0},
+      {"unscaled time, paused", true, 0, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Time::SetTimeScale(1);
+    manager().OverlayColorTo(from, 0);
+    engine::Time::SetTimeScale(c.timeScale);
+    int calls = 0;
+    manager().OverlayColorTo(
+        to, 2, c.ignoreTimescale, [&] { calls++; }, 0.5f);
+    Step(90);  // the delay, then half of the change
+    const engine::Color now = manager().overlayImage->color;
+    EXPECT_NEAR(now.r, c.shareAfterOneSecond * 1, 0.01f);
+    EXPECT_NEAR(now.g, c.shareAfterOneSecond * 0.5f, 0.01f);
+    EXPECT_NEAR(now.b, c.shareAfterOneSecond * 0.25f, 0.01f);
+    EXPECT_NEAR(now.a, 1 - c.shareAfterOneSecond, 0.01f);
+    Step(61);
+    EXPECT_EQ(calls, c.shareAfterOneSecond > 0 ? 1 : 0);
+    engine::Tweener::Of(*world).Kill(*manager().overlayImage);
+  }
+}
+
 }  // namespace
