@@ -120,9 +120,15 @@ void AudioController::PlayRepeatSoundEffect(const std::string& clipName, int tim
 void AudioController::PlayLoopSoundEffect(const std::string& clipName, float loopDuration) {
   auto* m = Manager("PlayLoopSoundEffect");
   if (!m) return;
-  loopSource =
+  const engine::EffectId loop =
       m->PlayRepeatedEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), -1, false);
-  Invoke([this] { StopLoopingSoundEffect(); }, loopDuration);
+  loopSource = loop;
+  // Stops this loop, not the latest one: loops started meanwhile keep their own time.
+  Invoke(
+      [this, loop] {
+        if (auto* m = Manager("StopLoopingSoundEffect")) m->StopEffect(loop);
+      },
+      loopDuration);
 }
 
 void AudioController::StopLoopingSoundEffect() {

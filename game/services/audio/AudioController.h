@@ -42,7 +42,9 @@ class AudioController : public engine::Behaviour {
   void PlayOneShotSoundEffect(const std::string& clipName,
                               std::function<void()> callbackFunction = {});
   void PlayRepeatSoundEffect(const std::string& clipName, int timesToRepeat);
+  // Loops the clip and stops that loop `loopDuration` seconds of game time later.
   void PlayLoopSoundEffect(const std::string& clipName, float loopDuration = 1.0f);
+  // Stops the latest loop at once.
   void StopLoopingSoundEffect();
   void StopAllSFX();
   void ChangeMusicSnapShot(MusicKeys::MusicID musicID);

@@ -94,6 +94,19 @@ TEST_F(AudioControllerTest, ALoopStopsAfterItsDurationOfGameTime) {
   EXPECT_TRUE(done);
 }
 
+TEST_F(AudioControllerTest, OverlappingLoopsEachStopAfterTheirOwnDuration) {
+  AudioController& audio = Created();
+  Step();
+  audio.PlayLoopSoundEffect("CHARGE");  // effect 1, until 1 s from now
+  Step(30);
+  audio.PlayLoopSoundEffect("Shoot");  // effect 2, until 1.5 s from the first
+  Step(31);
+  EXPECT_FALSE(manager().IsEffectPlaying(1));
+  EXPECT_TRUE(manager().IsEffectPlaying(2));
+  Step(30);
+  EXPECT_FALSE(manager().IsEffectPlaying(2));
+}
+
 TEST_F(AudioControllerTest, SwitchedOffMusicIsVolumeZeroAtOnce) {
   AudioController& audio = Created();
   Step();
