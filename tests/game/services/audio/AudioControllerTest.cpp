@@ -28,7 +28,6 @@ class AudioControllerTest : public testing_support::WorldTest {
   }
   AudioController& Created() {
     AudioController::Create();
-    EXPECT_NE(AudioController::Instance(), nullptr);
     return *AudioController::Instance();
   }
   engine::AudioManager& manager() { return engine::AudioFacility::Instance()->manager(); }
@@ -46,6 +45,36 @@ TEST_F(AudioControllerTest, CreateMakesOneSurvivingAudioObject) {
   EXPECT_EQ(AudioController::Instance(), &first);
   EXPECT_EQ(first.gameObject().scene(), &world->scenes().dontDestroyOnLoadScene());
   EXPECT_TRUE(first.Initialized);
+}
+
+TEST_F(AudioControllerTest, WithoutAUsableTemplateTheCauseIsLoggedOnceAndTheHandleReadsNull) {
+  const struct {
+    const char* name;
+    const char* file;  // resources/AudioManager.json, none if null
+    const char* cause;
+  } cases[] = {
+      {"missing", nullptr,
+       "AudioController: cannot load resource 'AudioManager': resource 'AudioManager' not found"},
+      {"not a template", R"({"type": "SaveManagerConfig", "password": "p", "filename": "f"})",
+       "AudioController: resource 'AudioManager' is not an object template"},
+      {"no controller", R"({"name": "AudioManager", "components": [{"type": "AudioFacility"}]})",
+       "AudioController: the template 'AudioManager' has no AudioController"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.reset();
+    world = std::make_unique<engine::World>();
+    UseTempAssets();
+    if (c.file) WriteAsset("resources/AudioManager.json", c.file);
+    log.Clear();
+    for (int call = 0; call < 3; ++call) AudioController::Create();
+    EXPECT_FALSE(AudioController::Instance());
+    EXPECT_THROW(AudioController::Instance()->StopMusic(), engine::MissingReferenceError);
+    ASSERT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.entries().front().text.rfind(c.cause, 0), 0u) << log.entries().front().text;
+    Step();
+    EXPECT_EQ(world->FindByPath("AudioManager"), nullptr);
+  }
 }
 
 TEST_F(AudioControllerTest, CallsBeforeTheFirstFrameWarnAndDoNothing) {

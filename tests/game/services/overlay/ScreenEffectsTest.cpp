@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -22,11 +24,7 @@ class ScreenEffectsTest : public testing_support::WorldTest {
     engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
     engine::ProjectSettings::Reload();
   }
-  ScreenEffectsManager& manager() {
-    ScreenEffectsManager* m = ScreenEffectsManager::Instance();
-    EXPECT_NE(m, nullptr);
-    return *m;
-  }
+  ScreenEffectsManager& manager() { return *ScreenEffectsManager::Instance(); }
   float alpha() { return manager().overlayImage->color.a; }
 };
 
@@ -39,6 +37,37 @@ TEST_F(ScreenEffectsTest, OneSurvivingManagerAndNoHandlerLeft) {
   EXPECT_EQ(first.gameObject().transform().parent(), nullptr);
   EXPECT_TRUE(first.Initialized);
   EXPECT_FLOAT_EQ(alpha(), 1.0f);  // the template's colour until the first change
+}
+
+TEST_F(ScreenEffectsTest, WithoutAUsableTemplateTheCauseIsLoggedOnceAndTheHandleReadsNull) {
+  const struct {
+    const char* name;
+    const char* file;  // resources/ScreenEffectsManager.json, none if null
+    const char* cause;
+  } cases[] = {
+      {"missing", nullptr,
+       "ScreenEffectsManager: cannot load resource 'ScreenEffectsManager': resource "
+       "'ScreenEffectsManager' not found"},
+      {"not a template", R"({"type": "SaveManagerConfig", "password": "p", "filename": "f"})",
+       "ScreenEffectsManager: resource 'ScreenEffectsManager' is not an object template"},
+      {"no manager", R"({"name": "ScreenEffectsManager", "components": []})",
+       "ScreenEffectsManager: the template 'ScreenEffectsManager' has no ScreenEffectsManager"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.reset();
+    world = std::make_unique<engine::World>();
+    UseTempAssets();
+    if (c.file) WriteAsset("resources/ScreenEffectsManager.json", c.file);
+    log.Clear();
+    for (int access = 0; access < 3; ++access) EXPECT_FALSE(ScreenEffectsManager::Instance());
+    EXPECT_THROW(manager().OverlayFadeTo(0, 0), engine::MissingReferenceError);
+    ASSERT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.entries().front().text.rfind(c.cause, 0), 0u) << log.entries().front().text;
+    Step();
+    EXPECT_EQ(world->FindByPath("TempHandler"), nullptr);
+    EXPECT_EQ(world->FindByPath("ScreenEffectsManager"), nullptr);
+  }
 }
 
 TEST_F(ScreenEffectsTest, ImmediateChangesHappenInTheCallAndCallBackBeforeReturning) {
