@@ -19,7 +19,7 @@ class PlatformTest : public MoverTest {
   }
   // A step 0.3 high over x 31..35, like a truck's roof close to the street; a moving platform
   // (standing still) or plain ground.
-  engine::GameObject& Step03(bool moving) {
+  engine::GameObject& LowStep(bool moving) {
     engine::GameObject& step =
         Block(*world, "step", {33, 0.15f}, {4, 0.3f}, moving ? kMoving : kGround);
     if (moving) step.AddComponent<TestPlatform>();
@@ -102,7 +102,7 @@ TEST_F(PlatformTest, OnAMovingPlatformTheDownwardRaysReachTwiceAsFar) {
   } cases[] = {{"moving platform", true, false}, {"plain ground", false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::GameObject& step = Step03(c.moving);
+    engine::GameObject& step = LowStep(c.moving);
     auto& hero = Hero({34, 0.3f});
     Step(20);
     ASSERT_EQ(hero.State().OnAMovingPlatform, c.moving);
@@ -120,7 +120,7 @@ TEST_F(PlatformTest, OnAMovingPlatformTheDownwardRaysReachTwiceAsFar) {
 }
 
 TEST_F(PlatformTest, SteppingDownFromAMovingPlatformOntoTheStreetLeavesIt) {
-  Step03(true);
+  LowStep(true);
   auto& hero = Hero({34, 0.3f});
   Step(20);
   ASSERT_TRUE(hero.State().OnAMovingPlatform);
