@@ -20,18 +20,24 @@ namespace game {
 std::shared_ptr<engine::Template> LoadServiceTemplate(const std::string& service,
                                                       const std::string& resource);
 
-// Clones the template `resource` (under `parent` when given) and returns the clone's T, or null.
+// Whether making a T from its resource has failed in the current world. Per world: tests and
+// tools run several worlds in one process, each with its own assets.
 template <class T>
-engine::Ref<T> InstantiateService(const std::string& resource,
-                                  engine::Transform* parent = nullptr) {
-  // Per world: tests and tools run several worlds in one process, each with its own assets.
+bool& ServiceCreationFailed() {
   struct Failed {
     explicit Failed(engine::World&) {}
     bool failed = false;
   };
-  engine::World& world = engine::World::Current();
-  bool& failed = world.Service<Failed>().failed;
+  return engine::World::Current().Service<Failed>().failed;
+}
+
+// Clones the template `resource` (under `parent` when given) and returns the clone's T, or null.
+template <class T>
+engine::Ref<T> InstantiateService(const std::string& resource,
+                                  engine::Transform* parent = nullptr) {
+  bool& failed = ServiceCreationFailed<T>();
   if (failed) return nullptr;
+  engine::World& world = engine::World::Current();
   const std::string service = engine::Registry::Get().NameOf(typeid(T));
   if (auto tmpl = LoadServiceTemplate(service, resource)) {
     engine::GameObject& made = world.Instantiate(*tmpl, parent);

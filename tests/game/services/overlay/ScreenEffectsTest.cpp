@@ -60,13 +60,14 @@ TEST_F(ScreenEffectsTest, WithoutAUsableTemplateTheCauseIsLoggedOnceAndTheHandle
     UseTempAssets();
     if (c.file) WriteAsset("resources/ScreenEffectsManager.json", c.file);
     log.Clear();
-    for (int access = 0; access < 3; ++access) EXPECT_FALSE(ScreenEffectsManager::Instance());
+    EXPECT_FALSE(ScreenEffectsManager::Instance());
+    Step();  // the failed attempt's objects are gone
+    EXPECT_EQ(world->FindByPath("TempHandler"), nullptr);
+    EXPECT_EQ(world->FindByPath("ScreenEffectsManager"), nullptr);
+    for (int access = 0; access < 2; ++access) EXPECT_FALSE(ScreenEffectsManager::Instance());
     EXPECT_THROW(manager().OverlayFadeTo(0, 0), engine::MissingReferenceError);
     ASSERT_EQ(log.CountOf(engine::LogLevel::Error), 1);
     EXPECT_EQ(log.entries().front().text.rfind(c.cause, 0), 0u) << log.entries().front().text;
-    Step();
-    EXPECT_EQ(world->FindByPath("TempHandler"), nullptr);
-    EXPECT_EQ(world->FindByPath("ScreenEffectsManager"), nullptr);
   }
 }
 
