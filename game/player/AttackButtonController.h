@@ -1,0 +1,27 @@
+// Fills the attack button as the attack cooldown runs, and lets it be pressed only while the
+// player can attack.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
+#include "game/player/PlayerController.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class AttackButtonController : public engine::Behaviour {
+ public:
+  static void Register(engine::Registry& registry);
+
+  engine::Ref<engine::UiImage> filler;
+  engine::Ref<engine::CanvasGroup> attackButton;
+  engine::Ref<PlayerController> playerController;
+
+  void Update() override;
+};
+
+}  // namespace game
