@@ -47,6 +47,9 @@ struct TypeInfo {
   std::function<void*(Asset*)> fromAsset;                     // Asset* -> T* (data assets)
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, OperationFn> operations;
+  // Component types: checks a component once its fields are read, while the scene or template
+  // loads; rejects it through LoadContext::Fail.
+  std::function<void(Behaviour&, LoadContext&)> validate;
 
   const FieldInfo* FindField(const std::string& field) const;
 };
@@ -71,6 +74,13 @@ class Registry {
     Builder& Inherit(const std::string& baseName);
     Builder& Operation(std::string name, void (T::*fn)()) {
       info_.operations[std::move(name)] = [fn](Behaviour& b) { (dynamic_cast<T&>(b).*fn)(); };
+      return *this;
+    }
+
+    // Runs on each loaded component of T after its fields are read (object references are not
+    // resolved yet); `check` rejects bad data with ctx.Fail, which names the file and object.
+    Builder& Validate(void (*check)(T&, LoadContext&)) {
+      info_.validate = [check](Behaviour& b, LoadContext& ctx) { check(dynamic_cast<T&>(b), ctx); };
       return *this;
     }
 
