@@ -56,6 +56,9 @@ struct TypeInfo {
   std::unordered_map<std::string, OperationFn> operations;
   // Operations taking one argument. A name is either here or in `operations`, not both.
   std::unordered_map<std::string, ArgumentOperation> argumentOperations;
+  // Component types: checks a component once its fields are read, while the scene or template
+  // loads; rejects it through LoadContext::Fail.
+  std::function<void(Behaviour&, LoadContext&)> validate;
 
   const FieldInfo* FindField(const std::string& field) const;
 };
@@ -90,6 +93,13 @@ class Registry {
     }
     Builder& Operation(std::string name, void (T::*fn)(const std::string&)) {
       return WithArgument<std::string>(std::move(name), ArgumentKind::String, fn);
+    }
+
+    // Runs on each loaded component of T after its fields are read (object references are not
+    // resolved yet); `check` rejects bad data with ctx.Fail, which names the file and object.
+    Builder& Validate(void (*check)(T&, LoadContext&)) {
+      info_.validate = [check](Behaviour& b, LoadContext& ctx) { check(dynamic_cast<T&>(b), ctx); };
+      return *this;
     }
 
    private:
