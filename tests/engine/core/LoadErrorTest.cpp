@@ -80,6 +80,15 @@ TEST_F(LoadErrorTest, EachFaultNamesFileLineObjectAndFieldAndLeavesNothingBehind
        "\"Good\"}]}\n",
        ":4: object 'A', component 'Linker', field 'Peer'",
        "object 'Good' has no component of type"},
+      {"reference to a component number the object lacks",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Linker\",\n      \"Peer\": "
+       "\"Good#1\"}]}\n",
+       ":4: object 'A', component 'Linker', field 'Peer'",
+       "object 'Good' has no component of type"},
+      {"reference with a bad component number",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Linker\",\n      \"Peer\": "
+       "\"Good#x\"}]}\n",
+       ":4: object 'A', component 'Linker', field 'Peer'", "expected a component number after '#'"},
       {"missing template", "    {\"name\": \"A\",\n     \"template\": \"Nowhere\"}\n",
        ":4: object 'A'", "template 'Nowhere' not found"},
       {"missing asset in a list of records",
