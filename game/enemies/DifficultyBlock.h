@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Math.h"
-#include "engine/core/data/FieldReaders.h"
 #include "game/enemies/EnemyGroupTemplate.h"
 
 namespace game {
@@ -24,16 +21,3 @@ struct DifficultyBlock {
 };
 
 }  // namespace game
-
-namespace engine {
-
-// A table the spawner could not run is a load error naming the row (and the template): no row
-// that applies from score 0, a row without ground groups, or a row whose smallest free space and
-// a ground template's length add up to nothing, so the fill loop could never end.
-template <>
-struct FieldReader<std::vector<game::DifficultyBlock>> {
-  static void Read(std::vector<game::DifficultyBlock>& out, const nlohmann::json& j,
-                   LoadContext& ctx);
-};
-
-}  // namespace engine

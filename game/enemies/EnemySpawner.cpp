@@ -1,11 +1,16 @@
 #include "game/enemies/EnemySpawner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/data/LoadContext.h"
 #include "engine/core/data/Registry.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/core/GameManager.h"
@@ -29,7 +34,8 @@ void EnemySpawner::Register(engine::Registry& registry) {
       .Field("difficultyBlocks", &S::difficultyBlocks)
       .Field("defaultScenary", &S::defaultScenary)
       .Field("spawnDistance", &S::spawnDistance)
-      .Field("despawnDistance", &S::despawnDistance);
+      .Field("despawnDistance", &S::despawnDistance)
+      .Validate(&S::CheckTable);
 }
 
 float EnemySpawner::SpawnedRightLimit() const {
@@ -43,17 +49,37 @@ float EnemySpawner::SpawnedLeftLimit() const {
 void EnemySpawner::Awake() {
   scoreSubscription_ =
       GameManager::Instance()->OnUpdateScore.Subscribe([this] { CheckDifficultyBlock(); });
+}
+
+void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
+  engine::LoadContext::Scope table(ctx, "difficultyBlocks");
+  ctx.field = "difficultyBlocks";
+  const auto& rows = spawner.difficultyBlocks;
+  if (std::none_of(rows.begin(), rows.end(),
+                   [](const DifficultyBlock& row) { return row.scoreForDifficulty <= 0; }))
+    ctx.Fail("no difficulty row applies from score 0: one needs a scoreForDifficulty of 0 or less");
   // A free space wider than this puts the next group beyond the far edge, where it is taken back
   // at once: groups would appear and vanish off screen frame after frame.
-  const float widest = despawnDistance - spawnDistance;
-  for (std::size_t i = 0; i < difficultyBlocks.size(); ++i)
-    if (difficultyBlocks[i].spawnLandedRange.y > widest)
+  const float widest = spawner.despawnDistance - spawner.spawnDistance;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    engine::LoadContext::Scope at(ctx, std::to_string(i));
+    const DifficultyBlock& row = rows[i];
+    const std::string name = fmt::format("difficulty row {} ('{}', from score {})", i,
+                                         row.difficultyName, row.scoreForDifficulty);
+    if (row.landedEnemies.empty()) ctx.Fail(name + " has no ground group in landedEnemies");
+    for (const EnemyGroupTemplate& group : row.landedEnemies)
+      if (!(row.spawnLandedRange.x + group._lenght > 0))
+        ctx.Fail(fmt::format(
+            "{}: ground group '{}' is {} units long and the smallest free space is {}, so the "
+            "road ahead could never be filled",
+            name, group.prefab->assetName(), group._lenght, row.spawnLandedRange.x));
+    if (row.spawnLandedRange.y > widest)
       engine::Log::Warning(
-          "EnemySpawner on '{}': difficulty row {} ('{}') leaves up to {} units between ground "
-          "groups, more than despawnDistance - spawnDistance ({}): groups that far ahead are "
-          "taken back as soon as they are placed",
-          gameObject().path(), i, difficultyBlocks[i].difficultyName,
-          difficultyBlocks[i].spawnLandedRange.y, widest);
+          "{}: {} leaves up to {} units between ground groups, more than despawnDistance - "
+          "spawnDistance ({}): groups placed that far ahead are taken back at once",
+          ctx.Where(), name, row.spawnLandedRange.y, widest);
+  }
+  ctx.field.clear();
 }
 
 void EnemySpawner::Start() {

@@ -18,8 +18,9 @@
 #include "game/enemies/EnemyGroup.h"
 
 namespace engine {
+class LoadContext;
 class Registry;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -49,6 +50,12 @@ class EnemySpawner : public engine::Behaviour {
   // row in force.
   void CheckDifficultyBlock();
   void OnCameraUpdate();
+
+  // Rejects, as the scene loads, a table the spawner could not run: no row that applies from
+  // score 0, a row without ground groups, or a row whose smallest free space and a ground group's
+  // length add up to nothing (the fill loop would never end). Warns about a row whose widest free
+  // space carries groups beyond despawnDistance.
+  static void CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx);
 
   void Awake() override;
   void Start() override;
