@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
@@ -56,6 +57,11 @@ void PlayerController::Register(engine::Registry& registry) {
       .Operation("OnStartChargeAnimation", &P::OnStartChargeAnimation)
       .Operation("OnStartShotAnimation", &P::OnStartShotAnimation)
       .Operation("OnFinishDyingAnimation", &P::OnFinishDyingAnimation);
+}
+
+engine::Ref<PlayerController> PlayerController::FindTagged(engine::World& world) {
+  const engine::Ref<engine::GameObject> player = world.FindWithTag("Player");
+  return player ? player->GetComponent<PlayerController>() : nullptr;
 }
 
 float PlayerController::GameTime() const { return engine::Time::time(); }
