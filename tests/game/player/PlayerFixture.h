@@ -9,6 +9,7 @@
 #include <SDL2/SDL_gamecontroller.h>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/data/ProjectSettings.h"
 #include "engine/core/scene/SceneManager.h"
