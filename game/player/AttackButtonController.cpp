@@ -11,6 +11,10 @@ void AttackButtonController::Register(engine::Registry& registry) {
       .Field("playerController", &AttackButtonController::playerController);
 }
 
+void AttackButtonController::Start() {
+  if (!playerController) playerController = PlayerController::FindTagged(world());
+}
+
 void AttackButtonController::Update() {
   if (!filler || !attackButton || !playerController) return;
   filler->fillAmount = playerController->Cooldown();

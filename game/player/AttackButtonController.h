@@ -19,8 +19,11 @@ class AttackButtonController : public engine::Behaviour {
 
   engine::Ref<engine::UiImage> filler;
   engine::Ref<engine::CanvasGroup> attackButton;
+  // Unset in the data (a HUD template cannot name the player's object): the player tagged
+  // "Player" on the first frame.
   engine::Ref<PlayerController> playerController;
 
+  void Start() override;
   void Update() override;
 };
 

@@ -17,7 +17,10 @@ void HealthBarController::Register(engine::Registry& registry) {
       .Field("changeHealthAnimationSpeed", &H::changeHealthAnimationSpeed);
 }
 
-void HealthBarController::Start() { StartCoroutine(FollowHealth()); }
+void HealthBarController::Start() {
+  if (!playerController) playerController = PlayerController::FindTagged(world());
+  StartCoroutine(FollowHealth());
+}
 
 void HealthBarController::Update() {
   if (!playerController || !filler) return;

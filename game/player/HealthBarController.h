@@ -19,6 +19,8 @@ class HealthBarController : public engine::Behaviour {
 
   engine::Ref<engine::UiImage> filler;
   engine::Ref<engine::UiImage> redFiller;
+  // Unset in the data (a HUD template cannot name the player's object): the player tagged
+  // "Player" on the first frame.
   engine::Ref<PlayerController> playerController;
   float healthPercentaje = 1;
   bool hasChangedHealth = false;

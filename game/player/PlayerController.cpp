@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
@@ -58,6 +59,11 @@ void PlayerController::Register(engine::Registry& registry) {
       .Operation("OnFinishDyingAnimation", &P::OnFinishDyingAnimation);
 }
 
+engine::Ref<PlayerController> PlayerController::FindTagged(engine::World& world) {
+  const engine::Ref<engine::GameObject> player = world.FindWithTag("Player");
+  return player ? player->GetComponent<PlayerController>() : nullptr;
+}
+
 float PlayerController::GameTime() const { return engine::Time::time(); }
 float PlayerController::DeltaTime() const { return engine::Time::deltaTime(); }
 
@@ -89,7 +95,30 @@ void PlayerController::SetScale(engine::Vector3 scale) { transform().SetLocalSca
 
 void PlayerController::Start() {
   CurrentHealth = Health;
+  if (!ReportMissingReferences()) return;
   myAnimator->SetBool(DiedAnimatorName, false);
+}
+
+bool PlayerController::ReportMissingReferences() {
+  std::string missing;
+  auto note = [&missing](bool present, const char* name) {
+    if (!present) missing += missing.empty() ? name : std::string(", ") + name;
+  };
+  note(bool(inputState), "inputState");
+  note(bool(myCharacterController), "myCharacterController");
+  note(bool(myAnimator), "myAnimator");
+  const bool canRun = missing.empty();
+  note(bool(mySpriteRenderer), "mySpriteRenderer");
+  note(bool(kameChargePosition), "kameChargePosition");
+  note(bool(kameAttackPosition), "kameAttackPosition");
+  note(bool(normalMaterial), "normalMaterial");
+  note(bool(damagedMaterial), "damagedMaterial");
+  if (missing.empty()) return true;
+  engine::Log::Error("PlayerController on '{}': missing {}{}", gameObject().path(), missing,
+                     canRun ? "" : "; the player stays still");
+  // Without these every frame would fail the same way.
+  if (!canRun) SetEnabled(false);
+  return canRun;
 }
 
 void PlayerController::Update() {

@@ -25,13 +25,16 @@
 
 namespace engine {
 class Registry;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
 class PlayerController : public engine::Behaviour, public IInteractuableCharacter {
  public:
   static void Register(engine::Registry& registry);
+  // The PlayerController of the active object tagged "Player", or null.
+  static engine::Ref<PlayerController> FindTagged(engine::World& world);
 
  private:
   bool _canBeDamaged = true;
@@ -104,6 +107,9 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   void Update() override;
 
  private:
+  // Logs, once, every required reference the data left unset; false (and disabled) when one
+  // the frame step needs is among them.
+  bool ReportMissingReferences();
   void HorizontalMovement();
   void VerticalMovement();
   void Actions();

@@ -49,7 +49,6 @@ void PlayerInputState::HandleUpdateState() {
 void PlayerInputState::SampleJumpKeys(const engine::Input& input) {
   bool held = input.GetButton(kJumpPadButton);
   for (SDL_Keycode key : kJumpKeys) held = held || input.GetKey(key);
-  if (held == keysHeld_) return;  // the on-screen control's last word stands
   keysHeld_ = held;
   _jumpButtonPressed = held || screenHeld_;
 }

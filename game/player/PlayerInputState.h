@@ -38,8 +38,7 @@ class PlayerInputState : public engine::Behaviour {
   void RequestAttack() { attackRequested_ = true; }
 
  private:
-  // Follows the desktop jump keys and the pad's south button; only a change of them touches the
-  // flag, so a hold of the on-screen control is not undone by keys that were never pressed.
+  // Follows the desktop jump keys and the pad's south button, together with the on-screen hold.
   void SampleJumpKeys(const engine::Input& input);
 
   bool _jumpButtonPressed = false;

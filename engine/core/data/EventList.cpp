@@ -20,28 +20,26 @@ OperationArgument ReadArgument(const nlohmann::json& j, LoadContext& ctx) {
 
 }  // namespace
 
-std::string EventCall::Bind(ArgumentKind passed) {
+std::string EventCall::Bind(GameObject& object) const {
   receiver = nullptr;
   plain = nullptr;
   withArgument = {};
-  GameObject* object = target.get();
-  if (!object) return fmt::format("the target of '{}' is missing", operation);
   const Registry& registry = Registry::Get();
-  for (const auto& component : object->components()) {
+  const ArgumentKind fixed = KindOf(argument);
+  for (const auto& component : object.components()) {
     const TypeInfo* type = registry.FindByType(typeid(*component));
     if (!type) continue;
-    const ArgumentKind fixed = KindOf(argument);
     if (auto op = type->operations.find(operation); op != type->operations.end()) {
       if (fixed != ArgumentKind::None)
         return fmt::format("'{}' of {} on '{}' takes no argument, but {} is given", operation,
-                           type->name, object->path(), ArgumentKindName(fixed));
+                           type->name, object.path(), ArgumentKindName(fixed));
       plain = op->second;
     } else if (auto arg = type->argumentOperations.find(operation);
                arg != type->argumentOperations.end()) {
       const ArgumentKind given = fixed != ArgumentKind::None ? fixed : passed;
       if (given != arg->second.kind)
         return fmt::format("'{}' of {} on '{}' takes {}, but {}", operation, type->name,
-                           object->path(), ArgumentKindName(arg->second.kind),
+                           object.path(), ArgumentKindName(arg->second.kind),
                            given == ArgumentKind::None
                                ? std::string("no \"argument\" is given")
                                : std::string(ArgumentKindName(given)) + " is given");
@@ -52,10 +50,21 @@ std::string EventCall::Bind(ArgumentKind passed) {
     receiver = Ref<Behaviour>(component.get());
     return {};
   }
-  return fmt::format("no component of '{}' has the operation '{}'", object->path(), operation);
+  return fmt::format("no component of '{}' has the operation '{}'", object.path(), operation);
 }
 
-void EventCall::Invoke(const OperationArgument& passed) const {
+void EventCall::Invoke(const OperationArgument& passedValue) const {
+  if (!receiver && !targetTag.empty()) {
+    const Ref<GameObject> tagged = World::Current().FindWithTag(targetTag);
+    if (!tagged) {
+      Log::Error("Event call '{}': no active object is tagged '{}'", operation, targetTag);
+      return;
+    }
+    if (std::string problem = Bind(*tagged); !problem.empty()) {
+      Log::Error("Event call '{}' to the object tagged '{}': {}", operation, targetTag, problem);
+      return;
+    }
+  }
   Behaviour* b = receiver.get();
   if (!b) {
     Log::Error("Event call '{}': its receiver is missing or destroyed", operation);
@@ -65,7 +74,7 @@ void EventCall::Invoke(const OperationArgument& passed) const {
     if (plain)
       plain(*b);
     else
-      withArgument.call(*b, KindOf(argument) != ArgumentKind::None ? argument : passed);
+      withArgument.call(*b, KindOf(argument) != ArgumentKind::None ? argument : passedValue);
   });
 }
 
@@ -81,10 +90,12 @@ void ReadEventCalls(std::vector<EventCall>& out, ArgumentKind passed, const nloh
       ctx.Fail(std::string("expected a call {\"target\", \"operation\", \"argument\"}, got ") +
                JsonKind(item));
     for (auto it = item.begin(); it != item.end(); ++it)
-      if (it.key() != "target" && it.key() != "operation" && it.key() != "argument")
-        ctx.Fail(fmt::format(
-            "unknown key \"{}\" in a call (expected \"target\", \"operation\", \"argument\")",
-            it.key()));
+      if (it.key() != "target" && it.key() != "targetTag" && it.key() != "operation" &&
+          it.key() != "argument")
+        ctx.Fail(
+            fmt::format("unknown key \"{}\" in a call (expected \"target\", \"targetTag\", "
+                        "\"operation\", \"argument\")",
+                        it.key()));
     EventCall& call = out[i];
     if (!item.contains("operation")) ctx.Fail("a call needs an \"operation\"");
     {
@@ -96,12 +107,23 @@ void ReadEventCalls(std::vector<EventCall>& out, ArgumentKind passed, const nloh
       LoadContext::Scope at(ctx, "argument");
       call.argument = ReadArgument(item["argument"], ctx);
     }
-    if (!item.contains("target") || item["target"].is_null())
-      ctx.Fail(fmt::format("the call of '{}' needs a \"target\" object path", call.operation));
+    call.passed = passed;
+    const bool byPath = item.contains("target") && !item["target"].is_null();
+    if (byPath == item.contains("targetTag"))
+      ctx.Fail(
+          fmt::format("the call of '{}' needs either a \"target\" object path or a "
+                      "\"targetTag\"",
+                      call.operation));
+    if (!byPath) {
+      LoadContext::Scope at(ctx, "targetTag");
+      FieldReader<std::string>::Read(call.targetTag, item["targetTag"], ctx);
+      if (call.targetTag.empty()) ctx.Fail("a \"targetTag\" cannot be empty");
+      continue;
+    }
     LoadContext::Scope at(ctx, "target");
-    AddObjectFixup(ctx, item["target"], [&call, passed](GameObject* target, const LoadContext& c) {
+    AddObjectFixup(ctx, item["target"], [&call](GameObject* target, const LoadContext& c) {
       call.target = target;
-      if (std::string problem = call.Bind(passed); !problem.empty()) c.Fail(problem);
+      if (std::string problem = call.Bind(*target); !problem.empty()) c.Fail(problem);
     });
   }
 }

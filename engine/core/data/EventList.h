@@ -7,9 +7,11 @@
 // "argument". EventList<bool> passes a bool (a hold control: true on press, false on release),
 // which a bool operation without a fixed "argument" receives.
 //
-// Data: [{"target": "Root/Child", "operation": "Name", "argument": true}, ...]. An unknown key, a
-// target without a component that has the operation, or an argument of the wrong kind is a load
-// error naming the file, the line, the object and the field.
+// Data: [{"target": "Root/Child", "operation": "Name", "argument": true}, ...]; "targetTag":
+// "Player" instead of "target" reaches an object outside the file (a template cannot name objects
+// beyond itself), found when first called. An unknown key, a target without a component that has
+// the operation, or an argument of the wrong kind is a load error naming the file, the line, the
+// object and the field; for a tag target the same problems are logged at the first call.
 #pragma once
 
 #include <string>
@@ -27,20 +29,23 @@ namespace engine {
 class LoadContext;
 
 struct EventCall {
-  Ref<GameObject> target;
+  Ref<GameObject> target;  // or, for objects outside the file (another template's):
+  std::string targetTag;   // the first active object with this tag, found at the first call
   std::string operation;
-  OperationArgument argument;  // fixed; none: the value the event passes, if any
-  // Resolved when loaded (or by Bind).
-  Ref<Behaviour> receiver;
-  OperationFn plain;
-  ArgumentOperation withArgument;
+  OperationArgument argument;                // fixed; none: the value the event passes, if any
+  ArgumentKind passed = ArgumentKind::None;  // what the list's event passes
 
-  // Finds the receiver on `target` for an event that passes `passed`; the message of what is
-  // wrong when it cannot (empty when bound).
-  std::string Bind(ArgumentKind passed);
-  // Calls the operation with the fixed argument, else `passed`. A receiver that has been
-  // destroyed since is logged at error level.
-  void Invoke(const OperationArgument& passed) const;
+  // Picks the receiver on `object`; the message of what is wrong when it cannot (empty when bound).
+  std::string Bind(GameObject& object) const;
+  // Calls the operation with the fixed argument, else `passed`. A receiver that is missing or has
+  // been destroyed since is logged at error level.
+  void Invoke(const OperationArgument& passedValue) const;
+
+ private:
+  // Resolved when loaded, or at the first call for a tag.
+  mutable Ref<Behaviour> receiver;
+  mutable OperationFn plain;
+  mutable ArgumentOperation withArgument;
 };
 
 void ReadEventCalls(std::vector<EventCall>& out, ArgumentKind passed, const nlohmann::json& j,
@@ -53,7 +58,6 @@ class EventList {
  public:
   std::vector<EventCall> calls;
 
-  bool empty() const { return calls.empty(); }
   void Invoke(Passed... value) const {
     const OperationArgument passed{value...};
     for (const EventCall& call : calls) call.Invoke(passed);
