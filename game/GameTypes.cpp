@@ -3,7 +3,9 @@
 #include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/motion/MotionTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
 #include "game/services/overlay/ScreenEffectsManager.h"
@@ -42,6 +44,8 @@ void RegisterGameTypes() {
   ScreenEffectsManager::Register();
   RegisterWorldTypes();
   RegisterMotionTypes();
+  RegisterPlayerTypes(registry);
+  RegisterEnemyTypes(registry);
 }
 
 }  // namespace game

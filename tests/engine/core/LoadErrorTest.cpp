@@ -55,6 +55,10 @@ TEST_F(LoadErrorTest, EachFaultNamesFileLineObjectAndFieldAndLeavesNothingBehind
        "\"Grumpy\"}]}\n",
        ":4: object 'A', component 'Stats', field 'Temper'",
        "'Grumpy' is not a Mood (one of: Calm, Angry)"},
+      {"enum number that names no member",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Temper\": "
+       "7}]}\n",
+       ":4: object 'A', component 'Stats', field 'Temper'", "7 is not a value of Mood"},
       {"wrong type in a nested record",
        "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"FirstWave\": "
        "{\"Count\": 1.5}}]}\n",
@@ -80,6 +84,15 @@ TEST_F(LoadErrorTest, EachFaultNamesFileLineObjectAndFieldAndLeavesNothingBehind
        "\"Good\"}]}\n",
        ":4: object 'A', component 'Linker', field 'Peer'",
        "object 'Good' has no component of type"},
+      {"reference to a component number the object lacks",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Linker\",\n      \"Peer\": "
+       "\"Good#1\"}]}\n",
+       ":4: object 'A', component 'Linker', field 'Peer'",
+       "object 'Good' has no component of type"},
+      {"reference with a bad component number",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Linker\",\n      \"Peer\": "
+       "\"Good#x\"}]}\n",
+       ":4: object 'A', component 'Linker', field 'Peer'", "expected a component number after '#'"},
       {"missing template", "    {\"name\": \"A\",\n     \"template\": \"Nowhere\"}\n",
        ":4: object 'A'", "template 'Nowhere' not found"},
       {"missing asset in a list of records",
