@@ -56,6 +56,23 @@ def envelope(n, attack, release, sustain_from=None, sustain=1.0):
     return out
 
 
+def blep(t, dt):
+    """The polynomial correction that rounds a jump at phase 0 over one sample either side."""
+    if t < dt:
+        t /= dt
+        return 2 * t - t * t - 1
+    if t > 1 - dt:
+        t = (t - 1) / dt
+        return t * t + 2 * t + 1
+    return 0.0
+
+
+def square(phase, dt, duty=0.5):
+    """A pulse wave whose two edges are smoothed, so high notes do not fold back as whistles."""
+    naive = 1.0 if phase < duty else -1.0
+    return naive + blep(phase, dt) - blep((phase - duty) % 1.0, dt)
+
+
 def pulse(f, seconds, duty=0.5, vibrato=0.0):
     n = int(seconds * RATE)
     env = envelope(n, int(0.004 * RATE), int(0.03 * RATE), int(0.08 * RATE), 0.7)
@@ -64,7 +81,7 @@ def pulse(f, seconds, duty=0.5, vibrato=0.0):
         fi = f * (1 + vibrato * math.sin(2 * math.pi * 5.5 * i / RATE))
         phase = (phase + fi / RATE) % 1.0
         # Zero-mean: a narrow pulse would otherwise carry a DC offset of 2 * duty - 1.
-        out.append(((1.0 if phase < duty else -1.0) - (2 * duty - 1)) * env[i])
+        out.append((square(phase, fi / RATE, duty) - (2 * duty - 1)) * env[i])
     return lowpass(out, 0.45)
 
 
@@ -87,7 +104,7 @@ def sweep(f0, f1, seconds, shape="square", curve=1.0):
         fi = f0 * (f1 / f0) ** t if curve == "exp" else f0 + (f1 - f0) * t
         phase = (phase + fi / RATE) % 1.0
         if shape == "square":
-            out.append(1.0 if phase < 0.5 else -1.0)
+            out.append(square(phase, fi / RATE))
         elif shape == "triangle":
             out.append(4 * abs(phase - 0.5) - 1)
         else:

@@ -93,14 +93,21 @@ def components(node):
             yield from components(value)
 
 
+def read_json(path):
+    try:
+        return json.loads(path.read_text())
+    except json.JSONDecodeError as e:
+        raise ValueError(f"{path}: {e}") from e
+
+
 def asset_components():
     for path in sorted(ASSETS.rglob("*.json")):
-        yield from components(json.loads(path.read_text()))
+        yield from components(read_json(path))
 
 
 def playlist():
     """Clip name -> file name."""
-    facility = next(c for c in components(json.loads(PLAYLIST.read_text()))
+    facility = next(c for c in components(read_json(PLAYLIST))
                     if c["type"] == "AudioFacility")
     return {entry["Name"]: entry["File"] for entry in facility["Playlist"]}
 
