@@ -26,7 +26,7 @@ EFFECT_PEAK_DB = (-9.0, -3.0)
 LOUDNESS_WINDOW_S = 0.05   # short-term loudness: the loudest RMS over windows this long
 SEAM_WINDOW_S = 0.005      # the steps next to the seam that a seam step is measured against
 CLICK_FACTOR = 2.0         # a seam step this many times the typical step is heard as a click
-DROPOUT_WINDOW_S = 0.05
+DROPOUT_WINDOW_S = 0.05    # the stretch either side of the seam whose level is compared
 DROPOUT_DB = -6.0          # the seam this far under the clip's RMS is heard as a gap
 
 
@@ -128,8 +128,9 @@ def played_names():
     return set(PLAYED_BY_CODE) | music_names() | sources
 
 
-class PlaylistTest(unittest.TestCase):
+class SoundPlaylistTest(unittest.TestCase):
     longMessage = False
+
     def test_every_played_clip_is_listed_with_a_file(self):
         listed = playlist()
         for name in sorted(played_names()):
@@ -139,8 +140,9 @@ class PlaylistTest(unittest.TestCase):
                                 f"'{name}' names {listed[name]}, which is not in {AUDIO}")
 
 
-class LevelTest(unittest.TestCase):
+class SoundLevelTest(unittest.TestCase):
     longMessage = False
+
     @classmethod
     def setUpClass(cls):
         cls.clips = {p.name: Clip(p) for p in sorted(AUDIO.glob("*.wav"))}
@@ -191,7 +193,7 @@ class LevelTest(unittest.TestCase):
                 self.assertLess(clip.seam_click(), CLICK_FACTOR,
                                 f"{name}: the seam step is {clip.seam_click():.1f} typical steps")
                 self.assertGreater(clip.seam_level_db(), DROPOUT_DB,
-                                   f"{name}: the seam is {clip.seam_level_db():.1f} dB under "
+                                   f"{name}: the seam is {-clip.seam_level_db():.1f} dB under "
                                    f"the clip's level")
 
 
