@@ -24,6 +24,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Write every input event as a script to FILE (replay it with --script)");
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
       ->check(CLI::ExistingDirectory);
+  cli.add_flag("--list-types", o.listTypes,
+               "Print every type scenes may name, with its fields (name, type, default), and exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -19,6 +19,7 @@ struct Options {
   std::string scriptFile;
   std::string recordFile;
   std::string assetsDir;
+  bool listTypes = false;  // print the registered types and exit
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 for --help, 2 for a bad

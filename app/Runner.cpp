@@ -18,6 +18,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -182,7 +183,7 @@ int Run(const Options& o) {
   engine::Application::SetHeadless(o.headless);
   if (!o.assetsDir.empty()) engine::Assets::Get().SetRoot(o.assetsDir);
   if (!o.dataDir.empty()) engine::SetDataFolder(o.dataDir);
-  RegisterAllTypes();
+  RegisterAllTypes(engine::Registry::Get());
 
   std::vector<engine::ScriptAction> actions;
   constexpr float kStep = 1.0f / 60.0f;

@@ -9,11 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
+#include "engine/core/data/Registry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsole(false);
   engine::Assets::Get().SetRoot(ZANDREL_ASSET_DIR);
-  engine::RegisterAnimTypes();
+  engine::RegisterAnimTypes(engine::Registry::Get());
   return 0;
 }
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-void RegisterAnimTypes() {
+void RegisterAnimTypes(Registry& r) {
   RegisterBuiltInAnimatedProperties();
   Assets& assets = Assets::Get();
   assets.RegisterLoader<AnimatorController>(
@@ -22,7 +22,6 @@ void RegisterAnimTypes() {
     return AnimationReader::ReadClip(assets.PathOf("animations", name + ".json").string(), name);
   });
 
-  Registry& r = Registry::Get();
   r.Component<Animator>("Animator")
       .Field("controller", &Animator::controller)
       .Field("speed", &Animator::speed)

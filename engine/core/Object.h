@@ -23,6 +23,7 @@ struct LifeToken {
 };
 
 std::string DemangledName(const std::type_info& type);
+std::string DemangledName(const char* mangled);  // a type_info or type_index name()
 
 class Object {
  public:

@@ -6,8 +6,7 @@
 
 namespace game {
 
-void RegisterWorldTypes() {
-  auto& r = engine::Registry::Get();
+void RegisterWorldTypes(engine::Registry& r) {
   r.Record<CameraParameters>("CameraParameters")
       .Field("HasLeftLimit", &CameraParameters::HasLeftLimit)
       .Field("HasRightLimit", &CameraParameters::HasRightLimit)
@@ -26,7 +25,10 @@ void RegisterWorldTypes() {
       .Field("shakeStrength", &CameraFollow::shakeStrength)
       .Field("shakeVibrato", &CameraFollow::shakeVibrato)
       .Operation("ShakeCamera", &CameraFollow::ShakeCamera);
-  MainCameraRef::Register(r);
+  r.Component<MainCameraRef>("MainCameraRef")
+      .Field("canvasCamera", &MainCameraRef::canvasCamera)
+      .Field("defaultGameplayLayermask", &MainCameraRef::defaultGameplayLayermask)
+      .Field("buildingLayermask", &MainCameraRef::buildingLayermask);
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/core/data/Resources.h"
 #include "engine/core/data/Template.h"
 #include "game/services/audio/MusicController.h"
@@ -138,22 +137,6 @@ void AudioController::ChangeMusicSnapShot(MusicKeys::MusicID musicID) {
     musicController->PlayMusicSnapShot(musicID);
   else
     Manager("ChangeMusicSnapShot");  // before the first frame: the same warning
-}
-
-void RegisterAudioControllerTypes() {
-  auto& r = engine::Registry::Get();
-  r.Enum<MusicKeys::MusicID>("MusicKeys.MusicID", {{"Music1", MusicKeys::MusicID::Music1},
-                                                   {"Music2", MusicKeys::MusicID::Music2}});
-  r.Record<MusicTrack>("MusicTrack")
-      .Field("trackID", &MusicTrack::trackID)
-      .Field("audioClip", &MusicTrack::audioClip)
-      .Field("mixerGroup", &MusicTrack::mixerGroup)
-      .Field("snapShot", &MusicTrack::snapShot);
-  r.Component<MusicController>("MusicController")
-      .Field("transitionTime", &MusicController::transitionTime)
-      .Field("musicTracks", &MusicController::musicTracks);
-  r.Component<AudioController>("AudioController")
-      .Field("Initialized", &AudioController::Initialized);
 }
 
 }  // namespace game

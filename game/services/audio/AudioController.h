@@ -61,6 +61,4 @@ class AudioController : public engine::Behaviour {
   engine::Ref<MusicController> musicController;
 };
 
-void RegisterAudioControllerTypes();
-
 }  // namespace game

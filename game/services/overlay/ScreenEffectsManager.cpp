@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/core/data/Resources.h"
 #include "engine/core/data/Template.h"
 #include "engine/tween/Ease.h"
@@ -87,12 +86,6 @@ void ScreenEffectsManager::OverlayColorTo(engine::Color color, float duration, b
   }
   overlay->color = color;
   if (OnComplete) OnComplete();
-}
-
-void ScreenEffectsManager::Register() {
-  engine::Registry::Get()
-      .Component<ScreenEffectsManager>("ScreenEffectsManager")
-      .Field("overlayImage", &ScreenEffectsManager::overlayImage);
 }
 
 }  // namespace game
