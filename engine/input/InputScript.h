@@ -12,20 +12,15 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL_keycode.h>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct ScriptAction {
   enum class Kind {

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Errors.h"
+
 namespace engine {
 namespace {
 
@@ -55,6 +57,11 @@ CollisionWorld::CollisionWorld(CollisionWorldSettings settings)
 template <class SetGeometry>
 ShapeId CollisionWorld::Add(const char* operation, const ShapeOptions& options, SetGeometry&& set) {
   CheckLayer(operation, options.layer);
+  // A live shape on the free list would be overwritten: it keeps its slot, this one takes another.
+  if (!freeSlots_.empty() &&
+      !ZANDREL_ASSERT(freeSlots_.back() < slots_.size() && !slots_[freeSlots_.back()].alive,
+                      "a shape slot on the free list is still in use"))
+    freeSlots_.pop_back();
   const bool fresh = freeSlots_.empty();
   const std::uint32_t index = fresh ? static_cast<std::uint32_t>(slots_.size()) : freeSlots_.back();
   if (fresh) {

@@ -1,5 +1,7 @@
 #include "engine/physics/ShapeGrid.h"
 
+#include "engine/core/Errors.h"
+
 namespace engine {
 namespace {
 
@@ -103,7 +105,10 @@ void ShapeGrid::Drop(std::uint64_t key) {
   // Linear probing without tombstones: shift later members of the probe run back into the hole.
   const std::size_t mask = table_.size() - 1;
   std::size_t hole = Home(key);
-  while (table_[hole].key != key || table_[hole].cell == kEmpty) hole = (hole + 1) & mask;
+  // A probe run has no empty slot before its key, so the first empty one means the key is absent.
+  while (table_[hole].cell != kEmpty && table_[hole].key != key) hole = (hole + 1) & mask;
+  if (!ZANDREL_ASSERT(table_[hole].cell != kEmpty, "a grid cell to drop is not in the table"))
+    return;
   freeCells_.push_back(table_[hole].cell);
   for (std::size_t j = (hole + 1) & mask; table_[j].cell != kEmpty; j = (j + 1) & mask) {
     const std::size_t home = Home(table_[j].key);

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -20,17 +19,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Errors.h"
 #include "engine/core/data/Asset.h"
 
 namespace engine {
 
 class LoadContext;
-
-// A lookup of a name that is not registered.
-class KeyError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 using FieldReadFn =
     std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)>;
