@@ -13,7 +13,7 @@
 namespace visible_test {
 namespace {
 
-using SpriteDrawTest = VisibleTest;
+using VisibleSpriteTest = VisibleTest;
 
 // 4.5 units of half height on 180 pixels: 20 pixels per unit, the origin at (160, 90).
 constexpr const char* kScene = R"({"objects": [
@@ -31,7 +31,7 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "SpriteRenderer", "sprite": "blocks/red", "color": [1, 1, 1, 0]}]}
 ]})";
 
-TEST_F(SpriteDrawTest, SpritesLandWhereTheirTransformsPutThem) {
+TEST_F(VisibleSpriteTest, SpritesLandWhereTheirTransformsPutThem) {
   LoadScene("Blocks", kScene);
   const engine::Image frame = DrawFrame();
   ASSERT_EQ(frame.width, kWidth);
@@ -60,7 +60,7 @@ TEST_F(SpriteDrawTest, SpritesLandWhereTheirTransformsPutThem) {
   EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
 }
 
-TEST_F(SpriteDrawTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
+TEST_F(VisibleSpriteTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
   auto& camera = world->CreateGameObject("Camera").AddComponent<engine::Camera>();
   struct Entry {
     const char* name;
@@ -82,7 +82,7 @@ TEST_F(SpriteDrawTest, DrawOrderIsSortingLayerThenOrderThenCreation) {
   EXPECT_TRUE(Logged(engine::LogLevel::Warning, "unknown sorting layer 'NoSuchLayer'"));
 }
 
-TEST_F(SpriteDrawTest, TheSpriteSortedLastIsOnTop) {
+TEST_F(VisibleSpriteTest, TheSpriteSortedLastIsOnTop) {
   world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
       engine::Color::black();
   auto& red = world->CreateGameObject("Red").AddComponent<engine::SpriteRenderer>();
@@ -95,7 +95,7 @@ TEST_F(SpriteDrawTest, TheSpriteSortedLastIsOnTop) {
   EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kBlue));
 }
 
-TEST_F(SpriteDrawTest, CamerasDrawTheirLayersFromTheLowestDepthUp) {
+TEST_F(VisibleSpriteTest, CamerasDrawTheirLayersFromTheLowestDepthUp) {
   auto& top = world->CreateGameObject("Interface Camera").AddComponent<engine::Camera>();
   top.depth = 1;
   top.cullingMask = {1u << engine::LayerMask::NameToLayer("UI")};
@@ -116,7 +116,7 @@ TEST_F(SpriteDrawTest, CamerasDrawTheirLayersFromTheLowestDepthUp) {
   EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kBlue));
 }
 
-TEST_F(SpriteDrawTest, AnUnknownSpriteIsReportedOnceAndDrawsNothing) {
+TEST_F(VisibleSpriteTest, AnUnknownSpriteIsReportedOnceAndDrawsNothing) {
   world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
       engine::Color::black();
   auto& parent = world->CreateGameObject("Street");
@@ -134,7 +134,7 @@ TEST_F(SpriteDrawTest, AnUnknownSpriteIsReportedOnceAndDrawsNothing) {
   EXPECT_TRUE(Near(DrawFrame().At(kWidth / 2, kHeight / 2), kGreen));
 }
 
-TEST_F(SpriteDrawTest, CapturesWaitForAFrameThatDraws) {
+TEST_F(VisibleSpriteTest, CapturesWaitForAFrameThatDraws) {
   world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
       engine::Color::black();
   int captured = 0;
@@ -152,7 +152,7 @@ TEST_F(SpriteDrawTest, CapturesWaitForAFrameThatDraws) {
   EXPECT_EQ(captured, 1);
 }
 
-TEST_F(SpriteDrawTest, OnDemandOnlyCapturedFramesDrawButNamesAreCheckedEveryFrame) {
+TEST_F(VisibleSpriteTest, OnDemandOnlyCapturedFramesDrawButNamesAreCheckedEveryFrame) {
   world->CreateGameObject("Camera").AddComponent<engine::Camera>().backgroundColor =
       engine::Color::black();
   auto& r = world->CreateGameObject("Sign").AddComponent<engine::SpriteRenderer>();
@@ -170,7 +170,7 @@ TEST_F(SpriteDrawTest, OnDemandOnlyCapturedFramesDrawButNamesAreCheckedEveryFram
   EXPECT_TRUE(Near(DrawFrame().At(0, 0), kBackground)) << "a capture draws its frame";
 }
 
-TEST_F(SpriteDrawTest, AFailingCaptureIsLoggedAndDrawingGoesOn) {
+TEST_F(VisibleSpriteTest, AFailingCaptureIsLoggedAndDrawingGoesOn) {
   world->CreateGameObject("Camera").AddComponent<engine::Camera>();
   render().CaptureEndOfFrame(
       [](const engine::Image&) { throw std::runtime_error("disk full writing shot.png"); });
@@ -185,7 +185,7 @@ TEST_F(SpriteDrawTest, AFailingCaptureIsLoggedAndDrawingGoesOn) {
 namespace visible_test {
 namespace {
 
-TEST_F(SpriteDrawTest, TheHitFlashMaterialBrightensASpriteWithinItsShape) {
+TEST_F(VisibleSpriteTest, TheHitFlashMaterialBrightensASpriteWithinItsShape) {
   WriteAsset("resources/Flash.json",
              R"({"type": "Material", "look": "Flash", "flashColor": [1, 1, 1, 1]})");
   LoadScene("Flash", R"({"objects": [
@@ -211,7 +211,7 @@ namespace visible_test {
 namespace {
 
 // F3's debug lines show the colliders: solid ones in green, trigger zones in yellow.
-TEST_F(SpriteDrawTest, DebugLinesShowCollidersAndTriggerZones) {
+TEST_F(VisibleSpriteTest, DebugLinesShowCollidersAndTriggerZones) {
   LoadScene(
       "Empty",
       R"({"objects": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [

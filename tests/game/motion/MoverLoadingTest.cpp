@@ -6,9 +6,9 @@
 namespace motion_test {
 namespace {
 
-class LoadingTest : public MoverTest {};
+class MoverLoadingTest : public MoverTest {};
 
-TEST_F(LoadingTest, AMoverComesFromDataWithItsParametersAndMasksByLayerName) {
+TEST_F(MoverLoadingTest, AMoverComesFromDataWithItsParametersAndMasksByLayerName) {
   auto text = std::make_shared<const std::string>(
       R"({"name": "hero", "layer": "Player", "position": [4, 1.5],
     "components": [

@@ -16,9 +16,9 @@ class EventProbe : public engine::Behaviour {
   int ends = 0;
 };
 
-class EventTest : public AnimTest {
+class AnimationEventTest : public AnimTest {
  protected:
-  EventTest() {
+  AnimationEventTest() {
     engine::Registry::Get()
         .Component<EventProbe>("EventProbe")
         .Operation("OnStep", &EventProbe::OnStep)
@@ -28,7 +28,7 @@ class EventTest : public AnimTest {
   EventProbe& Probe(engine::Animator& a) { return a.gameObject().AddComponent<EventProbe>(); }
 };
 
-TEST_F(EventTest, LoopingEventsFireOncePerLoopAtTheirTimes) {
+TEST_F(AnimationEventTest, LoopingEventsFireOncePerLoopAtTheirTimes) {
   engine::Animator& a = Animated(R"({"states": [{"name": "Run", "clip": {"length": 0.5,
     "events": [{"time": 0, "function": "OnEnd"}, {"time": 0.25, "function": "OnStep"}]}}]})");
   EventProbe& probe = Probe(a);
@@ -38,7 +38,7 @@ TEST_F(EventTest, LoopingEventsFireOncePerLoopAtTheirTimes) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(probe.steps[i], 0.25 + 0.5 * i, 1.0 / 60 + 1e-6);
 }
 
-TEST_F(EventTest, OneLargeStepStillFiresEachPassedEvent) {
+TEST_F(AnimationEventTest, OneLargeStepStillFiresEachPassedEvent) {
   engine::Animator& a = Animated(R"({"states": [{"name": "Run", "clip": {"length": 0.5,
     "events": [{"time": 0.25, "function": "OnStep"}]}}]})");
   EventProbe& probe = Probe(a);
@@ -46,7 +46,7 @@ TEST_F(EventTest, OneLargeStepStillFiresEachPassedEvent) {
   EXPECT_EQ(probe.steps.size(), 3u);
 }
 
-TEST_F(EventTest, EndEventOfAClipThatDoesNotLoopFiresOnce) {
+TEST_F(AnimationEventTest, EndEventOfAClipThatDoesNotLoopFiresOnce) {
   engine::Animator& a =
       Animated(R"({"states": [{"name": "Die", "clip": {"frames": ["s/0", "s/1"], "frameRate": 4,
     "loop": false, "events": [{"time": 0.5, "function": "OnEnd"}]}}]})");
@@ -57,7 +57,7 @@ TEST_F(EventTest, EndEventOfAClipThatDoesNotLoopFiresOnce) {
   EXPECT_EQ(probe.ends, 1);
 }
 
-TEST_F(EventTest, EventsWithoutAReceiverAreReportedOnce) {
+TEST_F(AnimationEventTest, EventsWithoutAReceiverAreReportedOnce) {
   engine::Animator& a = Animated(R"({"states": [{"name": "Run", "clip": {"length": 0.1,
     "events": [{"time": 0.05, "function": "OnShoot"}]}}]})");
   Probe(a);
@@ -65,7 +65,7 @@ TEST_F(EventTest, EventsWithoutAReceiverAreReportedOnce) {
   EXPECT_EQ(CountLogged(engine::LogLevel::Error, "operation 'OnShoot'"), 1);
 }
 
-TEST_F(EventTest, AFailingReceiverIsLoggedAndTheAnimationGoesOn) {
+TEST_F(AnimationEventTest, AFailingReceiverIsLoggedAndTheAnimationGoesOn) {
   engine::Animator& a = Animated(R"({"parameters": [{"name": "go", "type": "Trigger"}],
     "states": [{"name": "A", "clip": {"length": 0.1, "events": [{"time": 0.05, "function": "Fail"}]}},
                {"name": "B", "clip": {"length": 1}}],
