@@ -5,7 +5,7 @@
 
 #include "FuzzFiles.h"
 #include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimationReader.h"
+#include "engine/anim/detail/AnimationReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"

@@ -1,9 +1,9 @@
 #include "engine/anim/AnimTypes.h"
 
 #include "engine/anim/AnimatedProperty.h"
-#include "engine/anim/AnimationReader.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/detail/AnimationReader.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Registry.h"
 

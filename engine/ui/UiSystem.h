@@ -11,7 +11,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/Display.h"
-#include "engine/ui/UiElementState.h"
+#include "engine/ui/detail/UiElementState.h"
 
 namespace engine {
 

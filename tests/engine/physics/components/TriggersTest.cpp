@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/data/ProjectSettings.h"
 #include "engine/core/data/Registry.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/PhysicsSystem.h"
 
 namespace physics_test {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/ui/UiFrame.h"
+#include "engine/ui/detail/UiFrame.h"
 
 namespace engine {
 

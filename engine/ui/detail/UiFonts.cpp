@@ -1,4 +1,4 @@
-#include "engine/ui/UiFonts.h"
+#include "engine/ui/detail/UiFonts.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationReader.h"
+#include "engine/anim/detail/AnimationReader.h"
 
 #include <algorithm>
 #include <initializer_list>

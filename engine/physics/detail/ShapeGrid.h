@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/physics/ShapeGeometry.h"
+#include "engine/physics/detail/ShapeGeometry.h"
 
 namespace engine {
 

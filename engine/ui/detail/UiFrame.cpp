@@ -1,4 +1,4 @@
-#include "engine/ui/UiFrame.h"
+#include "engine/ui/detail/UiFrame.h"
 
 #include <algorithm>
 #include <cmath>

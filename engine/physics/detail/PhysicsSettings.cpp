@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/detail/PhysicsSettings.h"
 
 #include <cmath>
 

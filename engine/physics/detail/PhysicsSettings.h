@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/detail/LayerMatrix.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/detail/LayerMatrix.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/RadialFill.h"
+#include "engine/ui/detail/RadialFill.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/tween/ShakeOffsets.h"
+#include "engine/tween/detail/ShakeOffsets.h"
 
 #include "engine/core/Transform.h"
 

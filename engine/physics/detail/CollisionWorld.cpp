@@ -1,4 +1,4 @@
-#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/detail/CollisionWorld.h"
 
 #include <algorithm>
 #include <cmath>

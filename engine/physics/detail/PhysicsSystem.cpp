@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/detail/PhysicsSystem.h"
 
 #include <algorithm>
 

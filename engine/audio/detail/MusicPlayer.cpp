@@ -1,11 +1,11 @@
-#include "engine/audio/MusicPlayer.h"
+#include "engine/audio/detail/MusicPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioUnits.h"
+#include "engine/audio/detail/AudioClip.h"
+#include "engine/audio/detail/AudioUnits.h"
 #include "engine/core/Log.h"
 
 namespace engine {

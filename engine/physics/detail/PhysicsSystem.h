@@ -29,10 +29,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/physics/CollisionWorld.h"
-#include "engine/physics/DynamicBodies.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit2D.h"
+#include "engine/physics/detail/CollisionWorld.h"
+#include "engine/physics/detail/DynamicBodies.h"
+#include "engine/physics/detail/PhysicsSettings.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/ShapeGeometry.h"
+#include "engine/physics/detail/ShapeGeometry.h"
 
 #include <algorithm>
 #include <cmath>

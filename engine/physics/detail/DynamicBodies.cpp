@@ -1,4 +1,4 @@
-#include "engine/physics/DynamicBodies.h"
+#include "engine/physics/detail/DynamicBodies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <box2d/box2d.h>
 #include <fmt/format.h>
 
-#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/detail/CollisionWorld.h"
 
 namespace engine {
 namespace {

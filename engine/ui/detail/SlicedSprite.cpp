@@ -1,4 +1,4 @@
-#include "engine/ui/SlicedSprite.h"
+#include "engine/ui/detail/SlicedSprite.h"
 
 #include <algorithm>
 #include <array>

@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/physics/LayerMatrix.h"
-#include "engine/physics/RaycastHit.h"
-#include "engine/physics/ShapeGeometry.h"
-#include "engine/physics/ShapeGrid.h"
 #include "engine/physics/ShapeId.h"
-#include "engine/physics/TriggerEvent.h"
+#include "engine/physics/detail/LayerMatrix.h"
+#include "engine/physics/detail/RaycastHit.h"
+#include "engine/physics/detail/ShapeGeometry.h"
+#include "engine/physics/detail/ShapeGrid.h"
+#include "engine/physics/detail/TriggerEvent.h"
 
 namespace engine {
 
