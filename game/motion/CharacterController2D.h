@@ -146,7 +146,7 @@ class CharacterController2D : public engine::Behaviour {
   std::vector<engine::RaycastHit2D> leftHitStorage;
   std::vector<engine::RaycastHit2D> verticalHitStorage;
   engine::Vector2 fixPositionSpeed{1.25f, 4.375f};  // units/s per axis while pressing into a wall
-  engine::DebugDraw* debugDraw_ = nullptr;  // the world's, when it draws
+  engine::DebugDraw* debugDraw_ = nullptr;          // the world's, when it draws
 };
 
 }  // namespace game
