@@ -8,8 +8,9 @@
 #include "engine/core/data/Registry.h"
 
 namespace engine {
-namespace {
+namespace detail {
 
+// Builds the objects of one file; a friend of World for its build entry points.
 class Builder {
  public:
   Builder(World& world, Scene* scene, const std::string& file,
@@ -227,7 +228,7 @@ class Builder {
   int depth_ = 0;
 };
 
-}  // namespace
+}  // namespace detail
 
 Template::Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object,
                    std::string pointer)
@@ -247,7 +248,7 @@ std::shared_ptr<Template> Template::FromFile(const std::string& path, const std:
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
                             const std::function<void(GameObject&)>& place) const {
-  Builder b(world, scene, file_, text_);
+  detail::Builder b(world, scene, file_, text_);
   b.ctx().pointer = pointer_;
   world.BeginBuild();
   try {
@@ -266,7 +267,7 @@ std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::str
                                       std::shared_ptr<const std::string> text,
                                       const nlohmann::json& objects, const std::string& pointer,
                                       const std::function<void()>& beforeHooks) {
-  Builder b(world, scene, file, std::move(text));
+  detail::Builder b(world, scene, file, std::move(text));
   b.ctx().pointer = pointer;
   if (!objects.is_array()) b.ctx().Fail("\"objects\" must be a list");
   world.BeginBuild();
