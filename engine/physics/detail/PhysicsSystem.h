@@ -72,7 +72,12 @@ class PhysicsSystem {
   // Rebuilds the shapes of moved or changed colliders.
   void ApplyPendingMoves();
 
-  // --- for the components ---
+  std::size_t ColliderCount() const { return active_.size(); }
+
+ private:
+  // For the components.
+  friend class Collider2D;
+  friend class Rigidbody2D;
   void Add(Collider2D& collider);  // throws std::invalid_argument for impossible geometry
   void Remove(Collider2D& collider);
   void MarkDirty(Collider2D& collider);
@@ -82,9 +87,7 @@ class PhysicsSystem {
   Vector2 BodyVelocity(const Rigidbody2D& body) const;
   void SetBodyVelocity(Rigidbody2D& body, Vector2 velocity);
   void SetBodyGravityScale(Rigidbody2D& body, float scale);
-  std::size_t ColliderCount() const { return active_.size(); }
 
- private:
   struct Contact {
     ColliderSlot* a;
     ColliderSlot* b;
