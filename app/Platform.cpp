@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "app/FramePacer.h"
 #include "app/Registration.h"
