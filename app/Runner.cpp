@@ -46,50 +46,11 @@ class ScriptPlayer {
     std::erase_if(later_, [frame](const auto& e) { return e.first <= frame; });
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
       const engine::ScriptAction& a = actions_[next_++];
-      engine::InputEvent e;
-      e.key = a.key;
-      e.position = a.position;
-      e.targetPath = a.path;
+      const engine::ScriptVerb& verb = engine::VerbOf(a.kind);
+      if (verb.now) input.Push(engine::ScriptEvent(a, *verb.now));
+      if (verb.nextFrame) later_.emplace_back(frame + 1, engine::ScriptEvent(a, *verb.nextFrame));
+      // The verbs that act on the application rather than on input.
       switch (a.kind) {
-        case K::KeyDown:
-          e.kind = engine::InputEvent::Kind::KeyDown;
-          input.Push(e);
-          break;
-        case K::KeyUp:
-          e.kind = engine::InputEvent::Kind::KeyUp;
-          input.Push(e);
-          break;
-        case K::KeyPress:
-          e.kind = engine::InputEvent::Kind::KeyDown;
-          input.Push(e);
-          e.kind = engine::InputEvent::Kind::KeyUp;
-          later_.emplace_back(frame + 1, e);
-          break;
-        case K::PointerDown:
-          e.kind = engine::InputEvent::Kind::PointerDown;
-          input.Push(e);
-          break;
-        case K::PointerMove:
-          e.kind = engine::InputEvent::Kind::PointerMove;
-          input.Push(e);
-          break;
-        case K::ButtonDown:
-        case K::ButtonUp:
-          e.kind = a.kind == K::ButtonDown ? engine::InputEvent::Kind::ButtonDown
-                                           : engine::InputEvent::Kind::ButtonUp;
-          e.button = a.button;
-          input.Push(e);
-          break;
-        case K::PointerUp:
-          e.kind = engine::InputEvent::Kind::PointerUp;
-          input.Push(e);
-          break;
-        case K::PointerClick:
-          e.kind = engine::InputEvent::Kind::PointerDown;
-          input.Push(e);
-          e.kind = engine::InputEvent::Kind::PointerUp;
-          later_.emplace_back(frame + 1, e);
-          break;
         case K::Pause:
           world.SendApplicationPause(true);
           break;
@@ -103,6 +64,8 @@ class ScriptPlayer {
         case K::Screenshot:
           if (!TakeScreenshot(world, a.path))
             engine::Log::Warning("Script line {}: no screen to capture in this build", a.line);
+          break;
+        default:
           break;
       }
     }
