@@ -1,3 +1,5 @@
+#include "app/Platform.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -6,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FramePacer.h"
-#include "app/Registration.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"

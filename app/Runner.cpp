@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/Registration.h"
+#include "app/Platform.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
