@@ -23,6 +23,7 @@ void RegisterGameTypes(engine::Registry& r) {
   game::RegisterOverlayTypes(r);
   game::RegisterTextTypes(r);
   game::RegisterWorldTypes(r);
+  // Upper folders (player/, enemies/, ui/, frontend/) follow, after every lower one.
 }
 
 }  // namespace game
