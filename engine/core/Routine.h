@@ -19,7 +19,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/Coroutine.h"
+#include "engine/core/detail/Coroutine.h"
 
 namespace engine {
 
