@@ -161,11 +161,10 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<SpriteRende
 }
 
 const Texture& RenderSystem::Silhouette(const Texture& texture) {
-  auto it = silhouettes_.find(&texture);
+  auto it = silhouettes_.find(texture.Id());
   if (it == silhouettes_.end())
     it =
-        silhouettes_.emplace(&texture, Texture::LoadSilhouette(renderer_->Handle(), texture.Name()))
-            .first;
+        silhouettes_.emplace(texture.Id(), Texture::Silhouette(renderer_->Handle(), texture)).first;
   return it->second;
 }
 

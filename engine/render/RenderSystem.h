@@ -108,8 +108,8 @@ class RenderSystem {
   Subscription stage_;
   std::unique_ptr<Display> display_;
   std::optional<Renderer2D> renderer_;
-  std::optional<SpriteSheetCache> sheets_;  // after display_: its textures go first
-  std::unordered_map<const Texture*, Texture> silhouettes_;  // hit-flash shapes, made on first use
+  std::optional<SpriteSheetCache> sheets_;                  // after display_: its textures go first
+  std::unordered_map<std::uint64_t, Texture> silhouettes_;  // hit-flash shapes by Texture::Id
   ScreenCapture capture_;
   DebugDraw debug_;
   bool drawEnabled_ = true;

@@ -17,9 +17,18 @@ bool Drawable(const Rect& r) {
   return Drawable(r.x) && Drawable(r.y) && Drawable(r.width) && Drawable(r.height);
 }
 
+// Whole-pixel edges of a span: rounding both ends (not the size) keeps neighbours seamless.
+struct Span {
+  int start, size;
+};
+Span WholePixels(float start, float size) {
+  const long a = std::lround(start), b = std::lround(start + size);
+  return {static_cast<int>(a), static_cast<int>(b - a)};
+}
+
 }  // namespace
 
-Renderer2D::Renderer2D(SDL_Renderer* renderer) : renderer_(renderer) {}
+Renderer2D::Renderer2D(SDL_Renderer* renderer) : renderer_(renderer), scaled_(renderer) {}
 
 void Renderer2D::Check(int result, const char* what) {
   if (result == 0 || reportedFailure_) return;
@@ -37,6 +46,9 @@ void Renderer2D::BeginFrame(Color clear) {
   // Also restores what other code may have changed on the shared SDL renderer.
   Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND), "blend mode");
   Check(SDL_RenderSetClipRect(renderer_, nullptr), "clip");
+  screen_ = {0, 0, 0, 0};
+  Check(SDL_GetRendererOutputSize(renderer_, &screen_.w, &screen_.h), "screen size");
+  scaled_.NextFrame();
   SetDrawColor(clear);
   Check(SDL_RenderClear(renderer_), "clear");
 }
@@ -45,17 +57,56 @@ void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, con
   const Rgba8 tint = Rgba8::From(quad.tint);
   if (tint.a == 0 || !texture.Handle() || !Drawable(quad.dest) || !std::isfinite(quad.rotation))
     return;
+  const Span x = WholePixels(quad.dest.x, quad.dest.width);
+  const Span y = WholePixels(quad.dest.y, quad.dest.height);
+  if (x.size <= 0 || y.size <= 0) return;
+  SDL_Texture* handle = texture.Handle();
+  SDL_Rect source = region;
+  if (x.size != region.w || y.size != region.h || quad.flipX || quad.flipY) {
+    const ScaledTextureCache::Copy copy =
+        scaled_.Get(texture, region, x.size, y.size, quad.flipX, quad.flipY);
+    if (!copy.texture) {
+      DrawStretched(texture, region, quad, tint);
+      return;
+    }
+    handle = copy.texture;
+    source = {0, 0, x.size, y.size};
+    if (copy.opaque)
+      Check(
+          SDL_SetTextureBlendMode(handle, tint.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE),
+          "blend mode");
+  }
+  Check(SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b), "tint");
+  Check(SDL_SetTextureAlphaMod(handle, tint.a), "tint alpha");
+  SDL_Rect dest{x.start, y.start, x.size, y.size};
+  if (quad.rotation != 0) {
+    const SDL_Point center{static_cast<int>(std::lround(quad.center.x * dest.w)),
+                           static_cast<int>(std::lround(quad.center.y * dest.h))};
+    // SDL turns clockwise on its y-down screen; the engine's angles turn counter-clockwise.
+    Check(
+        SDL_RenderCopyEx(renderer_, handle, &source, &dest, -quad.rotation, &center, SDL_FLIP_NONE),
+        "texture");
+    return;
+  }
+  // Clipped here, so that SDL never sees a copy reaching past the screen (its software renderer
+  // would take a temporary surface of the whole size for it).
+  SDL_Rect visible;
+  if (screen_.w > 0 && !SDL_IntersectRect(&dest, &screen_, &visible)) return;
+  if (screen_.w > 0) {
+    source = {source.x + visible.x - dest.x, source.y + visible.y - dest.y, visible.w, visible.h};
+    dest = visible;
+  }
+  Check(SDL_RenderCopy(renderer_, handle, &source, &dest), "texture");
+}
+
+void Renderer2D::DrawStretched(const Texture& texture, const SDL_Rect& region, const Quad& quad,
+                               Rgba8 tint) {
   SDL_Texture* handle = texture.Handle();
   Check(SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b), "tint");
   Check(SDL_SetTextureAlphaMod(handle, tint.a), "tint alpha");
   const SDL_FRect dest{quad.dest.x, quad.dest.y, quad.dest.width, quad.dest.height};
-  const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (quad.rotation == 0 && flip == 0) {
-    Check(SDL_RenderCopyF(renderer_, handle, &region, &dest), "texture");
-    return;
-  }
   const SDL_FPoint center{quad.center.x * dest.w, quad.center.y * dest.h};
-  // SDL turns clockwise on its y-down screen; the engine's angles turn counter-clockwise.
+  const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
   Check(SDL_RenderCopyExF(renderer_, handle, &region, &dest, -quad.rotation, &center,
                           static_cast<SDL_RendererFlip>(flip)),
         "texture");
