@@ -74,8 +74,8 @@ Subscription RenderSystem::AddOverlay(int order, OverlayDrawer draw) {
     if (!state) return;
     for (auto* list : {&state->list, &state->pending})
       for (auto& e : *list)
-        if (e.id == id) e.draw = nullptr;
-    if (!state->drawing) std::erase_if(state->list, [](const Overlay& e) { return !e.draw; });
+        if (e.id == id) e.removed = true;
+    if (!state->drawing) std::erase_if(state->list, [](const Overlay& e) { return e.removed; });
   });
 }
 
@@ -89,20 +89,20 @@ void RenderSystem::DrawOverlays(engine::ScreenSize size) {
   auto keep = overlays_;
   Overlays& o = *keep;
   o.drawing = true;
+  // Drawers added meanwhile wait in `pending` and removed ones are only marked, so the list and
+  // the running drawer stay where they are.
   for (const Overlay& e : o.list) {
-    if (!e.draw) continue;
-    // A copy, since the drawer may remove itself while it runs.
-    const OverlayDrawer draw = e.draw;
+    if (e.removed) continue;
     try {
-      draw(*renderer_, size);
+      e.draw(*renderer_, size);
     } catch (const std::exception& ex) {
       Log::Error("Screen overlay drawing failed: {}", ex.what());
     }
   }
   o.drawing = false;
-  std::erase_if(o.list, [](const Overlay& e) { return !e.draw; });
+  std::erase_if(o.list, [](const Overlay& e) { return e.removed; });
   for (Overlay& e : o.pending)
-    if (e.draw) Insert(o, std::move(e));
+    if (!e.removed) Insert(o, std::move(e));
   o.pending.clear();
 }
 

@@ -125,7 +125,8 @@ class RenderSystem {
   struct Overlay {
     int order;
     std::uint64_t id;
-    OverlayDrawer draw;  // null once removed during a draw
+    OverlayDrawer draw;
+    bool removed = false;  // set by its subscription; dropped after the draw under way
   };
   struct Overlays {
     std::vector<Overlay> list;     // by order, then by id
