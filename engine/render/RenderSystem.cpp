@@ -252,6 +252,7 @@ void RenderSystem::DrawFrame() {
 
   RunCaptures();
   renderer_->EndFrame();
+  ++drawnFrames_;
 }
 
 void RenderSystem::RunCaptures() {

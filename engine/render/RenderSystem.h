@@ -57,6 +57,8 @@ class RenderSystem {
   // Where nobody watches the screen (headless runs): frames are drawn only when a capture waits
   // for them, which keeps such runs fast; sprite names are still checked every frame.
   void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
+  // Frames drawn since Open.
+  std::int64_t DrawnFrames() const { return drawnFrames_; }
 
   DebugDraw& Debug() { return debug_; }
 
@@ -114,6 +116,7 @@ class RenderSystem {
   DebugDraw debug_;
   bool drawEnabled_ = true;
   bool drawOnDemand_ = false;
+  std::int64_t drawnFrames_ = 0;
   std::uint64_t serial_ = 0;
   std::vector<Camera*> cameras_;              // enabled, in creation order
   std::vector<SpriteRenderer*> renderers_;    // enabled
