@@ -159,6 +159,22 @@ void Renderer2D::DrawText(Font& font, std::string_view text, int size, Vector2 p
   DrawTexture(*texture, SDL_Rect{0, 0, texture->Width(), texture->Height()}, quad);
 }
 
+void Renderer2D::DrawGlyphs(Font& font, std::string_view text, int size, Vector2 position,
+                            Color color, TextAlign align) {
+  const Font::GlyphRun run = font.Layout(text, size, align);
+  const float w = static_cast<float>(run.width);
+  const float shift = align == TextAlign::Center ? w * 0.5f : align == TextAlign::Right ? w : 0.0f;
+  const float left = std::round(position.x - shift), top = std::round(position.y);
+  Quad quad;
+  quad.tint = color;
+  for (const Font::PlacedGlyph& g : *run.glyphs) {
+    const Texture& t = *g.texture;
+    quad.dest = {left + static_cast<float>(g.x), top + static_cast<float>(g.y),
+                 static_cast<float>(t.Width()), static_cast<float>(t.Height())};
+    DrawTexture(t, SDL_Rect{0, 0, t.Width(), t.Height()}, quad);
+  }
+}
+
 void Renderer2D::EndFrame() { SDL_RenderPresent(renderer_); }
 
 }  // namespace engine

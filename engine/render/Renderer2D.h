@@ -55,6 +55,9 @@ class Renderer2D {
   // Throws as Font::Render does.
   void DrawText(Font& font, std::string_view text, int size, Vector2 position, Color color,
                 TextAlign align = TextAlign::Left);
+  // As DrawText, glyph by glyph (Font::Layout): for a text that changes every frame.
+  void DrawGlyphs(Font& font, std::string_view text, int size, Vector2 position, Color color,
+                  TextAlign align = TextAlign::Left);
   // Shows the frame.
   void EndFrame();
 
