@@ -400,7 +400,7 @@ void BM_GameFrame(benchmark::State& state) {
   game.Build();
   PlainSdlFrame plain(game.render.GetDisplay()->Renderer(), game);
   int frame = 0;
-  for (; frame < 120; ++frame) {  // a lap of the camera's sway: every scaled copy made
+  for (; frame < 260; ++frame) {  // two laps of the camera's sway: every scaled copy made
     game.Step(frame);
     plain.Draw(frame);
   }

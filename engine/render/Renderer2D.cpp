@@ -64,7 +64,7 @@ void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, con
   SDL_Rect source = region;
   if (x.size != region.w || y.size != region.h || quad.flipX || quad.flipY) {
     const ScaledTextureCache::Copy copy =
-        scaled_.Get(texture, region, x.size, y.size, quad.flipX, quad.flipY);
+        scaled_.Get(texture, region, x.size, y.size, quad.flipX, quad.flipY, quad.rotation != 0);
     if (!copy.texture) {
       DrawStretched(texture, region, quad, tint);
       return;

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-constexpr int kFlipX = 1, kFlipY = 2;
+constexpr int kFlipX = 1, kFlipY = 2, kTurned = 4;
 
 bool Supports(SDL_Renderer* renderer, Uint32 format) {
   SDL_RendererInfo info;
@@ -39,7 +39,7 @@ void Mirror(std::uint32_t* pixels, int w, int h, int flip) {
 
 std::size_t ScaledTextureCache::KeyHash::operator()(const Key& k) const {
   std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
-  for (const int v : {k.region.x, k.region.y, k.region.w, k.region.h, k.width, k.height, k.flip})
+  for (const int v : {k.region.x, k.region.y, k.region.w, k.region.h, k.width, k.height, k.look})
     h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
@@ -64,10 +64,12 @@ void ScaledTextureCache::NextFrame() {
 }
 
 ScaledTextureCache::Copy ScaledTextureCache::Get(const Texture& source, const SDL_Rect& region,
-                                                 int width, int height, bool flipX, bool flipY) {
+                                                 int width, int height, bool flipX, bool flipY,
+                                                 bool turned) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !source.Pixels())
     return {};
-  const Key key{source.Id(), region, width, height, (flipX ? kFlipX : 0) | (flipY ? kFlipY : 0)};
+  const Key key{source.Id(), region, width, height,
+                (flipX ? kFlipX : 0) | (flipY ? kFlipY : 0) | (turned ? kTurned : 0)};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUse = frame_;
     return it->second.copy;
@@ -113,7 +115,7 @@ ScaledTextureCache::Copy ScaledTextureCache::Make(const Texture& source, const K
     fail("scaling");
     return {};
   }
-  Mirror(scratch_.data(), w, h, key.flip);
+  Mirror(scratch_.data(), w, h, key.look);
   for (const std::uint32_t p : scratch_)
     if ((p >> 24) != 0xff) {
       opaque = false;
@@ -126,8 +128,8 @@ ScaledTextureCache::Copy ScaledTextureCache::Make(const Texture& source, const K
     if (texture) SDL_DestroyTexture(texture);
     return {};
   }
-  // Drawn 1:1; nearest keeps an accelerated renderer from smoothing it again.
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  // Drawn 1:1, nearest keeps an accelerated renderer from smoothing it again; turned, smoothed.
+  SDL_SetTextureScaleMode(texture, key.look & kTurned ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return {texture, opaque};
 }

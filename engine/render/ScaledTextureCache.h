@@ -37,10 +37,11 @@ class ScaledTextureCache {
   ScaledTextureCache(const ScaledTextureCache&) = delete;
   ScaledTextureCache& operator=(const ScaledTextureCache&) = delete;
 
-  // `region` of `source` at `width` x `height` pixels, mirrored as asked. A failure to make the
+  // `region` of `source` at `width` x `height` pixels, mirrored as asked; `turned` for a copy
+  // drawn rotated, which SDL then smooths (others are copied 1:1, nearest). A failure to make the
   // copy is logged once and answered with no copy.
   Copy Get(const Texture& source, const SDL_Rect& region, int width, int height, bool flipX,
-           bool flipY);
+           bool flipY, bool turned);
   // Called once per drawn frame: the clock of "unused for longest".
   void NextFrame();
 
@@ -52,11 +53,11 @@ class ScaledTextureCache {
     std::uint64_t texture;
     SDL_Rect region;
     int width, height;
-    int flip;
+    int look;  // kFlipX | kFlipY | kTurned
     bool operator==(const Key& o) const {
       return texture == o.texture && region.x == o.region.x && region.y == o.region.y &&
              region.w == o.region.w && region.h == o.region.h && width == o.width &&
-             height == o.height && flip == o.flip;
+             height == o.height && look == o.look;
     }
   };
   struct KeyHash {
