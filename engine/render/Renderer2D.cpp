@@ -1,5 +1,6 @@
 #include "engine/render/Renderer2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -60,25 +61,28 @@ void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, con
   const Span x = WholePixels(quad.dest.x, quad.dest.width);
   const Span y = WholePixels(quad.dest.y, quad.dest.height);
   if (x.size <= 0 || y.size <= 0) return;
-  SDL_Texture* handle = texture.Handle();
-  SDL_Rect source = region;
-  if (x.size != region.w || y.size != region.h || quad.flipX || quad.flipY) {
-    const ScaledTextureCache::Copy copy =
-        scaled_.Get(texture, region, x.size, y.size, quad.flipX, quad.flipY, quad.rotation != 0);
-    if (!copy.texture) {
-      DrawStretched(texture, region, quad, tint);
-      return;
-    }
-    handle = copy.texture;
-    source = {0, 0, x.size, y.size};
-    if (copy.opaque)
-      Check(
-          SDL_SetTextureBlendMode(handle, tint.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE),
-          "blend mode");
+  const SDL_Rect dest{x.start, y.start, x.size, y.size};
+  if (x.size == region.w && y.size == region.h && !quad.flipX && !quad.flipY) {
+    Copy({texture.Handle(), false}, region, dest, quad, tint);
+    return;
   }
+  const ScaledTextureCache::Copy copy =
+      scaled_.Get(texture, region, x.size, y.size, quad.flipX, quad.flipY, quad.rotation != 0);
+  if (copy.texture) {
+    Copy(copy, {0, 0, x.size, y.size}, dest, quad, tint);
+  } else if (quad.rotation != 0 || !DrawTiles(texture, region, quad, tint)) {
+    DrawStretched(texture, region, quad, tint);
+  }
+}
+
+void Renderer2D::Copy(const ScaledTextureCache::Copy& copy, SDL_Rect source, SDL_Rect dest,
+                      const Quad& quad, Rgba8 tint) {
+  SDL_Texture* handle = copy.texture;
+  if (copy.opaque)
+    Check(SDL_SetTextureBlendMode(handle, tint.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE),
+          "blend mode");
   Check(SDL_SetTextureColorMod(handle, tint.r, tint.g, tint.b), "tint");
   Check(SDL_SetTextureAlphaMod(handle, tint.a), "tint alpha");
-  SDL_Rect dest{x.start, y.start, x.size, y.size};
   if (quad.rotation != 0) {
     const SDL_Point center{static_cast<int>(std::lround(quad.center.x * dest.w)),
                            static_cast<int>(std::lround(quad.center.y * dest.h))};
@@ -97,6 +101,43 @@ void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, con
     dest = visible;
   }
   Check(SDL_RenderCopy(renderer_, handle, &source, &dest), "texture");
+}
+
+bool Renderer2D::DrawTiles(const Texture& texture, const SDL_Rect& region, const Quad& quad,
+                           Rgba8 tint) {
+  // Tiles of at most about kTileSide screen pixels, each scaled once like a sprite; only those on
+  // the screen are drawn, so a layer many screens wide costs what its visible part does.
+  constexpr float kTileSide = 512;
+  const float sx = quad.dest.width / static_cast<float>(region.w);
+  const float sy = quad.dest.height / static_cast<float>(region.h);
+  const int tileW = std::clamp(static_cast<int>(kTileSide / sx), 1, region.w);
+  const int tileH = std::clamp(static_cast<int>(kTileSide / sy), 1, region.h);
+  // The screen edge of a source offset: tiles share their edges, so they meet without seams.
+  const auto edge = [](float start, float scale, int offset, int size, bool flip) {
+    return static_cast<int>(
+        std::lround(start + scale * static_cast<float>(flip ? size - offset : offset)));
+  };
+  for (int v = 0; v < region.h; v += tileH) {
+    const int v1 = std::min(region.h, v + tileH);
+    int top = edge(quad.dest.y, sy, v, region.h, quad.flipY);
+    int bottom = edge(quad.dest.y, sy, v1, region.h, quad.flipY);
+    if (quad.flipY) std::swap(top, bottom);
+    if (bottom <= top || bottom <= 0 || (screen_.h > 0 && top >= screen_.h)) continue;
+    for (int u = 0; u < region.w; u += tileW) {
+      const int u1 = std::min(region.w, u + tileW);
+      int left = edge(quad.dest.x, sx, u, region.w, quad.flipX);
+      int right = edge(quad.dest.x, sx, u1, region.w, quad.flipX);
+      if (quad.flipX) std::swap(left, right);
+      if (right <= left || right <= 0 || (screen_.w > 0 && left >= screen_.w)) continue;
+      const SDL_Rect part{region.x + u, region.y + v, u1 - u, v1 - v};
+      const ScaledTextureCache::Copy copy =
+          scaled_.Get(texture, part, right - left, bottom - top, quad.flipX, quad.flipY, false);
+      if (!copy.texture) return false;
+      Copy(copy, {0, 0, right - left, bottom - top}, {left, top, right - left, bottom - top}, quad,
+           tint);
+    }
+  }
+  return true;
 }
 
 void Renderer2D::DrawStretched(const Texture& texture, const SDL_Rect& region, const Quad& quad,

@@ -68,6 +68,13 @@ class Renderer2D {
   // Logs the first failing draw call with SDL's reason; later ones would repeat it every frame.
   void Check(int result, const char* what);
   bool SetDrawColor(Color color);
+  // Draws `source` of a texture or copy 1:1 at `dest` (turned as `quad` says), clipped to the
+  // screen.
+  void Copy(const ScaledTextureCache::Copy& copy, SDL_Rect source, SDL_Rect dest, const Quad& quad,
+            Rgba8 tint);
+  // Too large for one copy (a layer stretched over many screens), unturned: in scaled tiles.
+  // False when a tile cannot be made either.
+  bool DrawTiles(const Texture& texture, const SDL_Rect& region, const Quad& quad, Rgba8 tint);
   // Without a scaled copy (too large): SDL scales, mirrors and turns it.
   void DrawStretched(const Texture& texture, const SDL_Rect& region, const Quad& quad, Rgba8 tint);
 

@@ -115,4 +115,29 @@ TEST_F(ScaledDrawTest, ClippedAtTheScreenEdgesKeepsThePictureInPlace) {
   }
 }
 
+// A layer stretched over many screens (too large for one copy) is drawn in tiles: its visible
+// part in place, mirrored as asked, without a gap between tiles.
+TEST_F(ScaledDrawTest, ALayerManyScreensWideShowsItsVisiblePartWithoutSeams) {
+  const auto sheet = engine::SpriteSheet::Load(display_.Renderer(), WriteTestSheet());
+  struct Case {
+    const char* name;
+    bool flipX;
+    Rgba8 left, right;  // either side of the red-blue edge, at x 50
+  } cases[] = {{"plain", false, kRed, kBlue}, {"mirrored", true, kBlue, kRed}};
+  for (const Case& c : cases) {
+    renderer_.BeginFrame(render_test::kBackground);
+    engine::Quad quad;
+    quad.dest = {-4450.3f, -9000, 9000, 18100};  // 281 x 566 times the 32 x 32 picture
+    quad.flipX = c.flipX;
+    renderer_.DrawTexture(sheet->Image(), SDL_Rect{0, 0, 32, 32}, quad);
+    const engine::Image& frame = Frame();
+    EXPECT_TRUE(render_test::Near(frame.At(40, 90), c.left)) << c.name;
+    EXPECT_TRUE(render_test::Near(frame.At(60, 90), c.right)) << c.name;
+    for (int y = 0; y < kHeight; y += 7)
+      for (int x = 0; x < kWidth; ++x)
+        ASSERT_NE(frame.At(x, y), kBackground8) << c.name << " at " << x << "," << y;
+    renderer_.EndFrame();
+  }
+}
+
 }  // namespace
