@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr int kFlipX = 1, kFlipY = 2, kTurned = 4;
+constexpr std::size_t kKeptScratch = 512 * 512;  // pixels
 
 bool Supports(SDL_Renderer* renderer, Uint32 format) {
   SDL_RendererInfo info;
@@ -75,7 +76,7 @@ ScaledTextureCache::Copy ScaledTextureCache::Get(const Texture& source, const SD
     return it->second.copy;
   }
   const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-  if (bytes > kMaxBytes / 4) return {};
+  if (bytes > kMaxCopyBytes) return {};
   MakeRoom(bytes);
   const Copy copy = Make(source, key);
   if (copy.texture) {
@@ -89,6 +90,13 @@ ScaledTextureCache::Copy ScaledTextureCache::Make(const Texture& source, const K
   const int w = key.width, h = key.height;
   scratch_.resize(static_cast<std::size_t>(w) * h);
   SDL_Surface* from = const_cast<SDL_Surface*>(source.Pixels());
+  // Kept for the next copy, unless a large one left it large.
+  struct Trim {
+    std::vector<std::uint32_t>& scratch;
+    ~Trim() {
+      if (scratch.capacity() > kKeptScratch) std::vector<std::uint32_t>().swap(scratch);
+    }
+  } trim{scratch_};
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), w, h, 32, w * 4,
                                                        SDL_PIXELFORMAT_ARGB8888);
   bool opaque = true;

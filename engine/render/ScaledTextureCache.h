@@ -24,8 +24,10 @@ class ScaledTextureCache {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;
   static constexpr std::uint64_t kIdleFrames = 600;
-  // Larger copies (a sprite blown up far past the screen) are not made; such draws stretch.
-  static constexpr int kMaxSide = 8192;
+  // Larger copies (a layer stretched over many screens) are not made: Renderer2D draws such a
+  // texture in tiles.
+  static constexpr int kMaxSide = 4096;
+  static constexpr std::size_t kMaxCopyBytes = std::size_t{16} << 20;
 
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: no copy, draw the source stretched
