@@ -15,8 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/detail/CollisionWorld.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/detail/CollisionWorld.h"
 #include "support/Counters.h"
 
 namespace {
