@@ -3,6 +3,7 @@
 #include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/motion/MotionTypes.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
@@ -11,6 +12,7 @@
 #include "game/services/save/SaveManager.h"
 #include "game/services/save/SaveManagerConfig.h"
 #include "game/services/text/Colors.h"
+#include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -42,6 +44,8 @@ void RegisterGameTypes() {
   ScreenEffectsManager::Register();
   RegisterWorldTypes();
   RegisterMotionTypes();
+  RegisterUiTypes(registry);
+  RegisterFrontendTypes(registry);
 }
 
 }  // namespace game
