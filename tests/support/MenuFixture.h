@@ -56,9 +56,11 @@ class MenuTest : public GameTest {
   // component ("key": value, ...), `children` into its children list.
   static std::string Window(const std::string& name, const std::string& type,
                             const std::string& fields = "", const std::string& children = "") {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "Canvas"}, {"type": "CanvasGroup"},
-      {"type": ")" + type + "\"" + (fields.empty() ? "" : ", " + fields) + R"(}], "children": [)" +
-           children + "]}";
+    return R"({"name": ")" + name +
+           R"(", "components": [{"type": "Canvas"}, {"type": "CanvasGroup"},
+      {"type": ")" +
+           type + "\"" + (fields.empty() ? "" : ", " + fields) + R"(}], "children": [)" + children +
+           "]}";
   }
   static std::string Label(const std::string& name) {
     return R"({"name": ")" + name + R"(", "components": [{"type": "Text"}]})";
@@ -82,11 +84,12 @@ class MenuTest : public GameTest {
                      "enabledButtonColor": [1, 1, 1, 1], "disabledButtonColor": [0.5, 0.5, 0.5, 1])",
                   Image("Music") + "," + Image("Fx")) +
            "," + Window("Credits", "CreditsUI") + "," +
-           Window("GameOver", "GameOverUI",
-                  R"("myAnimator": "GameOver/Stars", "highscoreText": "GameOver/Title",
+           Window(
+               "GameOver", "GameOverUI",
+               R"("myAnimator": "GameOver/Stars", "highscoreText": "GameOver/Title",
                      "scoreText": "GameOver/Score")",
-                  Label("Title") + "," + Label("Score") +
-                      R"(, {"name": "Stars", "components": [{"type": "Animator", "enabled": false}]})") +
+               Label("Title") + "," + Label("Score") +
+                   R"(, {"name": "Stars", "components": [{"type": "Animator", "enabled": false}]})") +
            "," + Window("Config", "ConfigUI");
   }
   static std::string Manager() {

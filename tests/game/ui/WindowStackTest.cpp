@@ -77,10 +77,9 @@ TEST_F(WindowStackTest, ShowingOverOpenWindowsHidesThemTopFirstAndLeavesOnlyTheN
   EXPECT_EQ(stack().CurrentWindow(), &quit());
   EXPECT_FALSE(stack().IsShowingWindow(&credits()));
   SettleWindows();
-  EXPECT_EQ(events.seen,
-            (std::vector<std::string>{"Config start hide", "Credits start hide", "Quit start show",
-                                      "Config finish hide", "Credits finish hide",
-                                      "Quit finish show"}));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"Config start hide", "Credits start hide",
+                                                   "Quit start show", "Config finish hide",
+                                                   "Credits finish hide", "Quit finish show"}));
   EXPECT_FALSE(credits().IsCanvasActive());
   EXPECT_FALSE(config().IsCanvasActive());
 }
@@ -112,9 +111,8 @@ TEST_F(WindowStackTest, GoingBackBringsBackTheWindowBelowASubWindow) {
     EXPECT_EQ(stack().CurrentWindow(), &credits());
     SettleWindows();
     // A window that stayed visible replays its show animation too.
-    EXPECT_EQ(events.seen,
-              (std::vector<std::string>{"Config start hide", "Config finish hide",
-                                        "Credits start show", "Credits finish show"}))
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"Config start hide", "Config finish hide",
+                                                     "Credits start show", "Credits finish show"}))
         << "hidePreviousWindow " << hidePrevious;
     EXPECT_TRUE(credits().IsCanvasActive());
     EXPECT_FLOAT_EQ(ScaleOf(credits()), 1);
@@ -139,7 +137,8 @@ TEST_F(WindowStackTest, DefaultIsNoAnimationOfItsOwn) {
   bool completed = false;
   credits().Show(0.3f, T::Default, [&] { completed = true; });
   SettleWindows();
-  EXPECT_TRUE(Logged(engine::LogLevel::Error, "ANIMATE WITH ANIMATION **Default**, NOTHING TO DO HERE"));
+  EXPECT_TRUE(
+      Logged(engine::LogLevel::Error, "ANIMATE WITH ANIMATION **Default**, NOTHING TO DO HERE"));
   EXPECT_TRUE(credits().IsCanvasActive());
   EXPECT_TRUE(credits().myCanvasGroup->interactable);
   EXPECT_EQ(ScaleOf(credits()), 0);
