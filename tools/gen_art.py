@@ -1444,7 +1444,7 @@ def ui_sheet():
 
 
 # ----------------------------------------------------------------------------------------------
-# Menus: window frames, the window header, the splash logos, the title's burst, a spinner, a glow.
+# Menus: the window frame and header, the splash logos, the title's burst, the loading spinner.
 
 
 def star(cx, cy, r_out, r_in, points=5, turn=-90.0):
@@ -1506,19 +1506,8 @@ def menu_sheet():
         spinner.draw(Circle(48 + 34 * math.cos(a), 48 + 34 * math.sin(a), 4 + i * 0.9), with_alpha(WHITE, 0.3 + i * 0.1),
                      width=2)
     sheet.add("spinner", spinner)
-    glow = Canvas(128, 128)
-    glow.glow(64, 64, 62, rgb("#fff3c4"), strength=1.0)
-    glow.glow(64, 64, 40, rgb("#ffffff"), strength=1.0)
-    sheet.add("glow", glow)
-    sheet.add("star", star_canvas(64, rgb("#ffe14d")))
     return sheet
 
-
-def star_canvas(size, colour):
-    c = Canvas(size, size)
-    h = size / 2
-    c.draw(star(h, h + 2, h - 4, h * 0.45), colour, width=3)
-    return c
 
 
 SHEETS = {
