@@ -49,7 +49,7 @@ void CanvasScalerController::UpdateCanvasScale() {
 
 void CanvasScalerController::Register(engine::Registry& registry) {
   registry.Component<CanvasScalerController>("CanvasScalerController")
-      .Field("type", &CanvasScalerController::type)
+      .Field("scaleType", &CanvasScalerController::type)  // "type" names the component
       .Field("canvasScaler", &CanvasScalerController::canvasScaler)
       .Operation("ScaleWidth", &CanvasScalerController::ScaleWidth)
       .Operation("ScaleHeight", &CanvasScalerController::ScaleHeight)

@@ -60,7 +60,7 @@ void MainCameraScaler::Register(engine::Registry& registry) {
       .Field("targetWidth", &MainCameraScaler::targetWidth)
       .Field("targetHeight", &MainCameraScaler::targetHeight)
       .Field("orthographicSize", &MainCameraScaler::orthographicSize)
-      .Field("type", &MainCameraScaler::type)
+      .Field("scaleType", &MainCameraScaler::type)  // "type" names the component
       .Operation("UpdateScale", &MainCameraScaler::UpdateScale)
       .Operation("ScaleWidth", &MainCameraScaler::ScaleWidth)
       .Operation("ScaleHeight", &MainCameraScaler::ScaleHeight)
