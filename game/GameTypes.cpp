@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/motion/MotionTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
 #include "game/services/overlay/ScreenEffectsManager.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
   ScreenEffectsManager::Register();
   RegisterWorldTypes();
   RegisterMotionTypes();
+  RegisterPlayerTypes(registry);
 }
 
 }  // namespace game

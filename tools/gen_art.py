@@ -1413,6 +1413,8 @@ def icon(kind):
         d(Union(Circle(22, 24, 11), Circle(42, 24, 11), Poly([(12, 30), (52, 30), (32, 54)])))
     elif kind == "attack":
         energy_ball(c, 32, 32, 17, 0.3)
+    elif kind == "jump":
+        d(Union(Poly([(32, 8), (54, 32), (40, 32), (40, 54), (24, 54), (24, 32), (10, 32)])))
     if kind in ("music_off", "sound_off"):
         c.draw(Capsule(10, 54, 54, 10, 3.5), rgb("#ff5c7a"), width=2.5)
     return c
@@ -1446,7 +1448,7 @@ def ui_sheet():
     ring.fill(Ring(56, 56, 48, 10), WHITE)
     sheet.add("ring", ring)
     for kind in ("pause", "play", "music_on", "music_off", "sound_on", "sound_off", "share", "home", "retry", "close",
-                 "trophy", "heart", "attack"):
+                 "trophy", "heart", "attack", "jump"):
         sheet.add("icon_" + kind, icon(kind))
     return sheet
 
