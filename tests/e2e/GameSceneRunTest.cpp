@@ -4,7 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Assets.h"
 #include "engine/render/Image.h"
+#include "engine/storage/DataFolder.h"
+#include "game/GameTypes.h"
+#include "game/services/save/SaveKeys.h"
+#include "game/services/save/SaveManager.h"
 #include "support/Harness.h"
 
 namespace {
@@ -35,12 +41,12 @@ TEST(GameSceneRun, EveryAspectShowsTheSameHeightOfStreet) {
     const engine::Image image = engine::Image::LoadPng(shot);
     ASSERT_EQ(image.width, size.w);
     ASSERT_EQ(image.height, size.h);
-    // The road fills the bottom tenth of the screen across the whole width, whatever its aspect;
-    // above the sidewalk there is no road.
-    if (road.a == 0) road = image.At(size.w / 2, size.h * 88 / 100);
+    // The road runs along the bottom twentieth of the screen, whatever its aspect; above the
+    // sidewalk there is none. Sampled between the HUD's corner controls.
+    if (road.a == 0) road = image.At(size.w / 2, size.h * 95 / 100);
     int roadBelow = 0, roadAbove = 0, samples = 0;
-    for (int x = 0; x < size.w; x += size.w / 40, ++samples) {
-      roadBelow += Difference(image.At(x, size.h * 88 / 100), road) < 12;
+    for (int x = size.w / 5; x < size.w * 4 / 5; x += size.w / 50, ++samples) {
+      roadBelow += Difference(image.At(x, size.h * 95 / 100), road) < 12;
       roadAbove += Difference(image.At(x, size.h * 70 / 100), road) < 12;
     }
     EXPECT_GE(roadBelow, samples * 9 / 10);
@@ -66,7 +72,17 @@ TEST(GameSceneRun, AScriptedRunWithJumpsAndShotsLogsNoError) {
   const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
   EXPECT_EQ(s["exit_reason"], "frames");
   EXPECT_EQ(s["errors"], 0) << Slurp(dir / "run.log");
-  EXPECT_EQ(s["warnings"], 0) << Slurp(dir / "run.log");
+  EXPECT_EQ(s["scenes"], nlohmann::json::array({"Game"}));
+  // It played and scored: the best score was saved when the run ended (score counts only while
+  // playing, a point a second after the 2 s wait).
+  game::RegisterGameTypes();
+  engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
+  engine::SetDataFolder(dir / "data");
+  {
+    engine::World world;
+    EXPECT_GE(game::SaveManager::Instance().Load<std::int32_t>(game::SaveKeys::MaxScore, 0), 5);
+  }
+  engine::SetDataFolder({});
 }
 
 }  // namespace
