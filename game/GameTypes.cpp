@@ -3,6 +3,7 @@
 #include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/motion/MotionTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/pooling/PoolManager.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
   RegisterWorldTypes();
   RegisterMotionTypes();
   RegisterPlayerTypes(registry);
+  RegisterEnemyTypes(registry);
 }
 
 }  // namespace game
