@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/render/Display.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -24,6 +26,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Write every input event as a script to FILE (replay it with --script)");
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
       ->check(CLI::ExistingDirectory);
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize,
+                 "Window size WxH (headless: the framebuffer in pixels; default 1280x720)")
+      ->check([](const std::string& text) {
+        try {
+          engine::ParseScreenSize(text);
+          return std::string();
+        } catch (const std::invalid_argument& e) {
+          return std::string(e.what());
+        }
+      });
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -31,6 +44,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
     return 2;
+  }
+  if (!windowSize.empty()) {
+    const engine::ScreenSize size = engine::ParseScreenSize(windowSize);
+    o.windowWidth = size.width;
+    o.windowHeight = size.height;
   }
   return std::nullopt;
 }

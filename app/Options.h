@@ -19,6 +19,8 @@ struct Options {
   std::string scriptFile;
   std::string recordFile;
   std::string assetsDir;
+  int windowWidth = 1280;  // windowed: points; headless: pixels
+  int windowHeight = 720;
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 for --help, 2 for a bad

@@ -86,6 +86,8 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
   auto& render = world.Service<engine::RenderSystem>();
   engine::DisplayOptions display;
   display.headless = options.headless;
+  display.width = options.windowWidth;
+  display.height = options.windowHeight;
   if (!OpenDisplay(render, display)) {
     if (!options.headless)
       std::cerr << "zandrel: no window could be opened; --headless runs without one\n";

@@ -3,8 +3,11 @@
 #include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/motion/MotionTypes.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerTypes.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
 #include "game/services/overlay/ScreenEffectsManager.h"
@@ -44,8 +47,12 @@ void RegisterGameTypes() {
   ScreenEffectsManager::Register();
   RegisterWorldTypes();
   RegisterMotionTypes();
+  RegisterPlayerTypes(registry);
+  RegisterEnemyTypes(registry);
   RegisterUiTypes(registry);
   RegisterFrontendTypes(registry);
+  // The game flow sits below the player, so it hears the death through this.
+  GameManager::SetPlayerDeathEvent(&PlayerController::OnPlayerDeath);
 }
 
 }  // namespace game

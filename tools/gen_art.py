@@ -1331,12 +1331,20 @@ def skyline(c, rng, base_y, colour, window_colour, count, min_h, max_h, detail):
 
 def background_sheet():
     rng = random.Random(99)
-    sheet = Sheet("background", pivot=(0.5, 0.0))
+    sheet = Sheet("background", pivot=(0.5, 0.0), max_width=1400)
     sky = Canvas(1024, 512)
     sky.fill(rect(0, 0, 1024, 512), linear(0, 0, 0, 512, rgb("#6fc3ff"), rgb("#ffe1b5")))
     sky.glow(760, 170, 150, rgb("#fff3c4", 0.8))
     sky.fill(Circle(760, 170, 46), rgb("#fff6d8"))
     sheet.add("sky", sky, pivot=(0.5, 0.5))
+    # The sky's gradient alone: stretched sideways it covers a screen of any aspect.
+    band = Canvas(16, 512)
+    band.fill(rect(0, 0, 16, 512), linear(0, 0, 0, 512, rgb("#4fb0ff"), rgb("#ffe1b5")))
+    sheet.add("sky_band", band, pivot=(0.5, 0.5))
+    sun = Canvas(320, 320)
+    sun.glow(160, 160, 150, rgb("#fff3c4", 0.8))
+    sun.fill(Circle(160, 160, 46), rgb("#fff6d8"))
+    sheet.add("sun", sun, pivot=(0.5, 0.5))
     far = Canvas(1024, 256)
     skyline(far, rng, 254, rgb("#a9b6e8"), rgb("#c3cdf2"), 34, 60, 190, False)
     sheet.add("city_far", far)
@@ -1405,6 +1413,8 @@ def icon(kind):
         d(Union(Circle(22, 24, 11), Circle(42, 24, 11), Poly([(12, 30), (52, 30), (32, 54)])))
     elif kind == "attack":
         energy_ball(c, 32, 32, 17, 0.3)
+    elif kind == "jump":
+        d(Union(Poly([(32, 8), (54, 32), (40, 32), (40, 54), (24, 54), (24, 32), (10, 32)])))
     if kind in ("music_off", "sound_off"):
         c.draw(Capsule(10, 54, 54, 10, 3.5), rgb("#ff5c7a"), width=2.5)
     return c
@@ -1438,7 +1448,7 @@ def ui_sheet():
     ring.fill(Ring(56, 56, 48, 10), WHITE)
     sheet.add("ring", ring)
     for kind in ("pause", "play", "music_on", "music_off", "sound_on", "sound_off", "share", "home", "retry", "close",
-                 "trophy", "heart", "attack"):
+                 "trophy", "heart", "attack", "jump"):
         sheet.add("icon_" + kind, icon(kind))
     return sheet
 

@@ -344,7 +344,16 @@ def logo_publisher():
     return melody([("C4", 2), ("G4", 2), ("C5", 2), ("E5", 2), ("G5", 8)], 0.07, tail=0.3)
 
 
+def helicopter():
+    """A rotor: low rumbling noise chopped 12 times a second, silent at the loop's ends so that
+    the engine sound loops without a seam."""
+    body = lowpass(lowpass(noise(random.Random(21), 1.0), 0.08), 0.25)
+    n = len(body)
+    return [x * math.sin(math.pi * 12 * i / n) ** 4 for i, x in enumerate(body)]
+
+
 MUSIC = {"music_menu": menu_music, "music_game": game_music}
+LOOPS = {"helicopter": helicopter}  # looping effects: no soft edges, they would tick each turn
 EFFECTS = {
     "jump": jump, "land": land, "shot_charge": shot_charge, "shot_fire": shot_fire,
     "enemy_hit": enemy_hit, "player_hurt": player_hurt, "explosion": explosion,
@@ -391,7 +400,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "audio")
     os.makedirs(out, exist_ok=True)
-    for table, rms, finish in ((MUSIC, MUSIC_RMS, list), (EFFECTS, EFFECT_RMS, soft_edges)):
+    for table, rms, finish in ((MUSIC, MUSIC_RMS, list), (LOOPS, MUSIC_RMS, list),
+                               (EFFECTS, EFFECT_RMS, soft_edges)):
         for name, make in table.items():
             samples = normalize(finish(make()), rms)
             write_wav(os.path.join(out, name + ".wav"), samples)

@@ -10,6 +10,7 @@
 
 #include "engine/core/data/AnimationCurve.h"
 #include "engine/core/data/Asset.h"
+#include "engine/core/data/OperationArgument.h"
 
 namespace engine {
 
@@ -24,10 +25,12 @@ struct PropertyTrack {
 };
 
 // Calls the operation `function` (registered by name) on the first behaviour of the animator's
-// object that has it.
+// object that has it; an operation taking a string is given `argument` (the event's "string",
+// empty when it has none).
 struct AnimationEvent {
   float time = 0;
   std::string function;
+  OperationArgument argument = std::string();
 };
 
 class AnimationClip : public Asset {

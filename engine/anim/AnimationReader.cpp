@@ -306,12 +306,16 @@ class Reader {
     if (j.contains("events"))
       Each(j["events"], "events", [&](const json& e) {
         Object(e, "an event");
-        Keys(e, {"time", "function"});
+        Keys(e, {"time", "function", "string"});
         AnimationEvent event;
         {
           LoadContext::Scope scope(ctx_, "time");
           event.time = Number(Required(e, "time"));
           if (event.time < 0) ctx_.Fail("an event's time cannot be negative");
+        }
+        if (e.contains("string")) {
+          LoadContext::Scope scope(ctx_, "string");
+          event.argument = String(e["string"]);
         }
         LoadContext::Scope scope(ctx_, "function");
         event.function = String(Required(e, "function"));

@@ -165,9 +165,15 @@ void Animator::Fire(const AnimationEvent& event) {
     Behaviour& b = *owned;
     const TypeInfo* type = Registry::Get().FindByType(typeid(b));
     if (!type) continue;
-    auto op = type->operations.find(event.function);
-    if (op == type->operations.end()) continue;
-    world().Guard(b, "animation event", [&] { op->second(b); });
+    if (auto op = type->operations.find(event.function); op != type->operations.end()) {
+      world().Guard(b, "animation event", [&] { op->second(b); });
+      return;
+    }
+    auto withString = type->argumentOperations.find(event.function);
+    if (withString == type->argumentOperations.end() ||
+        withString->second.kind != ArgumentKind::String)
+      continue;
+    world().Guard(b, "animation event", [&] { withString->second.call(b, event.argument); });
     return;
   }
   ReportOnce("event:" + event.function,

@@ -7,10 +7,11 @@
 //
 // Parameters are looked up by name; an unknown name or one of another type is logged once per
 // animator and name, and the call does nothing (getters return 0 / false). Events call the
-// registered operation of that name on the first behaviour of this object that has one; an event
-// no behaviour answers is logged once. The controller's objects are bound when the animator first
-// runs with it (Awake, or the first use after `controller` changes): property tracks whose object
-// or component is missing are logged once and skipped.
+// registered operation of that name on the first behaviour of this object that has one (taking
+// no argument, or the event's string); an event no behaviour answers is logged once. The
+// controller's objects are bound when the animator first runs with it (Awake, or the first use
+// after `controller` changes): property tracks whose object or component is missing are logged once
+// and skipped.
 #pragma once
 
 #include <string>

@@ -21,7 +21,33 @@ std::string RequestedDriver(bool headless) {
                                        RequestedDriver(headless), SDL_GetError()));
 }
 
+// A whole number of 1 to 5 digits; -1 for anything else.
+int ParseSide(const std::string& digits) {
+  if (digits.empty() || digits.size() > 5) return -1;
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace
+
+ScreenSize ParseScreenSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos)
+    throw std::invalid_argument(
+        fmt::format("'{}' is not a size: write width x height in pixels, e.g. 1334x750", text));
+  const int width = ParseSide(text.substr(0, x)), height = ParseSide(text.substr(x + 1));
+  if (width < 0 || height < 0)
+    throw std::invalid_argument(fmt::format(
+        "'{}' is not a size: width and height must be whole numbers, e.g. 1334x750", text));
+  if (width < 1 || height < 1 || width > kMaxDisplaySide || height > kMaxDisplaySide)
+    throw std::invalid_argument(
+        fmt::format("'{}': width and height must be from 1 to {} pixels", text, kMaxDisplaySide));
+  return {width, height};
+}
 
 Display::Display(const DisplayOptions& options) : headless_(options.headless) {
   if (options.width <= 0 || options.height <= 0)

@@ -27,6 +27,13 @@ struct ScreenSize {
   constexpr bool operator==(const ScreenSize&) const = default;
 };
 
+// The largest side a display may have, pixels (a headless framebuffer of 8192 x 8192 is 256 MB).
+inline constexpr int kMaxDisplaySide = 8192;
+
+// Reads a size written "WxH" ("1334x750"): two whole numbers from 1 to kMaxDisplaySide. Throws
+// std::invalid_argument saying what is wrong with `text`.
+ScreenSize ParseScreenSize(const std::string& text);
+
 class Display {
  public:
   // Throws std::runtime_error naming the video driver and SDL_GetError() when video, the window or

@@ -26,7 +26,7 @@ Color Button::CurrentTint(bool groupsInteractable) const {
 
 bool Button::PointerDown() {
   if (!IsInteractable()) return false;
-  if (pressCount_++ == 0) onPress.Raise();
+  if (pressCount_++ == 0) Pressed();
   return true;
 }
 
@@ -34,7 +34,7 @@ void Button::PointerUp(bool overThis) {
   if (pressCount_ == 0) return;
   // A handler may destroy this button on the spot (a scene replaced at once).
   const std::shared_ptr<LifeToken> life = lifeToken();
-  if (--pressCount_ == 0) onRelease.Raise();
+  if (--pressCount_ == 0) Released();
   if (overThis && life->alive) Click();
 }
 
@@ -48,7 +48,20 @@ void Button::Click() {
 void Button::OnDisable() {
   if (pressCount_ == 0) return;
   pressCount_ = 0;
-  onRelease.Raise();
+  Released();
+}
+
+void Button::Pressed() {
+  const std::shared_ptr<LifeToken> life = lifeToken();
+  pressBindings.Invoke();
+  if (life->alive) holdBindings.Invoke(true);
+  if (life->alive) onPress.Raise();
+}
+
+void Button::Released() {
+  const std::shared_ptr<LifeToken> life = lifeToken();
+  holdBindings.Invoke(false);
+  if (life->alive) onRelease.Raise();
 }
 
 void Button::InvokeBinding() {

@@ -5,6 +5,9 @@
 //   onClick    a pointer that went down on it goes up over it while it is interactable (after
 //              onRelease). Clicking first calls the operation named `Operation` on the first
 //              component of `Target` whose registered type has it (data binding), then onClick.
+// Scene data binds the press and the hold as event lists (EventList.h): `pressBindings` are called
+// with the press (an attack button counts in the frame it goes down), `holdBindings` with true on
+// the press and false on the release (a held jump control).
 // It reacts only while interactable: its own flag and every enabled CanvasGroup above it.
 #pragma once
 
@@ -14,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/data/EventList.h"
 
 namespace engine {
 
@@ -22,6 +26,8 @@ class Button : public Behaviour {
   bool interactable = true;
   Ref<GameObject> Target;
   std::string Operation;
+  EventList<> pressBindings;
+  EventList<bool> holdBindings;
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -45,6 +51,9 @@ class Button : public Behaviour {
 
  private:
   void InvokeBinding();
+  // The bindings, then the event: the first pointer went down, the last one went up.
+  void Pressed();
+  void Released();
   int pressCount_ = 0;
 };
 

@@ -66,6 +66,8 @@ void RegisterUiTypes() {
       .Field("interactable", &Button::interactable)
       .Field("Target", &Button::Target)
       .Field("Operation", &Button::Operation)
+      .Field("pressBindings", &Button::pressBindings)
+      .Field("holdBindings", &Button::holdBindings)
       .Field("normalColor", &Button::normalColor)
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor);

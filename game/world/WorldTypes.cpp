@@ -1,8 +1,16 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/core/data/Registry.h"
+#include "game/world/AnchorTransform.h"
 #include "game/world/CameraFollow.h"
+#include "game/world/CanvasScalerController.h"
+#include "game/world/LayerParallaxController.h"
 #include "game/world/MainCameraRef.h"
+#include "game/world/MainCameraScaler.h"
+#include "game/world/ScaleType.h"
+#include "game/world/ScenaryObject.h"
+#include "game/world/ScenaryObjectSpawner.h"
+#include "game/world/TranslateCameraPosition.h"
 
 namespace game {
 
@@ -27,6 +35,19 @@ void RegisterWorldTypes() {
       .Field("shakeVibrato", &CameraFollow::shakeVibrato)
       .Operation("ShakeCamera", &CameraFollow::ShakeCamera);
   MainCameraRef::Register(r);
+  r.Component<ScenaryObject>("ScenaryObject")
+      .Field("_lenght", &ScenaryObject::_lenght)
+      .Field("_spawnHeight", &ScenaryObject::_spawnHeight);
+  ScenaryObjectSpawner::Register(r);
+  LayerParallaxController::Register(r);
+  TranslateCameraPosition::Register(r);
+  r.Enum<ScaleType>("ScaleType", {{"Width", ScaleType::Width},
+                                  {"Height", ScaleType::Height},
+                                  {"Middle", ScaleType::Middle},
+                                  {"AspectRatioDepending", ScaleType::AspectRatioDepending}});
+  MainCameraScaler::Register(r);
+  CanvasScalerController::Register(r);
+  AnchorTransform::Register(r);
 }
 
 }  // namespace game

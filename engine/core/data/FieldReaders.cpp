@@ -184,6 +184,20 @@ void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nl
   }
 }
 
+nlohmann::json SplitComponentIndex(const nlohmann::json& j, std::size_t& index, LoadContext& ctx) {
+  index = 0;
+  if (!j.is_string()) return j;
+  const std::string path = j.get<std::string>();
+  const std::size_t mark = path.rfind('#');
+  if (mark == std::string::npos) return j;
+  const std::string digits = path.substr(mark + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+      digits.size() > 4)
+    ctx.Fail("reference '" + path + "': expected a component number after '#'");
+  index = std::stoul(digits);
+  return path.substr(0, mark);
+}
+
 void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
                     std::function<void(GameObject*, const LoadContext&)> apply) {
   if (j.is_null()) return;

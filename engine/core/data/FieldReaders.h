@@ -4,7 +4,8 @@
 //   Color as [r, g, b(, a)] or "#rrggbb(aa)"; LayerMask as a list of layer names;
 //   AnimationCurve as {"keys": [{"time", "value", "inTangent", "outTangent"}]} or [[t, v], ...];
 //   lists as arrays; records as objects; Ref<GameObject> / Ref<Component> as a path "Root/Child"
-//   inside the same file (null for none); AssetRef<T> as the asset's name.
+//   inside the same file (null for none; "Root/Child#1" for a second component of the type);
+//   AssetRef<T> as the asset's name.
 #pragma once
 
 #include <string>
@@ -123,15 +124,23 @@ struct FieldReader<Ref<GameObject>> {
   }
 };
 
+// "Root/Child#1" names the second component of the type on that object (two colliders, say);
+// without "#n" the first. Returns the path without the suffix and stores n in `index`.
+nlohmann::json SplitComponentIndex(const nlohmann::json& j, std::size_t& index, LoadContext& ctx);
+
 template <class T>
 struct FieldReader<Ref<T>> {
   static void Read(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
     out = nullptr;
-    AddObjectFixup(ctx, j, [&out](GameObject* target, const LoadContext& at) {
-      out = target->GetComponent<T>();
+    std::size_t index = 0;
+    const nlohmann::json path = SplitComponentIndex(j, index, ctx);
+    AddObjectFixup(ctx, path, [&out, index](GameObject* target, const LoadContext& at) {
+      std::vector<Ref<T>> found;
+      target->GetComponents<T>(found);
+      if (index < found.size()) out = found[index];
       if (!out)
         at.Fail("object '" + target->path() + "' has no component of type " +
-                TypeNameOf(typeid(T)));
+                TypeNameOf(typeid(T)) + (index > 0 ? " #" + std::to_string(index) : ""));
     });
   }
 };

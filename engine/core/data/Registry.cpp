@@ -2,6 +2,24 @@
 
 namespace engine {
 
+ArgumentKind KindOf(const OperationArgument& argument) {
+  return static_cast<ArgumentKind>(argument.index());
+}
+
+const char* ArgumentKindName(ArgumentKind kind) {
+  switch (kind) {
+    case ArgumentKind::None:
+      return "nothing";
+    case ArgumentKind::Bool:
+      return "a bool";
+    case ArgumentKind::Float:
+      return "a number";
+    case ArgumentKind::String:
+      return "a string";
+  }
+  return "nothing";
+}
+
 Registry& Registry::Get() {
   static Registry registry;
   return registry;

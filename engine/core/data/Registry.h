@@ -17,6 +17,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/data/Asset.h"
+#include "engine/core/data/OperationArgument.h"
 
 namespace engine {
 
@@ -38,6 +39,12 @@ struct FieldInfo {
 
 using OperationFn = std::function<void(Behaviour&)>;
 
+// An operation taking one argument; `call` is given a value of `kind`.
+struct ArgumentOperation {
+  ArgumentKind kind = ArgumentKind::None;
+  std::function<void(Behaviour&, const OperationArgument&)> call;
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -47,6 +54,11 @@ struct TypeInfo {
   std::function<void*(Asset*)> fromAsset;                     // Asset* -> T* (data assets)
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, OperationFn> operations;
+  // Operations taking one argument. A name is either here or in `operations`, not both.
+  std::unordered_map<std::string, ArgumentOperation> argumentOperations;
+  // Component types: checks a component once its fields are read, while the scene or template
+  // loads; rejects it through LoadContext::Fail.
+  std::function<void(Behaviour&, LoadContext&)> validate;
 
   const FieldInfo* FindField(const std::string& field) const;
 };
@@ -73,8 +85,33 @@ class Registry {
       info_.operations[std::move(name)] = [fn](Behaviour& b) { (dynamic_cast<T&>(b).*fn)(); };
       return *this;
     }
+    Builder& Operation(std::string name, void (T::*fn)(bool)) {
+      return WithArgument<bool>(std::move(name), ArgumentKind::Bool, fn);
+    }
+    Builder& Operation(std::string name, void (T::*fn)(float)) {
+      return WithArgument<float>(std::move(name), ArgumentKind::Float, fn);
+    }
+    Builder& Operation(std::string name, void (T::*fn)(const std::string&)) {
+      return WithArgument<std::string>(std::move(name), ArgumentKind::String, fn);
+    }
+
+    // Runs on each loaded component of T after its fields are read (object references are not
+    // resolved yet); `check` rejects bad data with ctx.Fail, which names the file and object.
+    Builder& Validate(void (*check)(T&, LoadContext&)) {
+      info_.validate = [check](Behaviour& b, LoadContext& ctx) { check(dynamic_cast<T&>(b), ctx); };
+      return *this;
+    }
 
    private:
+    template <class A, class Fn>
+    Builder& WithArgument(std::string name, ArgumentKind kind, Fn fn) {
+      info_.argumentOperations[std::move(name)] = {
+          kind, [fn](Behaviour& b, const OperationArgument& argument) {
+            (dynamic_cast<T&>(b).*fn)(std::get<A>(argument));
+          }};
+      return *this;
+    }
+
     Registry& registry_;
     TypeInfo& info_;
   };
@@ -155,6 +192,7 @@ Registry::Builder<T>& Registry::Builder<T>::Inherit(const std::string& baseName)
          }});
   }
   for (const auto& [n, op] : base.operations) info_.operations.emplace(n, op);
+  for (const auto& [n, op] : base.argumentOperations) info_.argumentOperations.emplace(n, op);
   return *this;
 }
 

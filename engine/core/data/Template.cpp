@@ -10,6 +10,27 @@
 namespace engine {
 namespace {
 
+// The fields a component's JSON sets (and its "enabled" flag), read into `b`.
+void ReadComponentFields(const TypeInfo& info, Behaviour& b, const nlohmann::json& j,
+                         LoadContext& ctx) {
+  void* object = info.fromBehaviour(&b);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "type") continue;
+    LoadContext::Scope scope(ctx, it.key());
+    ctx.field = it.key();
+    if (it.key() == "enabled") {
+      bool enabled = true;
+      FieldReader<bool>::Read(enabled, it.value(), ctx);
+      b.SetEnabledBeforeAttach(enabled);
+      continue;
+    }
+    const FieldInfo* f = info.FindField(it.key());
+    if (!f) ctx.Fail("unknown field '" + it.key() + "' of " + info.name);
+    f->read(object, it.value(), ctx);
+  }
+  ctx.field.clear();
+}
+
 class Builder {
  public:
   Builder(World& world, Scene* scene, const std::string& file,
@@ -185,22 +206,8 @@ class Builder {
       ctx_.Fail("unknown component type '" + type + "'");
     }
     std::unique_ptr<Behaviour> made = info->makeComponent();
-    Behaviour* b = made.get();
-    void* object = info->fromBehaviour(b);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "type") continue;
-      LoadContext::Scope scope(ctx_, it.key());
-      ctx_.field = it.key();
-      if (it.key() == "enabled") {
-        bool enabled = true;
-        FieldReader<bool>::Read(enabled, it.value(), ctx_);
-        b->SetEnabledBeforeAttach(enabled);
-        continue;
-      }
-      const FieldInfo* f = info->FindField(it.key());
-      if (!f) ctx_.Fail("unknown field '" + it.key() + "' of " + type);
-      f->read(object, it.value(), ctx_);
-    }
+    ReadComponentFields(*info, *made, j, ctx_);
+    if (info->validate) info->validate(*made, ctx_);
     ctx_.field.clear();
     o.Attach(std::move(made));
   }
@@ -243,6 +250,31 @@ std::shared_ptr<Template> Template::FromFile(const std::string& path, const std:
   auto t = std::make_shared<Template>(path, text, std::move(root), "");
   t->SetAssetName(name);
   return t;
+}
+
+bool Template::ReadRootComponent(Behaviour& out) const {
+  const TypeInfo* info = Registry::Get().FindByType(typeid(out));
+  if (!info || !info->makeComponent)
+    throw KeyError("ReadRootComponent: " + TypeNameOf(typeid(out)) +
+                   " is not a registered component");
+  if (object_.contains("template") && object_["template"].is_string())
+    return Assets::Get()
+        .Load<Template>(object_["template"].get<std::string>())
+        ->ReadRootComponent(out);
+  if (!object_.contains("components") || !object_["components"].is_array()) return false;
+  const auto& list = object_["components"];
+  LoadContext ctx(file_, text_);
+  ctx.pointer = pointer_ + "/components";
+  ctx.objectPath = object_.value("name", std::string("GameObject"));
+  ctx.component = info->name;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& c = list[i];
+    if (!c.is_object() || c.value("type", std::string()) != info->name) continue;
+    LoadContext::Scope item(ctx, std::to_string(i));
+    ReadComponentFields(*info, out, c, ctx);
+    return true;
+  }
+  return false;
 }
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,

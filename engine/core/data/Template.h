@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class World;
@@ -29,6 +30,12 @@ class Template : public Asset {
   // once the tree is built and before any of its hooks. Throws LoadError; nothing is left behind.
   GameObject& Build(World& world, Scene* scene, Transform* parent,
                     const std::function<void(GameObject&)>& place) const;
+
+  // Reads the fields this template sets on its root's component of out's registered type into
+  // `out`, as building would (object references are left unset), without building anything.
+  // False when the root has no such component. Throws LoadError on a bad value, KeyError when
+  // out's type is not a registered component.
+  bool ReadRootComponent(Behaviour& out) const;
 
   const std::string& file() const { return file_; }
   const nlohmann::json& json() const { return object_; }

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "AnimFixture.h"
@@ -12,8 +13,10 @@ class EventProbe : public engine::Behaviour {
   void OnStep() { steps.push_back(world().time().time); }
   void OnEnd() { ends++; }
   void Fail() { throw std::runtime_error("probe failed"); }
+  void OnNamed(const std::string& name) { names.push_back(name); }
   std::vector<double> steps;
   int ends = 0;
+  std::vector<std::string> names;
 };
 
 class EventTest : public AnimTest {
@@ -23,7 +26,8 @@ class EventTest : public AnimTest {
         .Component<EventProbe>("EventProbe")
         .Operation("OnStep", &EventProbe::OnStep)
         .Operation("OnEnd", &EventProbe::OnEnd)
-        .Operation("Fail", &EventProbe::Fail);
+        .Operation("Fail", &EventProbe::Fail)
+        .Operation("OnNamed", &EventProbe::OnNamed);
   }
   EventProbe& Probe(engine::Animator& a) { return a.gameObject().AddComponent<EventProbe>(); }
 };
@@ -76,6 +80,27 @@ TEST_F(EventTest, AFailingReceiverIsLoggedAndTheAnimationGoesOn) {
   a.SetTrigger("go");
   Step(1);
   EXPECT_EQ(a.CurrentStateName(), "B");
+}
+
+}  // namespace
+}  // namespace anim_test
+
+namespace anim_test {
+namespace {
+
+TEST_F(EventTest, AnEventPassesItsStringToAnOperationTakingOne) {
+  engine::Animator& a = Animated(R"({"states": [{"name": "Run", "clip": {"length": 0.5,
+    "loop": false, "events": [{"time": 0.1, "function": "OnNamed", "string": "charge"},
+                              {"time": 0.2, "function": "OnNamed"}]}}]})");
+  EventProbe& probe = Probe(a);
+  Step(30);
+  EXPECT_EQ(probe.names, (std::vector<std::string>{"charge", ""}));
+}
+
+TEST_F(EventTest, AStringOnAnEventMustBeAString) {
+  EXPECT_THROW(Animated(R"({"states": [{"name": "Run", "clip": {"length": 0.5,
+    "events": [{"time": 0.1, "function": "OnNamed", "string": 3}]}}]})"),
+               engine::LoadError);
 }
 
 }  // namespace

@@ -134,6 +134,15 @@ TEST_F(LifecycleTest, SceneIsWholeBeforeAwakeSeesReferencesAndSiblingFields) {
   EXPECT_EQ(linker.Peer.get(), &Get<Stats>("Right"));
 }
 
+TEST_F(LifecycleTest, AReferenceWithANumberNamesThatComponentOfItsType) {
+  WriteScene("Pair", R"({"objects": [
+    {"name": "Left", "components": [{"type": "Linker", "Peer": "Right#1"}]},
+    {"name": "Right", "components": [{"type": "Stats", "Speed": 1}, {"type": "Stats", "Speed": 2}]}
+  ]})");
+  world->scenes().LoadSceneNow("Pair");
+  EXPECT_EQ(Get<Linker>("Left").Peer->Speed, 2);
+}
+
 TEST_F(LifecycleTest, ThrowingUpdateIsLoggedWithTheObjectAndOthersStillUpdate) {
   Make("First");
   Make("Bad", &world->CreateGameObject("Rig").transform()).onUpdate = [] {

@@ -1,0 +1,59 @@
+// One simulated frame of the "Game" scene without drawing (player, camera, street, parallax
+// layers, HUD), played into the difficulty table's hardest row with the street full. None of
+// it may allocate in a steady frame.
+#include <filesystem>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "app/types/AllTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/data/LoadContext.h"
+#include "engine/core/data/Registry.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/storage/DataFolder.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
+#include "support/Counters.h"
+
+namespace {
+
+// Sets a designer field by its data name, as a scene would.
+void SetField(engine::Behaviour& b, const char* field, const nlohmann::json& value) {
+  const engine::TypeInfo& info = engine::Registry::Get().Require(b.typeName());
+  engine::LoadContext ctx("bench", nullptr);
+  info.FindField(field)->read(info.fromBehaviour(&b), value, ctx);
+}
+
+struct GameScene {
+  GameScene() {
+    engine::Log::SetConsole(false);
+    static const bool registered = (app::RegisterAllTypes(), true);
+    (void)registered;
+    engine::SetDataFolder(std::filesystem::temp_directory_path() / "zandrel-bench");
+    world->time().fixedStep = 1.0f / 60.0f;
+    world->scenes().LoadSceneNow("Game");
+    // A hundred points a second reaches the hardest row (500) after the 2 s wait and 5 s of play;
+    // the player cannot die on the way.
+    SetField(*game::GameManager::Instance(), "timePerScore", 0.01);
+    world->FindObjectOfType<game::PlayerController>()->Health = 1e9f;
+    while (game::GameManager::Instance()->Score() < 600) world->Step();
+    // Long enough for every piece template to have spares in the pool at both ends.
+    for (int i = 0; i < 6000; ++i) world->Step();
+  }
+  ~GameScene() { engine::SetDataFolder({}); }
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+};
+
+void BM_GameFrame(benchmark::State& state) {
+  GameScene scene;
+  const auto allocsBefore = engine_bench::AllocCount();
+  for (auto _ : state) scene.world->Step();
+  engine_bench::ReportPerIteration(state, allocsBefore);
+  state.counters["objects"] = static_cast<double>(scene.world->objects().size());
+}
+BENCHMARK(BM_GameFrame);
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "game/enemies/EnemyBase.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "game/enemies/Steering.h"
+#include "game/player/PlayerController.h"
+#include "game/pooling/PoolManager.h"
+#include "game/services/audio/AudioController.h"
+#include "game/world/CameraFollow.h"
+
+namespace game {
+namespace {
+constexpr float kBlinkStep = 0.1f;  // seconds each half of a blink or flicker lasts
+}
+
+void EnemyBase::ApplyDamage(float damage) {
+  if (!_canBeDamaged) return;
+  CurrentHealth -= damage;
+  StartCoroutine(ApplyDamageEffect());
+}
+
+void EnemyBase::SetScale(engine::Vector3 scale) { transform().SetLocalScale(scale); }
+engine::Vector3 EnemyBase::Scale() const { return transform().localScale(); }
+
+PlayerController& EnemyBase::playerTarget() {
+  if (!_playerTarget) {
+    engine::Ref<engine::GameObject> player = world().FindWithTag("Player");
+    if (!player)
+      throw engine::MissingReferenceError("'" + gameObject().path() +
+                                          "' found no object tagged \"Player\" to chase");
+    _playerTarget = player->GetComponent<PlayerController>();
+  }
+  return *_playerTarget;
+}
+
+engine::Routine EnemyBase::DamageReaction(
+    DamageReactionKind kind, const std::string& damageParticleKey,
+    const engine::Ref<engine::GameObject>& damageParticlePosition, float dieTime) {
+  // Like the player's hit: a scene without camera follower or audio object only misses those.
+  if (CameraFollow* camera = CameraFollow::Instance.get()) camera->ShakeCamera();
+  PoolManager::Instance()
+      ->GetPrefabPool(damageParticleKey)
+      .Spawn(damageParticlePosition->transform().position(), 0);
+  if (AudioController* audio = AudioController::Instance())
+    audio->PlayOneShotSoundEffect(kind.hitSound);
+  float start = GameTime();
+  _canBeDamaged = false;
+  if (!(CurrentHealth > 0)) EnterDyingState();
+  while (GameTime() <= start + _intermittentTime) {
+    mySpriteRenderer->material = damagedMaterial;
+    co_await engine::WaitForSeconds(kBlinkStep);
+    mySpriteRenderer->material = normalMaterial;
+    co_await engine::WaitForSeconds(kBlinkStep);
+  }
+  if (!IsDying()) {
+    _canBeDamaged = true;
+    co_return;
+  }
+  start = GameTime();
+  while (true) {
+    mySpriteRenderer->SetEnabled(false);
+    if (GameTime() > start + dieTime) co_return;  // stays hidden until the group is taken back
+    co_await engine::WaitForSeconds(kBlinkStep);
+    mySpriteRenderer->SetEnabled(true);
+    co_await engine::WaitForSeconds(kBlinkStep);
+  }
+}
+
+float EnemyBase::SteerTowards(float target, float acceleration) {
+  return game::SteerTowards(*myCharacterController, target, acceleration, DeltaTime());
+}
+
+void EnemyBase::StopMoving() {
+  myCharacterController->SetForce({0, 0});
+  myCharacterController->SetEnabled(false);
+}
+
+float EnemyBase::DistanceToPlayer() {
+  const engine::Vector3 a = transform().position();
+  const engine::Vector3 b = playerTarget().transform().position();
+  return engine::Vector2::Distance({a.x, a.y}, {b.x, b.y});
+}
+
+void EnemyBase::HurtIfPlayer(engine::Collider2D& other) {
+  if (IsDying() || !other.gameObject().CompareTag("Player")) return;
+  engine::Ref<PlayerController> player = other.gameObject().GetComponent<PlayerController>();
+  player->ApplyDamage(AttackDamage);
+}
+
+float EnemyBase::GameTime() const { return engine::Time::time(); }
+float EnemyBase::DeltaTime() const { return engine::Time::deltaTime(); }
+
+}  // namespace game

@@ -1,0 +1,122 @@
+// What the bouncer, helicopter and truck share: health, the damage acceptance rule, the short
+// invulnerability after a hit, the hit-blink materials, the two facing scales, the animator
+// parameter names and the player they chase (found by its "Player" tag).
+//
+// A hit takes health and starts the enemy's damage reaction on the enemy itself; the reaction is
+// one routine for every enemy (DamageReaction), given what differs between them. Deactivating the
+// enemy stops it where it stands; each enemy resets health and CanBeDamaged when activated.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/data/Asset.h"
+#include "engine/core/data/Registry.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/IInteractuableCharacter.h"
+#include "game/motion/CharacterController2D.h"
+
+namespace game {
+
+class PlayerController;
+
+// What differs between the enemies' damage reactions.
+struct DamageReactionKind {
+  const char* hitSound;  // clip name of the audio controller's playlist
+};
+
+class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
+ public:
+  // Registers the fields every enemy shares on the builder of an enemy type.
+  template <class T>
+  static void RegisterBaseFields(engine::Registry::Builder<T>& builder);
+
+ protected:
+  bool _canBeDamaged = true;
+  float _intermittentTime = 0.2f;  // seconds
+
+ public:
+  engine::AssetRef<engine::Material> normalMaterial;
+  engine::AssetRef<engine::Material> damagedMaterial;
+  float HorizontalSpeed = 0;  // units/s
+  float AttackDamage = 10;    // dealt to the player on contact
+  float Health = 1;
+  float CurrentHealth = 0;  // Health again at every activation
+  engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
+  engine::Ref<engine::Animator> myAnimator;
+  engine::Ref<CharacterController2D> myCharacterController;
+  engine::Vector3 facingRightScale{1, 1, 1};
+  engine::Vector3 facingLeftScale{-1, 1, 1};
+
+ private:
+  engine::Ref<PlayerController> _playerTarget;
+
+ public:
+  std::string HorizontalSpeedAnimatorName = "horizontal_speed";
+  std::string VerticalSpeedAnimatorName = "vertical_speed";
+
+  // --- damage contract ---
+  // Ignored entirely while CanBeDamaged is false; otherwise the reaction decides about death.
+  void ApplyDamage(float damage) override;
+  bool CanBeDamaged() const override { return _canBeDamaged; }
+  void SetCanBeDamaged(bool value) override { _canBeDamaged = value; }
+  float IntermittentTime() const override { return _intermittentTime; }
+  void SetIntermittentTime(float value) override { _intermittentTime = value; }
+  // The enemy's damage reaction: DamageReaction with its own kind.
+  virtual engine::Routine ApplyDamageEffect() = 0;
+  // The local scale of the enemy's own transform (the helicopter's body instead).
+  virtual void SetScale(engine::Vector3 scale);
+  virtual engine::Vector3 Scale() const;
+
+  // The PlayerController of the object tagged "Player", searched again while none is cached.
+  // engine::MissingReferenceError when there is none.
+  PlayerController& playerTarget();
+  // A contact: hurts the player with AttackDamage when `other` is tagged "Player" and the enemy
+  // is not dying.
+  void HurtIfPlayer(engine::Collider2D& other);
+
+ protected:
+  // Shake, hit effect, sound, then the invulnerable blink; a killed enemy then flickers for
+  // `dieTime` and stays hidden. The part before the first wait runs inside ApplyDamage.
+  engine::Routine DamageReaction(DamageReactionKind kind, const std::string& damageParticleKey,
+                                 const engine::Ref<engine::GameObject>& damageParticlePosition,
+                                 float dieTime);
+  virtual void EnterDyingState() = 0;
+  virtual bool IsDying() const = 0;
+
+  // Brings the mover's horizontal speed towards `target` at `acceleration` (per second), sets it
+  // as the mover's horizontal force and returns it.
+  float SteerTowards(float target, float acceleration);
+  // Zero force in both axes and the mover disabled: what every death does.
+  void StopMoving();
+  // Distance in the x-y plane to the player.
+  float DistanceToPlayer();
+  float GameTime() const;
+  float DeltaTime() const;
+};
+
+template <class T>
+void EnemyBase::RegisterBaseFields(engine::Registry::Builder<T>& b) {
+  b.Field("_canBeDamaged", &EnemyBase::_canBeDamaged)
+      .Field("_intermittentTime", &EnemyBase::_intermittentTime)
+      .Field("normalMaterial", &EnemyBase::normalMaterial)
+      .Field("damagedMaterial", &EnemyBase::damagedMaterial)
+      .Field("HorizontalSpeed", &EnemyBase::HorizontalSpeed)
+      .Field("AttackDamage", &EnemyBase::AttackDamage)
+      .Field("Health", &EnemyBase::Health)
+      .Field("CurrentHealth", &EnemyBase::CurrentHealth)
+      .Field("mySpriteRenderer", &EnemyBase::mySpriteRenderer)
+      .Field("myAnimator", &EnemyBase::myAnimator)
+      .Field("myCharacterController", &EnemyBase::myCharacterController)
+      .Field("facingRightScale", &EnemyBase::facingRightScale)
+      .Field("facingLeftScale", &EnemyBase::facingLeftScale)
+      .Field("HorizontalSpeedAnimatorName", &EnemyBase::HorizontalSpeedAnimatorName)
+      .Field("VerticalSpeedAnimatorName", &EnemyBase::VerticalSpeedAnimatorName);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// A group template as the enemy spawner places it: the template, with the length and spawn height
+// of the EnemyGroup on its root read from its data when the template is loaded (the spawner needs
+// both before it builds an instance). Data names it by template name: "enemies/group_bouncers".
+#pragma once
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/data/FieldReaders.h"
+#include "engine/core/data/Template.h"
+
+namespace game {
+
+struct EnemyGroupTemplate {
+  std::shared_ptr<engine::Template> prefab;
+  float _lenght = 0;
+  float _spawnHeight = 0;
+};
+
+}  // namespace game
+
+namespace engine {
+
+// A template without an EnemyGroup on its root object is a load error naming the template.
+template <>
+struct FieldReader<game::EnemyGroupTemplate> {
+  static void Read(game::EnemyGroupTemplate& out, const nlohmann::json& j, LoadContext& ctx);
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "game/enemies/HelicopterController.h"
+
+#include "engine/core/data/Registry.h"
+#include "engine/render/Camera.h"
+#include "game/world/CameraFollow.h"
+
+namespace game {
+namespace {
+constexpr DamageReactionKind kReaction{"explosion3"};
+constexpr float kLeftScreenAt = -0.1f;  // viewport x past which the engine sound stops
+
+engine::Camera& GameCamera() { return CameraFollow::Instance->MyCamera(); }
+}  // namespace
+
+void HelicopterController::Register(engine::Registry& registry) {
+  using H = HelicopterController;
+  auto builder = registry.Component<H>("HelicopterController");
+  RegisterBaseFields(builder);
+  builder.Field("state", &H::state)
+      .Field("timeToAttack", &H::timeToAttack)
+      .Field("horizontalDirection", &H::horizontalDirection)
+      .Field("helicopterBody", &H::helicopterBody)
+      .Field("viewportPointForSpawnPosition", &H::viewportPointForSpawnPosition)
+      .Field("helicopterAudioSource", &H::helicopterAudioSource)
+      .Field("attackHeight", &H::attackHeight)
+      .Field("viewportPointForAttackPosition", &H::viewportPointForAttackPosition)
+      .Field("dieTime", &H::dieTime)
+      .Field("damageParticleKey", &H::damageParticleKey)
+      .Field("damageParticlePosition", &H::damageParticlePosition);
+}
+
+engine::Routine HelicopterController::ApplyDamageEffect() {
+  return DamageReaction(kReaction, damageParticleKey, damageParticlePosition, dieTime);
+}
+
+void HelicopterController::SetScale(engine::Vector3 scale) {
+  helicopterBody->transform().SetLocalScale(scale);
+}
+engine::Vector3 HelicopterController::Scale() const {
+  return helicopterBody->transform().localScale();
+}
+
+void HelicopterController::OnEnable() {
+  _canBeDamaged = true;
+  state = HelicopterState::Showing;
+  CurrentHealth = Health;
+  helicopterBody->transform().SetPosition(
+      GameCamera().ViewportToWorldPoint(viewportPointForSpawnPosition));
+  helicopterBody->SetActive(true);
+  helicopterAudioSource->Play();
+  StartCoroutine(handleState());
+}
+
+void HelicopterController::OnDisable() { state = HelicopterState::Showing; }
+
+engine::Routine HelicopterController::handleState() {
+  while (true) {
+    switch (state) {
+      case HelicopterState::Showing:
+        co_await Showing();
+        break;
+      case HelicopterState::Attacking:
+        co_await Attacking();
+        break;
+      case HelicopterState::Dying:
+        co_await Dying();
+        break;
+    }
+  }
+}
+
+engine::Routine HelicopterController::Showing() {
+  horizontalDirection = 1;
+  SetScale(facingRightScale);
+  const float entered = GameTime();
+  myAnimator->SetBool("crashed", false);
+  myCharacterController->SetEnabled(true);
+  mySpriteRenderer->SetEnabled(true);
+  const float k = myCharacterController->DefaultParameters.SpeedAccelerationInAir;
+  do {
+    SteerTowards(HorizontalSpeed, k);
+    if (GameTime() > entered + timeToAttack) state = HelicopterState::Attacking;
+    co_await engine::NextFrame();
+  } while (state == HelicopterState::Showing);
+}
+
+engine::Routine HelicopterController::Attacking() {
+  horizontalDirection = -1;
+  SetScale(facingLeftScale);
+  const engine::Vector3 p = GameCamera().ViewportToWorldPoint(viewportPointForAttackPosition);
+  helicopterBody->transform().SetPosition({p.x, attackHeight, p.z});
+  const float k = myCharacterController->DefaultParameters.SpeedAccelerationInAir;
+  do {
+    SteerTowards(-HorizontalSpeed, k);
+    const float viewportX =
+        GameCamera().WorldToViewportPoint(helicopterBody->transform().position()).x;
+    if (viewportX <= kLeftScreenAt && helicopterAudioSource->isPlaying())
+      helicopterAudioSource->Stop();
+    co_await engine::NextFrame();
+  } while (state == HelicopterState::Attacking);
+}
+
+engine::Routine HelicopterController::Dying() {
+  myAnimator->SetBool("crashed", true);
+  StopMoving();
+  helicopterAudioSource->Stop();
+  do co_await engine::NextFrame();
+  while (state == HelicopterState::Dying);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+// The air enemy. Each time its group is placed it ignores where: its body enters high up from a
+// screen width left of the view and flies right for `timeToAttack` seconds, then jumps to the
+// view's right edge at `attackHeight` and flies left through the player's path until it dies or
+// its group is taken back. The body (sprite, hit collider, mover) is a separate object that this
+// controller places and flips; HelicopterColliderController on it takes the hits and the contacts.
+#pragma once
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/enemies/HelicopterState.h"
+
+namespace game {
+
+class HelicopterController : public EnemyBase {
+ public:
+  static void Register(engine::Registry& registry);
+
+  HelicopterState state = HelicopterState::Showing;
+  float timeToAttack = 3;         // seconds of Showing before the attack
+  float horizontalDirection = 0;  // +1 while showing, -1 while attacking
+  engine::Ref<engine::GameObject> helicopterBody;
+  // Viewport x and y (fractions of the view) and z (distance from the camera).
+  engine::Vector3 viewportPointForSpawnPosition{-1, 0.8f, 0};
+  engine::Ref<engine::AudioSource> helicopterAudioSource;
+  float attackHeight = -2.37f;                              // world y of the attack run
+  engine::Vector3 viewportPointForAttackPosition{1, 0, 0};  // its world x and z start the run
+  float dieTime = 0.7f;
+  std::string damageParticleKey = "truck_explosion";
+  engine::Ref<engine::GameObject> damageParticlePosition;
+
+  engine::Routine ApplyDamageEffect() override;
+  // The body's local scale.
+  void SetScale(engine::Vector3 scale) override;
+  engine::Vector3 Scale() const override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  void EnterDyingState() override { state = HelicopterState::Dying; }
+  bool IsDying() const override { return state == HelicopterState::Dying; }
+
+ private:
+  engine::Routine handleState();
+  engine::Routine Showing();
+  engine::Routine Attacking();
+  engine::Routine Dying();
+};
+
+}  // namespace game

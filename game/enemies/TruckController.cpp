@@ -1,0 +1,102 @@
+#include "game/enemies/TruckController.h"
+
+#include "engine/core/data/Registry.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+namespace {
+constexpr DamageReactionKind kReaction{"explosion3"};
+}
+
+void TruckController::Register(engine::Registry& registry) {
+  using T = TruckController;
+  auto builder = registry.Component<T>("TruckController");
+  RegisterBaseFields(builder);
+  builder.Field("state", &T::state)
+      .Field("myRoof", &T::myRoof)
+      .Field("followDistance", &T::followDistance)
+      .Field("endfollowingDistance", &T::endfollowingDistance)
+      .Field("horizontalDirection", &T::horizontalDirection)
+      .Field("dieTime", &T::dieTime)
+      .Field("damageParticleKey", &T::damageParticleKey)
+      .Field("damageParticlePosition", &T::damageParticlePosition);
+}
+
+engine::Routine TruckController::ApplyDamageEffect() {
+  return DamageReaction(kReaction, damageParticleKey, damageParticlePosition, dieTime);
+}
+
+void TruckController::OnEnable() {
+  myRoof->SetEnabled(true);
+  _canBeDamaged = true;
+  CurrentHealth = Health;
+  StartCoroutine(HandleState());
+}
+
+void TruckController::OnDisable() {
+  state = TruckStates::Idle;
+  horizontalDirection = 0;
+}
+
+void TruckController::OnTriggerEnter2D(engine::Collider2D& other) { HurtIfPlayer(other); }
+
+engine::Routine TruckController::HandleState() {
+  while (true) {
+    switch (state) {
+      case TruckStates::Idle:
+        co_await Idle();
+        break;
+      case TruckStates::Moving:
+        co_await FollowingPlayer();
+        break;
+      case TruckStates::Crashed:
+        co_await Crashed();
+        break;
+    }
+  }
+}
+
+void TruckController::SetSpeedFloat(float v) {
+  myAnimator->SetFloat(HorizontalSpeedAnimatorName, v);
+}
+
+engine::Routine TruckController::Idle() {
+  // Brings back a truck that crashed before it was reused.
+  myCharacterController->SetEnabled(true);
+  mySpriteRenderer->SetEnabled(true);
+  myAnimator->SetBool("crashed", false);
+  // A standing truck must not carry its rider along at the last driving speed.
+  myRoof->SetCurrentSpeed({});
+  do {
+    myCharacterController->SetHorizontalForce(0);
+    SetSpeedFloat(0);
+    if (DistanceToPlayer() < followDistance) {
+      horizontalDirection =
+          playerTarget().transform().position().x > transform().position().x ? 1 : -1;
+      state = TruckStates::Moving;
+    }
+    co_await engine::NextFrame();
+  } while (state == TruckStates::Idle);
+}
+
+engine::Routine TruckController::FollowingPlayer() {
+  const float k = myCharacterController->DefaultParameters.SpeedAccelerationOnGround;
+  do {
+    const float v = SteerTowards(horizontalDirection * HorizontalSpeed, k);
+    myRoof->SetCurrentSpeed({v, 0, 0});
+    SetSpeedFloat(v);
+    if (DistanceToPlayer() >= endfollowingDistance) state = TruckStates::Idle;
+    co_await engine::NextFrame();
+  } while (state == TruckStates::Moving);
+}
+
+engine::Routine TruckController::Crashed() {
+  myRoof->SetCurrentSpeed({});
+  myRoof->SetEnabled(false);
+  myAnimator->SetBool("crashed", true);
+  StopMoving();
+  do co_await engine::NextFrame();
+  while (state == TruckStates::Crashed);
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// The heavy ground enemy: stands until the player comes near, then drives towards the player's
+// side (keeping that direction) until the player is far away. Its body hurts the player; its roof
+// (TruckRoof) is a moving platform the player can ride. A crash takes the roof away.
+#pragma once
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/enemies/TruckRoof.h"
+#include "game/enemies/TruckStates.h"
+
+namespace game {
+
+class TruckController : public EnemyBase {
+ public:
+  static void Register(engine::Registry& registry);
+
+  TruckStates state = TruckStates::Idle;
+  engine::Ref<TruckRoof> myRoof;
+  float followDistance = 5;         // closer than this, an idle truck starts driving
+  float endfollowingDistance = 15;  // from this far, a driving truck stops
+  float horizontalDirection = 0;    // the player's side when the drive started
+  float dieTime = 0.7f;
+  std::string damageParticleKey;
+  engine::Ref<engine::GameObject> damageParticlePosition;
+
+  engine::Routine ApplyDamageEffect() override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+ protected:
+  void EnterDyingState() override { state = TruckStates::Crashed; }
+  bool IsDying() const override { return state == TruckStates::Crashed; }
+
+ private:
+  engine::Routine HandleState();
+  engine::Routine Idle();
+  engine::Routine FollowingPlayer();
+  engine::Routine Crashed();
+  void SetSpeedFloat(float v);
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/player/HealthBarController.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/core/data/Registry.h"
+
+namespace game {
+
+void HealthBarController::Register(engine::Registry& registry) {
+  using H = HealthBarController;
+  registry.Component<HealthBarController>("HealthBarController")
+      .Field("filler", &H::filler)
+      .Field("redFiller", &H::redFiller)
+      .Field("playerController", &H::playerController)
+      .Field("changeHealthDelay", &H::changeHealthDelay)
+      .Field("changeHealthAnimationSpeed", &H::changeHealthAnimationSpeed);
+}
+
+void HealthBarController::Start() {
+  if (!playerController) playerController = PlayerController::FindTagged(world());
+  StartCoroutine(FollowHealth());
+}
+
+void HealthBarController::Update() {
+  if (!playerController || !filler) return;
+  const PlayerController& player = *playerController;
+  if (player.CurrentHealth != lastPlayerHealth && !hasChangedHealth) {
+    lastTimeChangedHealth = engine::Time::time();
+    hasChangedHealth = true;
+    lastPlayerHealth = player.CurrentHealth;
+  }
+  healthPercentaje = player.CurrentHealth / player.Health;
+  filler->fillAmount = std::clamp(healthPercentaje, 0.0f, 1.0f);
+}
+
+engine::Routine HealthBarController::FollowHealth() {
+  lastPlayerHealth = playerController->Health;
+  while (true) {
+    co_await engine::WaitUntil([this] { return hasChangedHealth; });
+    co_await engine::WaitUntil(
+        [this] { return engine::Time::time() >= lastTimeChangedHealth + changeHealthDelay; });
+    float t = 0;
+    while (filler->fillAmount != redFiller->fillAmount) {
+      t += engine::Time::deltaTime() * changeHealthAnimationSpeed;
+      const float red = redFiller->fillAmount;
+      redFiller->fillAmount = red + (filler->fillAmount - red) * std::min(t, 1.0f);
+      co_await engine::NextFrame();
+    }
+    hasChangedHealth = false;
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,246 @@
+#include "game/player/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
+#include "game/pooling/PoolManager.h"
+#include "game/services/audio/AudioController.h"
+#include "game/world/CameraFollow.h"
+
+namespace game {
+namespace {
+
+constexpr float kBlinkStep = 0.1f;  // seconds each look of the hit blink is shown
+
+float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+
+}  // namespace
+
+void PlayerController::Register(engine::Registry& registry) {
+  using P = PlayerController;
+  registry.Component<PlayerController>("PlayerController")
+      .Field("_canBeDamaged", &P::_canBeDamaged)
+      .Field("_intermittentTime", &P::_intermittentTime)
+      .Field("normalMaterial", &P::normalMaterial)
+      .Field("damagedMaterial", &P::damagedMaterial)
+      .Field("HorizontalSpeed", &P::HorizontalSpeed)
+      .Field("JumpSpeed", &P::JumpSpeed)
+      .Field("Health", &P::Health)
+      .Field("kameChargePosition", &P::kameChargePosition)
+      .Field("kameAttackPosition", &P::kameAttackPosition)
+      .Field("mySpriteRenderer", &P::mySpriteRenderer)
+      .Field("myAnimator", &P::myAnimator)
+      .Field("inputState", &P::inputState)
+      .Field("myCharacterController", &P::myCharacterController)
+      .Field("facingRightScale", &P::facingRightScale)
+      .Field("facingLeftScale", &P::facingLeftScale)
+      .Field("attackDelay", &P::attackDelay)
+      .Field("jumpMinTime", &P::jumpMinTime)
+      .Field("dieSpeedOffTime", &P::dieSpeedOffTime)
+      .Field("HorozontalSpeedAnimatorName", &P::HorozontalSpeedAnimatorName)
+      .Field("VerticalSpeedAnimatorName", &P::VerticalSpeedAnimatorName)
+      .Field("GroundedAnimatorName", &P::GroundedAnimatorName)
+      .Field("DiedAnimatorName", &P::DiedAnimatorName)
+      .Field("AttackingAnimationName", &P::AttackingAnimationName)
+      .Field("KameChargePrefabKey", &P::KameChargePrefabKey)
+      .Field("KameAttackPrefabKey", &P::KameAttackPrefabKey)
+      .Operation("ApplyDamage", &P::ApplyDamage)
+      .Operation("Jump", &P::Jump)
+      .Operation("StopJump", &P::StopJump)
+      .Operation("Attack", &P::Attack)
+      .Operation("OnStartIdleAnimation", &P::OnStartIdleAnimation)
+      .Operation("OnStartRunningAnimation", &P::OnStartRunningAnimation)
+      .Operation("OnStartChargeAnimation", &P::OnStartChargeAnimation)
+      .Operation("OnStartShotAnimation", &P::OnStartShotAnimation)
+      .Operation("OnFinishDyingAnimation", &P::OnFinishDyingAnimation);
+}
+
+engine::Ref<PlayerController> PlayerController::FindTagged(engine::World& world) {
+  const engine::Ref<engine::GameObject> player = world.FindWithTag("Player");
+  return player ? player->GetComponent<PlayerController>() : nullptr;
+}
+
+float PlayerController::GameTime() const { return engine::Time::time(); }
+float PlayerController::DeltaTime() const { return engine::Time::deltaTime(); }
+
+bool PlayerController::CanJump() const {
+  return state != PlayerState::Dying && myCharacterController->State().IsGrounded() &&
+         state == PlayerState::Running;
+}
+
+float PlayerController::StopJumpSpeed() const {
+  return myCharacterController->Parameters().Gravity / -12;
+}
+
+bool PlayerController::CanStopJumping() const {
+  return state != PlayerState::Dying && GameTime() > lastJumpTime + jumpMinTime &&
+         myCharacterController->Speed().y > StopJumpSpeed();
+}
+
+bool PlayerController::CanAttack() const {
+  return state == PlayerState::Running && GameTime() > lastAttackTime + attackDelay;
+}
+
+float PlayerController::Cooldown() const {
+  if (!(attackDelay > 0)) return 1;  // no cooldown at all; avoids a division by zero
+  return Clamp01((GameTime() - lastAttackTime) / attackDelay);
+}
+
+engine::Vector3 PlayerController::Scale() const { return transform().localScale(); }
+void PlayerController::SetScale(engine::Vector3 scale) { transform().SetLocalScale(scale); }
+
+void PlayerController::Start() {
+  CurrentHealth = Health;
+  myAnimator->SetBool(DiedAnimatorName, false);
+}
+
+void PlayerController::Update() {
+  inputState->HandleUpdateState();
+  HorizontalMovement();
+  VerticalMovement();
+  Actions();
+}
+
+void PlayerController::HorizontalMovement() {
+  if (state == PlayerState::Attacking) return;
+  CharacterController2D& mover = *myCharacterController;
+  float s = inputState->HorizontalSpeed();
+  if (std::abs(s) < 0.1f) {
+    s = 0;
+    if (state == PlayerState::Running) state = PlayerState::Idle;
+  } else {
+    if (state == PlayerState::Idle) state = PlayerState::Running;
+    SetScale(s > 0 ? facingRightScale : facingLeftScale);
+  }
+  const CharacterControllerParameters& parameters = mover.Parameters();
+  const float rate = mover.State().IsGrounded() || mover.State().UsingConstantMovement
+                         ? parameters.SpeedAccelerationOnGround
+                         : parameters.SpeedAccelerationInAir;
+  const float dt = DeltaTime();
+  float v = Lerp(mover.Speed().x, s * HorizontalSpeed, rate * dt);
+  const float f = mover.Friction();
+  if (f > 1)
+    v = v / f;
+  else if (f > 0 && f < 1)
+    v = Lerp(mover.Speed().x, v, dt * f * 10);
+  float k = 1;
+  if (state == PlayerState::Dying) {
+    // A zero fade time stops at once instead of dividing by zero.
+    const float progress = dieSpeedOffTime > 0 ? (GameTime() - dieTime) / dieSpeedOffTime : 1;
+    k = Clamp01(Lerp(1, 0, progress));
+  }
+  mover.SetHorizontalForce(v * k);
+  myAnimator->SetFloat(HorozontalSpeedAnimatorName, v * k);
+}
+
+void PlayerController::VerticalMovement() {
+  if (inputState->JumpButtonPressed())
+    Jump();
+  else
+    StopJump();
+  const CharacterController2D& mover = *myCharacterController;
+  const bool grounded = mover.State().IsGrounded();
+  if (state == PlayerState::Jumping && grounded)
+    state = PlayerState::Idle;
+  else if (state == PlayerState::Running && !grounded && !mover.State().IsFalling)
+    state = PlayerState::Jumping;
+  myAnimator->SetFloat(VerticalSpeedAnimatorName, mover.Speed().y);
+  myAnimator->SetBool(GroundedAnimatorName, mover.State().IsCollidingBelow);
+}
+
+void PlayerController::Actions() {
+  if (inputState->AttackButtonDown()) Attack();
+  if (state == PlayerState::Attacking) myCharacterController->SetHorizontalForce(0);
+}
+
+void PlayerController::Jump() {
+  if (!CanJump()) return;
+  CharacterController2D& mover = *myCharacterController;
+  mover.SetVerticalForce(std::sqrt(JumpSpeed * std::abs(mover.Parameters().Gravity)));
+  lastJumpTime = GameTime();
+  PlaySound("");
+}
+
+void PlayerController::StopJump() {
+  if (!CanStopJumping()) return;
+  myCharacterController->SetVerticalForce(StopJumpSpeed());
+}
+
+void PlayerController::Attack() {
+  if (state != PlayerState::Running || !(GameTime() > lastAttackTime + attackDelay)) return;
+  startedCharging = false;
+  canSpawnAttack = true;
+  myAnimator->SetTrigger(AttackingAnimationName);
+  state = PlayerState::Attacking;
+  lastAttackTime = GameTime();
+}
+
+void PlayerController::OnStartIdleAnimation() {
+  if (state == PlayerState::Attacking) state = PlayerState::Idle;
+}
+
+void PlayerController::OnStartRunningAnimation() {
+  if (state == PlayerState::Attacking) state = PlayerState::Running;
+}
+
+void PlayerController::OnStartChargeAnimation() {
+  if (state != PlayerState::Attacking || startedCharging) return;
+  spawnedChargeParticle = PoolManager::Instance()
+                              ->GetPrefabPool(KameChargePrefabKey)
+                              .Spawn(kameChargePosition->transform().position(), 0);
+  startedCharging = true;
+  PlaySound("CHARGE");
+}
+
+void PlayerController::OnStartShotAnimation() {
+  if (state != PlayerState::Attacking || !canSpawnAttack) return;
+  PoolManager& pools = *PoolManager::Instance();
+  pools.GetPrefabPool(KameChargePrefabKey).Despawn(spawnedChargeParticle);
+  spawnedChargeParticle = nullptr;
+  spawnedAttackParticle =
+      pools.GetPrefabPool(KameAttackPrefabKey).Spawn(kameAttackPosition->transform().position(), 0);
+  canSpawnAttack = false;
+  PlaySound("Shoot");
+}
+
+void PlayerController::OnFinishDyingAnimation() {
+  if (state == PlayerState::Dying) engine::Log::Info("Player finished dying");
+}
+
+void PlayerController::ApplyDamage(float damage) {
+  if (!_canBeDamaged) return;
+  CurrentHealth -= damage;
+  StartCoroutine(Damaged());
+  PlaySound("HURT");
+}
+
+engine::Routine PlayerController::Damaged() {
+  // A scene without a camera follower still takes the hit; it only misses the shake.
+  if (CameraFollow* camera = CameraFollow::Instance.get()) camera->ShakeCamera();
+  const float start = GameTime();
+  _canBeDamaged = false;
+  if (CurrentHealth <= 0) {
+    state = PlayerState::Dying;
+    myAnimator->SetBool(DiedAnimatorName, true);
+    dieTime = GameTime();
+    if (OnPlayerDeath.HasHandlers()) OnPlayerDeath.Raise();
+  }
+  while (GameTime() <= start + _intermittentTime) {
+    mySpriteRenderer->material = damagedMaterial;
+    co_await engine::WaitForSeconds(kBlinkStep);
+    mySpriteRenderer->material = normalMaterial;
+    co_await engine::WaitForSeconds(kBlinkStep);
+  }
+  if (state != PlayerState::Dying) _canBeDamaged = true;
+}
+
+void PlayerController::PlaySound(const std::string& name) {
+  // Scenes without the audio object (tests, demos) play nothing.
+  if (AudioController* audio = AudioController::Instance()) audio->PlayOneShotSoundEffect(name);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/player/PlayerTypes.h"
+
+#include "engine/core/data/Registry.h"
+#include "game/player/AnimationEventHandler.h"
+#include "game/player/AttackButtonController.h"
+#include "game/player/HealthBarController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerInputState.h"
+#include "game/player/PlayerState.h"
+
+namespace game {
+
+void RegisterPlayerTypes(engine::Registry& registry) {
+  registry.Enum<PlayerState>("PlayerState", {{"Idle", PlayerState::Idle},
+                                             {"Running", PlayerState::Running},
+                                             {"Jumping", PlayerState::Jumping},
+                                             {"Attacking", PlayerState::Attacking},
+                                             {"AttackingAir", PlayerState::AttackingAir},
+                                             {"Dying", PlayerState::Dying}});
+  PlayerInputState::Register(registry);
+  PlayerController::Register(registry);
+  AnimationEventHandler::Register(registry);
+  AttackButtonController::Register(registry);
+  HealthBarController::Register(registry);
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/world/CanvasScalerController.h"
+
+#include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
+#include "engine/render/RenderSystem.h"
+
+namespace game {
+
+void CanvasScalerController::Update() {
+  const engine::ScreenSize screen = world().Service<engine::RenderSystem>().ScreenSize();
+  currentAspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  switch (type) {
+    case ScaleType::Width:
+      ScaleWidth();
+      break;
+    case ScaleType::Height:
+      ScaleHeight();
+      break;
+    case ScaleType::Middle:
+      ScaleMiddle();
+      break;
+    case ScaleType::AspectRatioDepending:
+      currentCanvasScale = currentAspect > 0.5f ? 1.0f : 0.0f;
+      UpdateCanvasScale();
+      break;
+  }
+}
+
+void CanvasScalerController::ScaleWidth() {
+  currentCanvasScale = 0;
+  UpdateCanvasScale();
+}
+
+void CanvasScalerController::ScaleHeight() {
+  currentCanvasScale = 1;
+  UpdateCanvasScale();
+}
+
+void CanvasScalerController::ScaleMiddle() {
+  currentCanvasScale = 0.5f;
+  UpdateCanvasScale();
+}
+
+void CanvasScalerController::UpdateCanvasScale() {
+  if (currentCanvasScale != lastCanvasScale && canvasScaler)
+    canvasScaler->matchWidthOrHeight = currentCanvasScale;
+  lastCanvasScale = currentCanvasScale;
+}
+
+void CanvasScalerController::Register(engine::Registry& registry) {
+  registry.Component<CanvasScalerController>("CanvasScalerController")
+      .Field("scaleType", &CanvasScalerController::type)  // "type" names the component
+      .Field("canvasScaler", &CanvasScalerController::canvasScaler)
+      .Operation("ScaleWidth", &CanvasScalerController::ScaleWidth)
+      .Operation("ScaleHeight", &CanvasScalerController::ScaleHeight)
+      .Operation("ScaleMiddle", &CanvasScalerController::ScaleMiddle)
+      .Operation("UpdateCanvasScale", &CanvasScalerController::UpdateCanvasScale);
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/world/LayerParallaxController.h"
+
+#include "engine/core/data/Registry.h"
+#include "game/world/CameraFollow.h"
+
+namespace game {
+
+void LayerParallaxController::Start() {
+  originalPosition = transform().position();
+  camera_ = CameraFollow::Instance;
+  cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
+}
+
+void LayerParallaxController::OnCameraUpdate() {
+  const engine::Vector3 d = camera_->MovedDirection();
+  if ((d - lastMovedDirection).SqrMagnitude() < 1e-10f) return;  // the camera has not moved
+  transform().SetPosition(originalPosition + d * parallaxValue);
+  lastMovedDirection = d;
+}
+
+void LayerParallaxController::Register(engine::Registry& registry) {
+  registry.Component<LayerParallaxController>("LayerParallaxController")
+      .Field("parallaxValue", &LayerParallaxController::parallaxValue);
+}
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#include "game/world/ScenaryObjectSpawner.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/core/data/LoadContext.h"
+#include "engine/core/data/Registry.h"
+#include "engine/pool/ObjectPool.h"
+#include "game/world/CameraFollow.h"
+
+namespace game {
+
+float ScenaryObjectSpawner::SpawnedLeftLimit() const {
+  return spawnedObjects.empty() ? _initialHorizontalPosition : spawnedObjects.front()->LeftLimit();
+}
+
+float ScenaryObjectSpawner::SpawnedRightLimit() const {
+  return spawnedObjects.empty() ? _initialHorizontalPosition : spawnedObjects.back()->RightLimit();
+}
+
+const ScenaryPrefab& ScenaryObjectSpawner::SelectRandomPrefab() const {
+  return prefabs_[static_cast<std::size_t>(
+      engine::Random::Range(0, static_cast<int>(prefabs_.size())))];
+}
+
+std::string ScenaryObjectSpawner::ReadPrefabs() {
+  prefabs_.clear();
+  if (scenaryObjects.empty()) return "no pieces to choose from: the list is empty";
+  for (const auto& t : scenaryObjects) {
+    if (!t) return "a piece names no template";
+    ScenaryObject size;
+    if (!t->ReadRootComponent(size))
+      return fmt::format("template '{}' has no ScenaryObject on its root", t->assetName());
+    // Each new piece moves the row's end by spawnSpace + its length; nothing else ends the fill.
+    if (!(spawnSpace + size._lenght > 0))
+      return fmt::format(
+          "template '{}': _lenght {} plus spawnSpace {} must be above 0, or the row never fills",
+          t->assetName(), size._lenght, spawnSpace);
+    prefabs_.push_back({t, size._lenght, size._spawnHeight});
+  }
+  return {};
+}
+
+void ScenaryObjectSpawner::Validate(ScenaryObjectSpawner& spawner, engine::LoadContext& ctx) {
+  std::string problem;
+  try {
+    problem = spawner.ReadPrefabs();
+  } catch (const engine::LoadError& e) {
+    problem = e.what();
+  }
+  if (problem.empty()) return;
+  ctx.field = "scenaryObjects";
+  ctx.Fail(problem);
+}
+
+void ScenaryObjectSpawner::Start() {
+  // Spawners made in code were not checked by the loader.
+  const std::string problem = ReadPrefabs();
+  if (!problem.empty()) {
+    prefabs_.clear();
+    engine::Log::Error("ScenaryObjectSpawner '{}': {}", gameObject().path(), problem);
+    return;
+  }
+  camera_ = CameraFollow::Instance;
+  _initialHorizontalPosition = camera_->CurrentPosition().x;
+  cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
+  for (const auto& piece : defaultScenary) spawnedObjects.push_back(piece);
+}
+
+engine::Ref<ScenaryObject> ScenaryObjectSpawner::Spawn(const ScenaryPrefab& prefab, float x) {
+  engine::GameObject& o = engine::ObjectPool::Of(world()).Spawn(
+      prefab.object, {x, prefab._spawnHeight, 0}, 0, &transform());
+  return o.GetComponent<ScenaryObject>();
+}
+
+void ScenaryObjectSpawner::Despawn(const engine::Ref<ScenaryObject>& piece) {
+  if (piece) engine::ObjectPool::Of(world()).Despawn(piece->gameObject());
+}
+
+void ScenaryObjectSpawner::OnCameraUpdate() {
+  const float left = camera_->LeftLimit(), right = camera_->RightLimit();
+
+  while (SpawnedLeftLimit() > left - spawnDistance) {
+    const ScenaryPrefab& prefab = SelectRandomPrefab();
+    spawnedObjects.push_front(
+        Spawn(prefab, SpawnedLeftLimit() - (spawnSpace + 0.5f * prefab._lenght)));
+  }
+  if (!spawnedObjects.empty() &&
+      std::abs(left - spawnedObjects.front()->RightLimit()) > despawnDistance) {
+    Despawn(spawnedObjects.front());
+    spawnedObjects.pop_front();
+  }
+
+  while (SpawnedRightLimit() < right + spawnDistance) {
+    const ScenaryPrefab& prefab = SelectRandomPrefab();
+    spawnedObjects.push_back(
+        Spawn(prefab, SpawnedRightLimit() + (spawnSpace + 0.5f * prefab._lenght)));
+  }
+  if (!spawnedObjects.empty() &&
+      std::abs(right - spawnedObjects.back()->LeftLimit()) > despawnDistance) {
+    Despawn(spawnedObjects.back());
+    spawnedObjects.pop_back();
+  }
+}
+
+void ScenaryObjectSpawner::Register(engine::Registry& registry) {
+  registry.Component<ScenaryObjectSpawner>("ScenaryObjectSpawner")
+      .Field("spawnSpace", &ScenaryObjectSpawner::spawnSpace)
+      .Field("scenaryObjects", &ScenaryObjectSpawner::scenaryObjects)
+      .Field("defaultScenary", &ScenaryObjectSpawner::defaultScenary)
+      .Field("spawnDistance", &ScenaryObjectSpawner::spawnDistance)
+      .Field("despawnDistance", &ScenaryObjectSpawner::despawnDistance)
+      .Validate(&ScenaryObjectSpawner::Validate);
+}
+
+}  // namespace game

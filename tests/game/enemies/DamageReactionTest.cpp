@@ -1,0 +1,146 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EnemyFixture.h"
+#include "game/enemies/BouncerController.h"
+#include "game/enemies/HelicopterColliderController.h"
+#include "game/enemies/HelicopterController.h"
+#include "game/enemies/TruckController.h"
+
+namespace enemies_test {
+namespace {
+
+using game::EnemyBase;
+
+// Where each enemy takes its hits and what its dying state is.
+struct Kind {
+  const char* name;
+  const char* templateName;
+  std::function<EnemyBase&(engine::GameObject&)> enemy;
+  std::function<game::IInteractuableCharacter&(engine::GameObject&)> target;
+  std::function<bool(EnemyBase&)> dying;
+};
+
+const Kind kKinds[] = {
+    {"bouncer", "Bouncer",
+     [](engine::GameObject& o) -> EnemyBase& { return *o.GetComponent<game::BouncerController>(); },
+     [](engine::GameObject& o) -> game::IInteractuableCharacter& {
+       return *o.GetComponent<game::BouncerController>();
+     },
+     [](EnemyBase& e) {
+       return dynamic_cast<game::BouncerController&>(e).state == game::BouncerState::Dying;
+     }},
+    {"truck", "Truck",
+     [](engine::GameObject& o) -> EnemyBase& { return *o.GetComponent<game::TruckController>(); },
+     [](engine::GameObject& o) -> game::IInteractuableCharacter& {
+       return *o.GetComponent<game::TruckController>();
+     },
+     [](EnemyBase& e) {
+       return dynamic_cast<game::TruckController&>(e).state == game::TruckStates::Crashed;
+     }},
+    {"helicopter's hit zone", "Helicopter",
+     [](engine::GameObject& o) -> EnemyBase& {
+       return *o.GetComponent<game::HelicopterController>();
+     },
+     [](engine::GameObject& o) -> game::IInteractuableCharacter& {
+       return *o.transform()
+                   .Find("Body")
+                   ->gameObject()
+                   .GetComponent<game::HelicopterColliderController>();
+     },
+     [](EnemyBase& e) {
+       return dynamic_cast<game::HelicopterController&>(e).state == game::HelicopterState::Dying;
+     }},
+};
+
+class DamageReactionTest : public EnemyTest {};
+
+TEST_F(DamageReactionTest, AHitThatLeavesNoHealthKillsAndTheEnemyFlickersThenStaysHidden) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    Restart();
+    Arena();
+    engine::GameObject& object = Make(kind.templateName, {0, 0, 0});
+    EnemyBase& enemy = kind.enemy(object);
+    Step(2);
+    ASSERT_EQ(enemy.CurrentHealth, 1);
+    kind.target(object).ApplyDamage(1);  // exactly down to 0: still a kill
+    EXPECT_EQ(enemy.CurrentHealth, 0);
+    EXPECT_FALSE(enemy.CanBeDamaged());
+    EXPECT_TRUE(kind.dying(enemy));
+    EXPECT_EQ(enemy.mySpriteRenderer->material->look, engine::MaterialLook::Flash);
+    EXPECT_EQ(HandedOut("hit").size(), 1u);
+
+    const float hitAt = Time();
+    bool hiddenOnce = false, shownAgain = false;
+    StepUntil([&] {
+      const bool shown = enemy.mySpriteRenderer->enabled();
+      if (!shown) hiddenOnce = true;
+      if (hiddenOnce && shown) shownAgain = true;
+      return Time() > hitAt + 1.2f;
+    });
+    EXPECT_TRUE(hiddenOnce);
+    EXPECT_TRUE(shownAgain);  // a flicker, not a single hide
+    Step(120);
+    EXPECT_FALSE(enemy.mySpriteRenderer->enabled());
+    EXPECT_FALSE(enemy.CanBeDamaged());
+    kind.target(object).ApplyDamage(1);
+    EXPECT_EQ(enemy.CurrentHealth, 0);  // a killed enemy takes no more hits
+  }
+}
+
+TEST_F(DamageReactionTest, AHitThatDoesNotKillBlinksAtLeastOnceThenAcceptsDamageAgain) {
+  Arena();
+  auto& bouncer = MakeWith<game::BouncerController>("Bouncer", {0, 0, 0});
+  Step(2);
+  bouncer.CurrentHealth = 3;
+  bouncer.ApplyDamage(1);
+  const float hitAt = Time();
+  bouncer.ApplyDamage(1);  // still blinking: ignored entirely
+  EXPECT_EQ(bouncer.CurrentHealth, 2);
+  EXPECT_EQ(HandedOut("hit").size(), 1u);
+  EXPECT_EQ(bouncer.state, game::BouncerState::Idle);
+  const int frames = StepUntil([&] { return bouncer.CanBeDamaged(); });
+  EXPECT_GE(Time() - hitAt, bouncer.IntermittentTime());
+  EXPECT_LE(Time() - hitAt, 0.45f);  // one or two blinks of 0.2 s
+  EXPECT_GT(frames, 0);
+  EXPECT_EQ(bouncer.mySpriteRenderer->material->look, engine::MaterialLook::Normal);
+  EXPECT_TRUE(bouncer.mySpriteRenderer->enabled());
+  bouncer.ApplyDamage(1);
+  EXPECT_EQ(bouncer.CurrentHealth, 1);
+}
+
+TEST_F(DamageReactionTest, DeactivationStopsTheReactionWhereItStandsAndActivationRestores) {
+  Arena();
+  auto& bouncer = MakeWith<game::BouncerController>("Bouncer", {0, 0, 0});
+  Step(2);
+  bouncer.CurrentHealth = 3;
+  bouncer.ApplyDamage(1);
+  bouncer.gameObject().SetActive(false);
+  Step(60);
+  EXPECT_FALSE(bouncer.CanBeDamaged());
+  EXPECT_EQ(bouncer.mySpriteRenderer->material->look, engine::MaterialLook::Flash);
+  bouncer.gameObject().SetActive(true);
+  EXPECT_TRUE(bouncer.CanBeDamaged());
+  EXPECT_EQ(bouncer.CurrentHealth, bouncer.Health);
+}
+
+TEST_F(DamageReactionTest, AHitShakesTheCameraAndPlacesTheEffectAtTheHitPoint) {
+  Arena();
+  auto& bouncer = MakeWith<game::BouncerController>("Bouncer", {3, 0, 0});
+  Step(2);
+  bouncer.ApplyDamage(5);
+  ASSERT_EQ(HandedOut("hit").size(), 1u);
+  const Vector3 effect = HandedOut("hit").front()->transform().position();
+  const Vector3 hitPoint = bouncer.damageParticlePosition->transform().position();
+  EXPECT_NEAR(effect.x, hitPoint.x, 1e-4);
+  EXPECT_NEAR(effect.y, hitPoint.y, 1e-4);
+  const Vector3 cameraAt = Camera().transform().localPosition();
+  Step(3);
+  EXPECT_NE(Camera().transform().localPosition(), cameraAt);
+}
+
+}  // namespace
+}  // namespace enemies_test

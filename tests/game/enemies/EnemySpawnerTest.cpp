@@ -1,0 +1,242 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "EnemyFixture.h"
+#include "engine/core/data/LoadContext.h"
+#include "game/enemies/EnemyGroup.h"
+#include "game/enemies/EnemySpawner.h"
+
+namespace enemies_test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A row of the table as JSON.
+std::string Row(const std::string& name, int score, const std::string& landed,
+                const std::string& space = "[3, 3]", const std::string& air = "[]",
+                const std::string& airTime = "[100, 100]") {
+  return R"({"difficultyName": ")" + name + R"(", "scoreForDifficulty": )" + std::to_string(score) +
+         R"(, "spawnLandedRange": )" + space + R"(, "landedEnemies": )" + landed +
+         R"(, "spawnAerialRange": )" + airTime + R"(, "airEnemies": )" + air + "}";
+}
+
+const std::string kShort = R"(["enemies/Short"])";
+
+class EnemySpawnerTest : public EnemyTest {
+ protected:
+  // A spawner made from a template with the given rows, in an arena whose camera is at x 0.
+  game::EnemySpawner& Spawner(const std::vector<std::string>& rows, bool playing = true,
+                              const std::string& extra = "") {
+    Arena({0, 0, 0});
+    Step();
+    std::string table;
+    for (const auto& r : rows) table += (table.empty() ? "" : ", ") + r;
+    WriteAsset(
+        "templates/enemies/Spawner.json",
+        R"({"name": "Spawner", "components": [{"type": "EnemySpawner", "difficultyBlocks": [)" +
+            table + "]" + extra + "}]" + children + "}");
+    auto& spawner = MakeWith<game::EnemySpawner>("Spawner", {0, 0, 0});
+    if (playing) Manager().SetState(game::GameState::Playing);
+    return spawner;
+  }
+  static std::vector<float> Lefts(const game::EnemySpawner& s) {
+    std::vector<float> out;
+    for (const auto& g : s.spawnedObjects) out.push_back(g->LeftLimit());
+    return out;
+  }
+  float CameraRight() const { return game::CameraFollow::Instance->RightLimit(); }
+  std::string children;  // extra children of the spawner template (hand-placed groups)
+};
+
+TEST_F(EnemySpawnerTest,
+       EachGroupStartsItsFreeSpaceBeyondThePreviousRightEndUntilTheRoadAheadIsFull) {
+  auto& spawner = Spawner({Row("a", 0, kShort)});
+  Step();
+  ASSERT_FALSE(spawner.spawnedObjects.empty());
+  EXPECT_EQ(spawner._initialHorizontalPosition, 0);
+  float previousRight = 0;
+  for (const auto& group : spawner.spawnedObjects) {
+    // x = previous right end + space + length / 2; y = the template's spawn height.
+    EXPECT_NEAR(group->transform().position().x, previousRight + 3 + 1, 1e-4);
+    EXPECT_EQ(group->transform().position().y, 0);
+    EXPECT_EQ(group->transform().parent(), &spawner.transform());
+    previousRight = group->RightLimit();
+  }
+  EXPECT_GE(spawner.SpawnedRightLimit(), CameraRight() + spawner.spawnDistance);
+  EXPECT_LT(spawner.SpawnedRightLimit() - 5, CameraRight() + spawner.spawnDistance);
+  EXPECT_EQ(spawner.SpawnedLeftLimit(), 3);
+}
+
+TEST_F(EnemySpawnerTest, DrawnSpacesStayInTheRowsRangeWhateverTheGroupsLength) {
+  auto& spawner = Spawner({Row("a", 0, R"(["enemies/Short", "enemies/Long"])", "[2, 4]")});
+  Step();
+  float previousRight = 0;
+  for (const auto& group : spawner.spawnedObjects) {
+    EXPECT_GE(group->LeftLimit() - previousRight, 2 - 1e-4);
+    EXPECT_LE(group->LeftLimit() - previousRight, 4 + 1e-4);
+    previousRight = group->RightLimit();
+  }
+}
+
+TEST_F(EnemySpawnerTest, OneGroupGoesPerEndPerFrameOnceFarFromTheCamerasEdges) {
+  auto& spawner = Spawner({Row("a", 0, kShort)});
+  Step();
+  const std::vector<engine::Ref<game::EnemyGroup>> first = spawner.spawnedObjects;
+  ASSERT_GE(first.size(), 3u);
+  PlacePlayer({200, 0, 0});  // everything placed so far falls far behind
+  Step();
+  // The group taken back is the first one the filling ahead reuses, right after the old ones.
+  EXPECT_EQ(spawner.spawnedObjects.front(), first[1]);
+  EXPECT_EQ(spawner.spawnedObjects[first.size() - 1], first[0]);
+  EXPECT_NEAR(first[0]->LeftLimit(), first.back()->RightLimit() + 3, 1e-4);
+  Step();
+  EXPECT_EQ(spawner.spawnedObjects.front(), first[2]);
+
+  PlacePlayer({-200, 0, 0});  // now the newest are far ahead too
+  const auto newest = spawner.spawnedObjects.back();
+  const auto secondNewest = spawner.spawnedObjects[spawner.spawnedObjects.size() - 2];
+  const auto oldest = spawner.spawnedObjects.front();
+  const std::size_t count = spawner.spawnedObjects.size();
+  Step();
+  EXPECT_EQ(spawner.spawnedObjects.size(), count - 2);
+  EXPECT_FALSE(newest->gameObject().activeSelf());
+  EXPECT_FALSE(oldest->gameObject().activeSelf());
+  EXPECT_TRUE(secondNewest->gameObject().activeSelf());
+  EXPECT_EQ(spawner.spawnedObjects.back(), secondNewest);
+}
+
+TEST_F(EnemySpawnerTest, TheRowFollowsTheScoreThresholdsAndResetsTheNoRepeatMemory) {
+  auto& spawner = Spawner({Row("a", 0, kShort), Row("b", 100, kShort), Row("c", 250, kShort)});
+  Step();
+  const struct {
+    int score;
+    const char* row;
+  } steps[] = {{0, "a"},   {99, "a"}, {100, "b"}, {249, "b"},
+               {250, "c"}, {50, "a"}, {300, "c"}};  // 50 to 300: straight to the third
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.score);
+    spawner.lastRandomNumber = 7;
+    const std::string before = spawner.currentDifficultyBlock.difficultyName;
+    Manager().SetScore(s.score);
+    EXPECT_EQ(spawner.currentDifficultyBlock.difficultyName, s.row);
+    EXPECT_EQ(spawner.lastRandomNumber, before == s.row ? 7 : -1);
+  }
+}
+
+TEST_F(EnemySpawnerTest, OfTwoRowsWithOneThresholdTheLaterHoldsAndNeverSwitches) {
+  auto& spawner = Spawner({Row("first", 0, kShort), Row("second", 0, kShort)});
+  Step();
+  EXPECT_EQ(spawner.currentDifficultyBlock.difficultyName, "second");
+  for (int score : {1, 5, 0, 40}) {
+    Manager().SetScore(score);
+    EXPECT_EQ(spawner.currentDifficultyBlock.difficultyName, "second");
+  }
+}
+
+TEST_F(EnemySpawnerTest, BeforePlayingNothingIsPlacedAndTheAirTimerWaits) {
+  children = R"(, "children": [{"name": "Placed", "position": [2, 0],
+      "components": [{"type": "EnemyGroup", "_lenght": 2}]}])";
+  auto& spawner = Spawner({Row("a", 0, kShort, "[3, 3]", "[]", "[0.5, 0.5]")}, false,
+                          R"(, "defaultScenary": ["Spawner/Placed"])");
+  Step(60);
+  ASSERT_EQ(spawner.spawnedObjects.size(), 1u);  // the hand-placed group only
+  EXPECT_EQ(spawner.spawnedObjects.front()->name(), "Placed");
+  EXPECT_EQ(spawner.elapsedTime, 0);
+  Manager().SetState(game::GameState::Playing);
+  Step();
+  EXPECT_EQ(spawner.spawnedObjects.front()->name(), "Placed");
+  EXPECT_NEAR(spawner.spawnedObjects[1]->LeftLimit(), 3 + 3, 1e-4);  // after its right end
+}
+
+TEST_F(EnemySpawnerTest, AirGroupsWaitForARowThatHasThemThenTheFirstComesAtOnce) {
+  auto& spawner = Spawner({Row("ground", 0, kShort, "[3, 3]", "[]", "[0.5, 0.5]"),
+                           Row("air", 100, kShort, "[3, 3]", R"(["enemies/Air"])", "[1, 1]")});
+  Step(60);
+  for (const auto& g : spawner.spawnedObjects) EXPECT_NE(g->name(), "Air");
+  EXPECT_GE(spawner.elapsedTime, 0.5f);  // expired, and stays so
+  const float right = spawner.SpawnedRightLimit();
+  Manager().SetScore(100);
+  Step();
+  const auto& air = spawner.spawnedObjects.back();
+  ASSERT_EQ(air->name().rfind("Air", 0), 0u);
+  EXPECT_NEAR(air->transform().position().x, right, 1e-4);
+  EXPECT_EQ(air->transform().position().y, 4);
+  EXPECT_EQ(spawner.elapsedTime, 0);
+  EXPECT_EQ(spawner.spawnAirTime, 1);
+  PlacePlayer({5, 0, 0});  // room ahead: the next ground group follows the air group
+  Step();
+  EXPECT_NEAR(spawner.spawnedObjects.back()->LeftLimit(), air->RightLimit() + 3, 1e-4);
+}
+
+TEST_F(EnemySpawnerTest, TablesTheSpawnerCouldNotRunAreRejectedAsTheSceneLoads) {
+  WriteAsset("templates/enemies/Zero.json",
+             R"({"name": "Zero", "components": [{"type": "EnemyGroup", "_lenght": 0}]})");
+  const struct {
+    const char* name;
+    std::string rows;
+    const char* what;
+  } cases[] = {
+      {"no row from score 0", Row("late", 10, kShort), "no difficulty row applies from score 0"},
+      {"a row without ground groups", Row("a", 0, kShort) + ", " + Row("b", 100, "[]"),
+       "difficulty row 1 ('b', from score 100) has no ground group in landedEnemies"},
+      {"a fill loop that never ends", Row("a", 0, R"(["enemies/Short", "enemies/Zero"])", "[0, 2]"),
+       "difficulty row 0 ('a', from score 0): ground group 'enemies/Zero' is 0 units long and the "
+       "smallest free space is 0"},
+      {"a group template without EnemyGroup", Row("a", 0, R"(["enemies/Hit"])"),
+       "group template 'enemies/Hit' has no EnemyGroup on its root object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene("BadSpawner", R"([{"name": "Spawner", "components": [{"type": "EnemySpawner",
+        "difficultyBlocks": [)" +
+                            c.rows + "]}]}]");
+    std::string message;
+    try {
+      world->scenes().LoadSceneNow("BadSpawner");
+    } catch (const engine::LoadError& e) {
+      message = e.what();
+    }
+    EXPECT_THAT(message, HasSubstr("BadSpawner.json"));
+    EXPECT_THAT(message, HasSubstr("object 'Spawner', component 'EnemySpawner'"));
+    EXPECT_THAT(message, HasSubstr(c.what));
+  }
+}
+
+TEST_F(EnemySpawnerTest, ARowWhoseWidestSpaceOutrunsTheDespawnDistanceIsWarnedOnce) {
+  Scene("WideSpawner", R"([{"name": "Spawner", "components": [{"type": "EnemySpawner",
+      "difficultyBlocks": [)" +
+                           Row("calm", 0, kShort, "[3, 4]") + ", " +
+                           Row("wide", 100, kShort, "[3, 6]") + "]}]}]");
+  world->scenes().LoadSceneNow("WideSpawner");
+  int warnings = 0;
+  for (const auto& e : log.entries())
+    if (e.level == engine::LogLevel::Warning &&
+        e.text.find("difficulty row") != std::string::npos) {
+      ++warnings;
+      EXPECT_THAT(e.text, HasSubstr("difficulty row 1 ('wide', from score 100)"));
+      EXPECT_THAT(e.text, HasSubstr("WideSpawner.json"));
+    }
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(EnemySpawnerTest, AReusedGroupStartsInItsFirstFormation) {
+  Arena();
+  auto& group = MakeWith<game::EnemyGroup>("TruckGroup", {0, 3, 0});
+  ASSERT_EQ(group.originalPositions.size(), 2u);
+  EXPECT_EQ(group.originalPositions[0], Vector3(1, 0, 0));
+  EXPECT_EQ(group.originalPositions[1], Vector3(-2, 0, 0));
+  Step(30);
+  group.elements[1]->transform().SetLocalPosition({9, 9, 0});
+  group.gameObject().SetActive(false);
+  group.gameObject().SetActive(true);
+  EXPECT_EQ(group.elements[1]->transform().localPosition(), Vector3(-2, 0, 0));
+  EXPECT_EQ(group.elements[0]->transform().localPosition(), Vector3(1, 0, 0));
+  EXPECT_EQ(group.LeftLimit(), -2.5f);
+  EXPECT_EQ(group.RightLimit(), 2.5f);
+}
+
+}  // namespace
+}  // namespace enemies_test

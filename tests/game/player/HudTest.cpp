@@ -1,0 +1,148 @@
+#include <string>
+
+#include "PlayerFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
+#include "game/player/AttackButtonController.h"
+#include "game/player/HealthBarController.h"
+
+namespace player_test {
+namespace {
+
+using game::PlayerState;
+
+// The Hud template in PlayerRun, reading the player it finds by its tag.
+class HudTest : public PlayerTest {
+ protected:
+  engine::GameObject& At(const std::string& path) {
+    engine::Ref<engine::GameObject> o = world->FindByPath(path);
+    if (!o) throw std::runtime_error("no active object at '" + path + "'");
+    return *o;
+  }
+  float Bar() { return At("Hud/HealthBar/Fill").GetComponent<engine::UiImage>()->fillAmount; }
+  float Trail() { return At("Hud/HealthBar/RedFill").GetComponent<engine::UiImage>()->fillAmount; }
+  float AttackFill() {
+    return At("Hud/AttackButton/Cooldown").GetComponent<engine::UiImage>()->fillAmount;
+  }
+  bool AttackUsable() {
+    return At("Hud/AttackButton").GetComponent<engine::CanvasGroup>()->interactable;
+  }
+  game::HealthBarController& HealthBar() {
+    return *At("Hud/HealthBar").GetComponent<game::HealthBarController>();
+  }
+  void Finger(engine::InputEvent::Kind kind, const std::string& path, int id) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.targetPath = path;
+    e.pointerId = id;
+    engine::Input::Of(*world).Push(e);
+  }
+  void StepTo(float start, float seconds) {
+    StepUntil([&] { return Now() - start >= seconds - 0.5f / kFps; }, 10 * kFps);
+  }
+};
+
+TEST_F(HudTest, TheTrailHoldsThenCatchesUpAndNoticesALaterHitOnlyOnceItIsDone) {
+  struct Case {
+    const char* name;
+    float secondHitAt;  // seconds after the first hit of 30; < 0: none. The second takes 20.
+    float finalTrail;
+    float secondNoticedAt;  // when the trail notices the second hit (its lastTimeChangedHealth)
+  };
+  const Case cases[] = {
+      {"one hit", -1, 0.7f, -1},
+      {"a second hit while the trail waits", 0.4f, 0.5f, 1.05f},
+      {"a second hit while the trail moves", 0.8f, 0.5f, 1.05f},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    LoadPlaying();
+    player->SetIntermittentTime(0.2f);  // short enough for a second hit during the trail
+    Step();
+    EXPECT_EQ(Bar(), 1);
+    EXPECT_EQ(Trail(), 1);
+    player->ApplyDamage(30);
+    const float hit = Now();
+    Step();
+    EXPECT_FLOAT_EQ(Bar(), 0.7f) << c.name;
+    if (c.secondHitAt >= 0 && c.secondHitAt < 0.65f) {
+      StepTo(hit, c.secondHitAt);
+      player->ApplyDamage(20);
+      Step();
+      EXPECT_FLOAT_EQ(Bar(), 0.5f) << c.name << ": the bar drops at once";
+    }
+    StepTo(hit, 0.65f);
+    EXPECT_EQ(Trail(), 1) << c.name << ": the trail holds for 0.7 s";
+    if (c.secondHitAt >= 0.65f) {
+      StepTo(hit, c.secondHitAt);
+      EXPECT_LT(Trail(), 1) << c.name;
+      player->ApplyDamage(20);
+      Step();
+    }
+    EXPECT_NEAR(HealthBar().lastTimeChangedHealth, hit, 1.5f / kFps)
+        << c.name << ": a change during the trail is not noticed yet";
+    StepTo(hit, 1.04f);
+    EXPECT_FLOAT_EQ(Trail(), c.finalTrail) << c.name << ": the trail reaches the bar in 1/3 s";
+    Step(3);
+    if (c.secondNoticedAt > 0)
+      EXPECT_NEAR(HealthBar().lastTimeChangedHealth - hit, c.secondNoticedAt, 3.0f / kFps)
+          << c.name;
+    StepTo(hit, 2.5f);
+    EXPECT_FLOAT_EQ(Trail(), c.finalTrail) << c.name;
+    EXPECT_FALSE(HealthBar().hasChangedHealth) << c.name;
+  }
+}
+
+TEST_F(HudTest, TheAttackButtonShowsTheCooldownAndIsUsableOnlyWhenAnAttackIs) {
+  LoadRun();
+  Step(10);
+  EXPECT_EQ(player->state, PlayerState::Idle);
+  EXPECT_FALSE(AttackUsable()) << "idle while waiting";
+  EXPECT_EQ(AttackFill(), 1);
+  Step(kFramesToPlaying);
+  EXPECT_TRUE(AttackUsable()) << "running";
+  Tap(SDLK_s);
+  const float attacked = player->lastAttackTime;
+  EXPECT_FALSE(AttackUsable()) << "attacking";
+  EXPECT_NEAR(AttackFill(), 0, 0.01f);
+  StepTo(attacked, 2.5f);
+  EXPECT_NEAR(AttackFill(), 0.5f, 0.01f);
+  EXPECT_EQ(player->state, PlayerState::Running);
+  EXPECT_FALSE(AttackUsable()) << "running, still cooling down";
+  StepTo(attacked, 5.2f);
+  EXPECT_EQ(AttackFill(), 1);
+  EXPECT_TRUE(AttackUsable());
+  Key(SDLK_SPACE, true);
+  StepUntil([&] { return player->state == PlayerState::Jumping; }, kFps);
+  EXPECT_FALSE(AttackUsable()) << "jumping";
+  Key(SDLK_SPACE, false);
+  StepUntil([&] { return player->state == PlayerState::Running; }, 2 * kFps);
+  player->ApplyDamage(1000);
+  Step();
+  EXPECT_FALSE(AttackUsable()) << "dying";
+  EXPECT_EQ(AttackFill(), 1);
+}
+
+TEST_F(HudTest, OneFingerHoldsJumpWhileAnotherPressesAttack) {
+  LoadPlaying();
+  Step(kFps);
+  Finger(engine::InputEvent::Kind::PointerDown, "Hud/AttackButton", 2);
+  Step();
+  EXPECT_EQ(player->state, PlayerState::Attacking) << "counted in the frame it went down";
+  Finger(engine::InputEvent::Kind::PointerDown, "Hud/JumpButton", 1);
+  Step();
+  EXPECT_TRUE(input->JumpButtonPressed());
+  Finger(engine::InputEvent::Kind::PointerUp, "Hud/AttackButton", 2);
+  Step();
+  EXPECT_TRUE(input->JumpButtonPressed()) << "letting go of attack keeps the jump held";
+  const float attacked = player->lastAttackTime;
+  ASSERT_TRUE(StepUntil([&] { return player->lastJumpTime > attacked; }, 2 * kFps))
+      << "the held jump takes off once the attack is over";
+  Finger(engine::InputEvent::Kind::PointerUp, "Hud/JumpButton", 1);
+  Step();
+  EXPECT_FALSE(input->JumpButtonPressed());
+  EXPECT_FALSE(Logged(engine::LogLevel::Warning, "Pointer aimed"));
+}
+
+}  // namespace
+}  // namespace player_test
