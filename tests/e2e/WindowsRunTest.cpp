@@ -74,4 +74,24 @@ TEST(WindowsRun, TheSplashLeadsToTheMainMenuAndTheBackKeyAsksToQuit) {
   EXPECT_FALSE(summary.contains("best_score")) << "no game manager in the menus";
 }
 
+TEST(WindowsRun, TheStartControlLeadsToTheGameAndExitBackToTheMenu) {
+  const auto dir = testing_support::TempDir("whole-flow-run");
+  // The seeded run's player falls to the street's enemies about 18 s into the game.
+  const auto script = WriteScript(dir, R"(6s      pointer click "MainMenu/Canvas/Menu/Play"
+32s     pointer click "GameOverPopup/Window/Panel/Exit"
+)");
+  const auto summaryFile = dir / "summary.json";
+  const auto r = RunGame("",
+                         "--headless --seconds 35 --script '" + script.string() + "' --summary '" +
+                             summaryFile.string() + "'",
+                         dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto summary = nlohmann::json::parse(Slurp(summaryFile));
+  EXPECT_EQ(summary["scenes"],
+            nlohmann::json::parse(R"(["Splash", "MainMenu", "Game", "MainMenu"])"));
+  EXPECT_EQ(summary["runs"].size(), 1u);
+  EXPECT_EQ(summary["errors"], 0) << r.output;
+  EXPECT_EQ(summary["warnings"], 0) << r.output;
+}
+
 }  // namespace
