@@ -39,23 +39,20 @@ void MenuController::Awake() {
                          gameObject().path());
       continue;
     }
-    const engine::Ref<MenuController> self(this);
-    const auto forward = [self](MenuControllerEvent MenuController::*event) {
-      return [self, event] {
-        if (self && ((*self).*event).HasHandlers()) ((*self).*event).Raise();
-      };
-    };
-    forwarding_.push_back(
-        window->OnStartShowAnimation.Subscribe(forward(&MenuController::OnStartShowWindow)));
-    forwarding_.push_back(
-        window->OnFinishShowAnimation.Subscribe(forward(&MenuController::OnFinishShowWindow)));
-    forwarding_.push_back(
-        window->OnStartHideAnimation.Subscribe(forward(&MenuController::OnStartHideWindow)));
-    forwarding_.push_back(
-        window->OnFinishHideAnimation.Subscribe(forward(&MenuController::OnFinishHideWindow)));
+    Forward(window->OnStartShowAnimation, OnStartShowWindow);
+    Forward(window->OnFinishShowAnimation, OnFinishShowWindow);
+    Forward(window->OnStartHideAnimation, OnStartHideWindow);
+    Forward(window->OnFinishHideAnimation, OnFinishHideWindow);
     if (!RegisterWindow(window)) return;
     if (!window->gameObject().activeSelf()) window->gameObject().SetActive(true);
   }
+}
+
+void MenuController::Forward(MenuWindowEvent& from, MenuControllerEvent& to) {
+  // The subscription goes with this controller, so the handler never outlives `to`.
+  forwarding_.push_back(from.Subscribe([&to] {
+    if (to.HasHandlers()) to.Raise();
+  }));
 }
 
 bool MenuController::RegisterWindow(const engine::Ref<MenuWindow>& window) {

@@ -64,6 +64,8 @@ class MenuController : public engine::Behaviour, public IMenuController {
 
  private:
   bool BackKeyPressed() const;
+  // Re-raises a window's animation event as one of this controller's.
+  void Forward(MenuWindowEvent& from, MenuControllerEvent& to);
   // Registers the window; false (with an error) when its identifier is taken.
   bool RegisterWindow(const engine::Ref<MenuWindow>& window);
 

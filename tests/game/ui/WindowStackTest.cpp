@@ -53,6 +53,8 @@ class WindowStackTest : public MenuTest {
 };
 
 TEST_F(WindowStackTest, WindowsStartHiddenAndShowWithTheDefaultTransition) {
+  int forwarded = 0;
+  auto counting = menu().OnFinishShowWindow.Subscribe([&] { forwarded++; });
   EXPECT_FALSE(credits().IsCanvasActive());
   EXPECT_FALSE(credits().myCanvasGroup->interactable);
   EXPECT_EQ(ScaleOf(credits()), 0);
@@ -63,6 +65,7 @@ TEST_F(WindowStackTest, WindowsStartHiddenAndShowWithTheDefaultTransition) {
   SettleWindows();
   EXPECT_FLOAT_EQ(ScaleOf(credits()), 1);
   EXPECT_EQ(events.seen, (std::vector<std::string>{"Credits start show", "Credits finish show"}));
+  EXPECT_EQ(forwarded, 1) << "the menu controller re-raises the window's events";
 }
 
 TEST_F(WindowStackTest, ShowingOverOpenWindowsHidesThemTopFirstAndLeavesOnlyTheNewOne) {
