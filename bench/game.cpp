@@ -1,8 +1,11 @@
-// One simulated frame of the "Game" scene without drawing (player, camera, street, parallax
-// layers, HUD), played into the difficulty table's hardest row with the street full. None of
-// it may allocate in a steady frame.
+// One simulated frame of the "Game" scene without drawing (player, enemies, camera, street,
+// parallax layers, HUD), played into the difficulty table's hardest row with the street full;
+// then with about 200 enemy groups in play, the street and the enemy spawner reaching far ahead.
+// A steady frame allocates nothing but what the collision grid needs for cells the street
+// reaches for the first time, and a rare new pool instance.
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -15,7 +18,9 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/player/PlayerController.h"
+#include "game/world/ScenaryObjectSpawner.h"
 #include "support/Counters.h"
 
 namespace {
@@ -28,7 +33,9 @@ void SetField(engine::Behaviour& b, const char* field, const nlohmann::json& val
 }
 
 struct GameScene {
-  GameScene() {
+  // `reach`: world units ahead of the camera that the street and the enemy groups fill (0: the
+  // scene's own distances).
+  explicit GameScene(float reach) {
     engine::Log::SetConsole(false);
     static const bool registered = (app::RegisterAllTypes(), true);
     (void)registered;
@@ -39,6 +46,14 @@ struct GameScene {
     // the player cannot die on the way.
     SetField(*game::GameManager::Instance(), "timePerScore", 0.01);
     world->FindObjectOfType<game::PlayerController>()->Health = 1e9f;
+    if (reach > 0) {
+      auto enemies = world->FindObjectOfType<game::EnemySpawner>();
+      enemies->spawnDistance = reach;  // the far end's group changes every frame, as designed
+      std::vector<engine::Ref<game::ScenaryObjectSpawner>> rows;
+      world->FindObjectsOfType(rows);
+      for (auto& row : rows)
+        if (row->name() == "Street") row->spawnDistance = reach + 20;
+    }
     while (game::GameManager::Instance()->Score() < 600) world->Step();
     // Long enough for every piece template to have spares in the pool at both ends.
     for (int i = 0; i < 6000; ++i) world->Step();
@@ -48,12 +63,17 @@ struct GameScene {
 };
 
 void BM_GameFrame(benchmark::State& state) {
-  GameScene scene;
+  GameScene scene(static_cast<float>(state.range(0)));
   const auto allocsBefore = engine_bench::AllocCount();
   for (auto _ : state) scene.world->Step();
   engine_bench::ReportPerIteration(state, allocsBefore);
   state.counters["objects"] = static_cast<double>(scene.world->objects().size());
+  state.counters["enemy_groups"] = static_cast<double>(
+      scene.world->FindObjectOfType<game::EnemySpawner>()->spawnedObjects.size());
 }
-BENCHMARK(BM_GameFrame);
+// 0: the scene as it is; 1100 units ahead hold about 200 groups in the hardest row.
+// Fixed iteration counts: one warm-up per run (a far-reaching street takes a while to fill).
+BENCHMARK(BM_GameFrame)->Arg(0)->Iterations(20000);
+BENCHMARK(BM_GameFrame)->Arg(1100)->Iterations(1500);
 
 }  // namespace

@@ -95,7 +95,30 @@ void PlayerController::SetScale(engine::Vector3 scale) { transform().SetLocalSca
 
 void PlayerController::Start() {
   CurrentHealth = Health;
+  if (!ReportMissingReferences()) return;
   myAnimator->SetBool(DiedAnimatorName, false);
+}
+
+bool PlayerController::ReportMissingReferences() {
+  std::string missing;
+  auto note = [&missing](bool present, const char* name) {
+    if (!present) missing += missing.empty() ? name : std::string(", ") + name;
+  };
+  note(bool(inputState), "inputState");
+  note(bool(myCharacterController), "myCharacterController");
+  note(bool(myAnimator), "myAnimator");
+  const bool canRun = missing.empty();
+  note(bool(mySpriteRenderer), "mySpriteRenderer");
+  note(bool(kameChargePosition), "kameChargePosition");
+  note(bool(kameAttackPosition), "kameAttackPosition");
+  note(bool(normalMaterial), "normalMaterial");
+  note(bool(damagedMaterial), "damagedMaterial");
+  if (missing.empty()) return true;
+  engine::Log::Error("PlayerController on '{}': missing {}{}", gameObject().path(), missing,
+                     canRun ? "" : "; the player stays still");
+  // Without these every frame would fail the same way.
+  if (!canRun) SetEnabled(false);
+  return canRun;
 }
 
 void PlayerController::Update() {

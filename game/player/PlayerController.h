@@ -107,6 +107,9 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   void Update() override;
 
  private:
+  // Logs, once, every required reference the data left unset; false (and disabled) when one
+  // the frame step needs is among them.
+  bool ReportMissingReferences();
   void HorizontalMovement();
   void VerticalMovement();
   void Actions();

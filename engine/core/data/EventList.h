@@ -58,7 +58,6 @@ class EventList {
  public:
   std::vector<EventCall> calls;
 
-  bool empty() const { return calls.empty(); }
   void Invoke(Passed... value) const {
     const OperationArgument passed{value...};
     for (const EventCall& call : calls) call.Invoke(passed);

@@ -1,5 +1,7 @@
 #include "engine/core/data/FieldReaders.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/data/Registry.h"
@@ -141,7 +143,14 @@ void FieldReader<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json
 
 long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadContext& ctx) {
   const EnumInfo* info = Registry::Get().FindEnum(type);
-  if (j.is_number_integer()) return j.get<long long>();
+  if (j.is_number_integer()) {
+    // A number no member has would leave a state machine without a case for it.
+    const long long value = j.get<long long>();
+    if (info && std::none_of(info->values.begin(), info->values.end(),
+                             [value](const auto& member) { return member.second == value; }))
+      ctx.Fail(fmt::format("{} is not a value of {}", value, info->name));
+    return value;
+  }
   if (!info) ctx.Fail("enumeration is not registered, give its value as a number");
   if (!j.is_string())
     ctx.Fail(fmt::format("expected a name of {}, got {}", info->name, JsonKind(j)));

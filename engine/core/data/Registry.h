@@ -54,7 +54,8 @@ struct TypeInfo {
   std::function<void*(Asset*)> fromAsset;                     // Asset* -> T* (data assets)
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, OperationFn> operations;
-  // Operations taking one argument. A name is either here or in `operations`, not both.
+  // Operations taking one argument. A name is either here or in `operations`: registering it
+  // again replaces it.
   std::unordered_map<std::string, ArgumentOperation> argumentOperations;
   // Component types: checks a component once its fields are read, while the scene or template
   // loads; rejects it through LoadContext::Fail.
@@ -82,6 +83,7 @@ class Registry {
     // Fields and operations registered for a base type (by its registered name).
     Builder& Inherit(const std::string& baseName);
     Builder& Operation(std::string name, void (T::*fn)()) {
+      info_.argumentOperations.erase(name);
       info_.operations[std::move(name)] = [fn](Behaviour& b) { (dynamic_cast<T&>(b).*fn)(); };
       return *this;
     }
@@ -105,6 +107,7 @@ class Registry {
    private:
     template <class A, class Fn>
     Builder& WithArgument(std::string name, ArgumentKind kind, Fn fn) {
+      info_.operations.erase(name);
       info_.argumentOperations[std::move(name)] = {
           kind, [fn](Behaviour& b, const OperationArgument& argument) {
             (dynamic_cast<T&>(b).*fn)(std::get<A>(argument));

@@ -55,6 +55,10 @@ TEST_F(LoadErrorTest, EachFaultNamesFileLineObjectAndFieldAndLeavesNothingBehind
        "\"Grumpy\"}]}\n",
        ":4: object 'A', component 'Stats', field 'Temper'",
        "'Grumpy' is not a Mood (one of: Calm, Angry)"},
+      {"enum number that names no member",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Temper\": "
+       "7}]}\n",
+       ":4: object 'A', component 'Stats', field 'Temper'", "7 is not a value of Mood"},
       {"wrong type in a nested record",
        "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"FirstWave\": "
        "{\"Count\": 1.5}}]}\n",

@@ -7,6 +7,7 @@
 #include "EnemyFixture.h"
 #include "engine/core/data/ProjectSettings.h"
 #include "game/enemies/EnemySpawner.h"
+#include "game/enemies/HelicopterController.h"
 
 namespace enemies_test {
 namespace {
@@ -26,23 +27,27 @@ class EnemyDataTest : public EnemyTest {
     engine::Assets::Get().ClearCache();
     engine::ProjectSettings::Reload();
   }
+  // A street with the game's audio object and pools, a camera and a stand-in player; `extra`
+  // objects go in first.
+  void Street(const std::string& extra) {
+    Scene("Street", "[" + extra + R"(
+      {"name": "GameManager", "components": [{"type": "GameManager", "timePerScore": 0.01}]},
+      {"name": "CameraRig", "position": [0, 0, -10], "components": [{"type": "CameraFollow"}],
+       "children": [{"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]}]},
+      {"template": "AudioManager"},
+      {"template": "enemies/PoolManager"},
+      {"name": "Floor", "layer": "Ground", "position": [0, -4.4, 0],
+       "components": [{"type": "BoxCollider2D", "size": [2000, 2]}]},
+      {"name": "Player", "tag": "Player", "layer": "Player", "position": [0, -3.4, 0],
+       "components": [{"type": "BoxCollider2D", "size": [0.8, 1.6], "offset": [0, 0.8]},
+                      {"type": "PlayerController", "enabled": false}]}
+    ])");
+    world->scenes().LoadSceneNow("Street");
+  }
 };
 
 TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError) {
-  Scene("Street", R"([
-    {"name": "GameManager", "components": [{"type": "GameManager", "timePerScore": 0.01}]},
-    {"name": "CameraRig", "position": [0, 0, -10], "components": [{"type": "CameraFollow"}],
-     "children": [{"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]}]},
-    {"template": "AudioManager"},
-    {"template": "enemies/PoolManager"},
-    {"template": "enemies/EnemySpawner"},
-    {"name": "Floor", "layer": "Ground", "position": [0, -4.4, 0],
-     "components": [{"type": "BoxCollider2D", "size": [2000, 2]}]},
-    {"name": "Player", "tag": "Player", "layer": "Player", "position": [0, -3.4, 0],
-     "components": [{"type": "BoxCollider2D", "size": [0.8, 1.6], "offset": [0, 0.8]},
-                    {"type": "PlayerController", "enabled": false}]}
-  ])");
-  world->scenes().LoadSceneNow("Street");
+  Street(R"({"template": "enemies/EnemySpawner"},)");
   auto& spawner = *world->FindObjectOfType<game::EnemySpawner>();
   std::set<std::string> rows, groups;
   float x = 0;
@@ -59,6 +64,37 @@ TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError
                             "MotorbikeTruckGroup", "HelicopterGroup"})
     EXPECT_EQ(groups.count(group), 1u) << group;
   for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Warning) << e.text;
+}
+
+TEST_F(EnemyDataTest, TheHelicoptersEngineSoundPlaysUntilItIsATenthOfAScreenPastTheLeftEdge) {
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "flying on");
+    Restart();
+    Street("");
+    PlacePlayer({0, 6, 0});  // out of the attack run
+    Step(2);
+    const engine::Ref<game::HelicopterController> heli =
+        Make("group_helicopter", {0, 0, 0}).GetComponentInChildren<game::HelicopterController>();
+    ASSERT_TRUE(heli->helicopterAudioSource->isPlaying());
+    if (killed) {
+      heli->ApplyDamage(1);
+      Step();
+      EXPECT_FALSE(heli->helicopterAudioSource->isPlaying());
+      continue;
+    }
+    StepUntil([&] { return heli->state == game::HelicopterState::Attacking; });
+    const auto viewportX = [&] {
+      return Camera().WorldToViewportPoint(heli->helicopterBody->transform().position()).x;
+    };
+    StepUntil([&] { return !heli->helicopterAudioSource->isPlaying(); });
+    EXPECT_LE(viewportX(), -0.1f);
+    EXPECT_GT(viewportX(), -0.1f - 0.02f);  // stopped on the frame it got there
+    Step(30);
+    EXPECT_FALSE(heli->helicopterAudioSource->isPlaying());  // and not again
+    heli->gameObject().SetActive(false);
+    heli->gameObject().SetActive(true);
+    EXPECT_TRUE(heli->helicopterAudioSource->isPlaying());
+  }
 }
 
 }  // namespace

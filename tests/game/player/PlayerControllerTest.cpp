@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "game/pooling/PoolManager.h"
 
 namespace player_test {
@@ -265,6 +267,48 @@ TEST_F(PlayerControllerTest, AfterDeathTheRunSlowsToAStopOverDieSpeedOffTime) {
   EXPECT_EQ(Manager().gameState, game::GameState::GameOver) << "the input still says run";
   StepUntil([&] { return Logged(engine::LogLevel::Info, "Player finished dying"); }, kFps);
   EXPECT_TRUE(Logged(engine::LogLevel::Info, "Player finished dying"));
+}
+
+TEST_F(PlayerControllerTest, MissingReferencesAreReportedOnceByName) {
+  struct Case {
+    bool withFrameParts;  // input state, mover and animator set
+    const char* message;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {false,
+       "missing inputState, myCharacterController, myAnimator, mySpriteRenderer, "
+       "kameChargePosition, kameAttackPosition, normalMaterial, damagedMaterial; the player stays "
+       "still",
+       false},
+      {true,
+       "missing mySpriteRenderer, kameChargePosition, kameAttackPosition, normalMaterial, "
+       "damagedMaterial",
+       true},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    log.Clear();
+    engine::GameObject& o = world->CreateGameObject("Bare");
+    o.SetActive(false);
+    o.AddComponent<engine::BoxCollider2D>();
+    auto& bare = o.AddComponent<game::PlayerController>();
+    if (c.withFrameParts) {
+      bare.inputState = &o.AddComponent<game::PlayerInputState>();
+      bare.myCharacterController = &o.AddComponent<game::CharacterController2D>();
+      bare.myAnimator = &o.AddComponent<engine::Animator>();
+    }
+    o.SetActive(true);
+    Step(30);
+    int reports = 0;
+    for (const auto& e : log.entries())
+      reports += e.text.find("PlayerController on 'Bare'") != std::string::npos;
+    EXPECT_EQ(reports, 1) << c.message;
+    EXPECT_FALSE(Logged(engine::LogLevel::Error, "Exception in")) << c.message;
+    EXPECT_TRUE(
+        Logged(engine::LogLevel::Error, std::string("PlayerController on 'Bare': ") + c.message));
+    EXPECT_EQ(bare.enabled(), c.enabled);
+  }
 }
 
 }  // namespace
