@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,11 +15,13 @@ namespace {
 
 constexpr float kWaitBeforePlaying = 2;  // seconds of game time between the first frame and play
 
-// Whole points in `elapsed`, truncated toward zero; saturates instead of overflowing.
+// Whole points in `elapsed`, divided in float like the fields (a double division gives 6 points
+// for 42 frames at 0.1 s a point) and truncated toward zero; saturates instead of overflowing.
 std::int32_t PointsFor(float elapsed, float timePerScore) {
-  const double points = std::trunc(static_cast<double>(elapsed) / timePerScore);
-  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::clamp(points, 0.0, kMax));
+  const float points = std::trunc(elapsed / timePerScore);
+  // The largest float below 2^31: the int32 maximum itself rounds up to 2^31 as a float.
+  constexpr float kMax = 2147483520.0f;
+  return static_cast<std::int32_t>(std::clamp(points, 0.0f, kMax));
 }
 
 }  // namespace
