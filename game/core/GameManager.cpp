@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/data/Registry.h"
 #include "game/services/save/SaveKeys.h"
 #include "game/services/save/SaveManager.h"
 
@@ -25,14 +24,6 @@ std::int32_t PointsFor(float elapsed, float timePerScore) {
 }
 
 }  // namespace
-
-void GameManager::Register(engine::Registry& registry) {
-  registry.Component<GameManager>("GameManager")
-      .Field("game_scene_name", &GameManager::game_scene_name)
-      .Field("main_menu_scene_name", &GameManager::main_menu_scene_name)
-      .Field("timePerScore", &GameManager::timePerScore)
-      .Field("fadeAnimationTime", &GameManager::fadeAnimationTime);
-}
 
 void GameManager::Awake() {
   // A zero or negative divisor would turn every frame into a bogus best score that gets saved.

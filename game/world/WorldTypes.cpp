@@ -14,8 +14,7 @@
 
 namespace game {
 
-void RegisterWorldTypes() {
-  auto& r = engine::Registry::Get();
+void RegisterWorldTypes(engine::Registry& r) {
   r.Record<CameraParameters>("CameraParameters")
       .Field("HasLeftLimit", &CameraParameters::HasLeftLimit)
       .Field("HasRightLimit", &CameraParameters::HasRightLimit)
@@ -34,17 +33,17 @@ void RegisterWorldTypes() {
       .Field("shakeStrength", &CameraFollow::shakeStrength)
       .Field("shakeVibrato", &CameraFollow::shakeVibrato)
       .Operation("ShakeCamera", &CameraFollow::ShakeCamera);
-  MainCameraRef::Register(r);
+  r.Component<MainCameraRef>("MainCameraRef")
+      .Field("canvasCamera", &MainCameraRef::canvasCamera)
+      .Field("defaultGameplayLayermask", &MainCameraRef::defaultGameplayLayermask)
+      .Field("buildingLayermask", &MainCameraRef::buildingLayermask);
   r.Component<ScenaryObject>("ScenaryObject")
       .Field("_lenght", &ScenaryObject::_lenght)
       .Field("_spawnHeight", &ScenaryObject::_spawnHeight);
   ScenaryObjectSpawner::Register(r);
   LayerParallaxController::Register(r);
   TranslateCameraPosition::Register(r);
-  r.Enum<ScaleType>("ScaleType", {{"Width", ScaleType::Width},
-                                  {"Height", ScaleType::Height},
-                                  {"Middle", ScaleType::Middle},
-                                  {"AspectRatioDepending", ScaleType::AspectRatioDepending}});
+  r.Enum("ScaleType", kScaleTypeNames);
   MainCameraScaler::Register(r);
   CanvasScalerController::Register(r);
   AnchorTransform::Register(r);

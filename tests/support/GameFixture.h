@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
 #include "engine/storage/DataFolder.h"
 #include "game/GameTypes.h"
 #include "support/Harness.h"
@@ -17,7 +18,7 @@ namespace game_test {
 class GameTest : public testing_support::WorldTest {
  protected:
   GameTest() {
-    static const bool registered = (game::RegisterGameTypes(), true);
+    static const bool registered = (game::RegisterGameTypes(engine::Registry::Get()), true);
     (void)registered;
     UseTempAssets();
     WriteAsset(
