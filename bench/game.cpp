@@ -38,7 +38,7 @@ struct GameScene {
   // scene's own distances).
   explicit GameScene(float reach) {
     engine::Log::SetConsole(false);
-    static const bool registered = (app::RegisterAllTypes(), true);
+    static const bool registered = (app::RegisterAllTypes(engine::Registry::Get()), true);
     (void)registered;
     engine::SetDataFolder(std::filesystem::temp_directory_path() / "zandrel-bench");
     world->time().fixedStep = 1.0f / 60.0f;

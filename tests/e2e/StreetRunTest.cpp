@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioFacility.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Time.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -34,9 +35,15 @@ constexpr float kDt = 1.0f / 60.0f;
 class StreetRunTest : public game_test::GameTest {
  protected:
   StreetRunTest() {
-    static const bool registered =
-        (engine::RegisterRenderTypes(), engine::RegisterAnimTypes(), engine::RegisterUiTypes(),
-         engine::RegisterAudioTypes(), engine::RegisterPhysicsTypes(), true);
+    static const bool registered = [] {
+      auto& r = engine::Registry::Get();
+      engine::RegisterRenderTypes(r);
+      engine::RegisterAnimTypes(r);
+      engine::RegisterUiTypes(r);
+      engine::RegisterAudioTypes(r);
+      engine::RegisterPhysicsTypes(r);
+      return true;
+    }();
     (void)registered;
     namespace fs = std::filesystem;
     const fs::path game = testing_support::GameAssetDir();
