@@ -37,6 +37,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
           return std::string(e.what());
         }
       });
+  cli.add_flag("--list-types", o.listTypes,
+               "Print every type scenes may name, with its fields (name, type, default), and exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

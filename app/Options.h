@@ -21,6 +21,7 @@ struct Options {
   std::string assetsDir;
   int windowWidth = 1280;  // windowed: points; headless: pixels
   int windowHeight = 720;
+  bool listTypes = false;  // print the registered types and exit
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 for --help, 2 for a bad

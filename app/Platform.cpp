@@ -1,11 +1,13 @@
+#include "app/Platform.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "app/FramePacer.h"
-#include "app/Registration.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/detail/CollisionWorld.h"
 #include "support/Counters.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/RunSummary.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Rgba8.h"
-#include "engine/ui/UiFonts.h"
+#include "engine/ui/detail/UiFonts.h"
 
 namespace engine {
 

@@ -4,7 +4,10 @@
 // frames a headless run does not draw as it would have been.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/ui/Graphic.h"
 
@@ -21,6 +24,19 @@ enum class TextAnchor {
   LowerCenter,
   LowerRight
 };
+
+// Every member with its name in data, in value order.
+inline constexpr std::array<std::pair<TextAnchor, std::string_view>, 9> kTextAnchorNames{{
+    {TextAnchor::UpperLeft, "UpperLeft"},
+    {TextAnchor::UpperCenter, "UpperCenter"},
+    {TextAnchor::UpperRight, "UpperRight"},
+    {TextAnchor::MiddleLeft, "MiddleLeft"},
+    {TextAnchor::MiddleCenter, "MiddleCenter"},
+    {TextAnchor::MiddleRight, "MiddleRight"},
+    {TextAnchor::LowerLeft, "LowerLeft"},
+    {TextAnchor::LowerCenter, "LowerCenter"},
+    {TextAnchor::LowerRight, "LowerRight"},
+}};
 
 class Text : public Graphic {
  public:

@@ -2,6 +2,8 @@
 // the overlay hook it draws through, labels with Spanish letters, and the texts it reports.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "UiFixture.h"
 #include "engine/core/RunSummary.h"
 #include "engine/core/data/LoadContext.h"
