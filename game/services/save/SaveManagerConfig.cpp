@@ -15,7 +15,16 @@ void SaveManagerConfig::Register(engine::Registry& registry) {
       .Field("iterations", &SaveManagerConfig::iterations);
 }
 
-std::string SaveManagerConfig::FileName() const { return filename + std::string(FILE_EXTENTION); }
+std::string SaveManagerConfig::FileName() const {
+  // The name comes from data: it must not reach outside the data folder.
+  if (filename.empty() || filename == "." || filename == ".." ||
+      filename.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    throw std::invalid_argument(fmt::format(
+        "save settings '{}': filename '{}' must be a plain file name in the data folder",
+        assetName(), filename));
+  }
+  return filename + std::string(FILE_EXTENTION);
+}
 
 const SaveFileSettings& SaveManagerConfig::SaveSettings() const {
   if (!_saveSettings) {
