@@ -150,6 +150,34 @@ TEST_F(LoadErrorTest, MissingFilesAreNamed) {
   }
 }
 
+// A data file linked to a device, or a huge one, fails at once by name instead of being read.
+TEST_F(LoadErrorTest, FilesThatCannotBeDataAreRefusedByName) {
+  UseTempAssets();
+  const auto zero = assets / "scenes" / "Zero.json";
+  std::filesystem::create_directories(zero.parent_path());
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const auto huge = WriteAsset("templates/Huge.json", "{");
+  std::filesystem::resize_file(huge, engine::kMaxDataFileBytes + 1);  // sparse: costs no disk
+  const auto folder = assets / "resources" / "Folder.json";
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* what;
+    std::function<void()> load;
+    std::string message;
+  } cases[] = {
+      {"scene linked to /dev/zero", [this] { world->scenes().LoadSceneNow("Zero"); },
+       "not a regular file: " + zero.string()},
+      {"huge template", [] { engine::Assets::Get().Load<engine::Template>("Huge"); },
+       "refusing to read " + huge.string()},
+      {"folder as a resource", [] { engine::Resources::Load("Folder"); },
+       "not a regular file: " + folder.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THAT(ErrorOf(c.load), HasSubstr(c.message));
+  }
+}
+
 TEST_F(LoadErrorTest, BrokenSceneAtTheEndOfTheFrameIsLoggedAndTheCurrentSceneStays) {
   WriteScene("Broken", "{\"objects\": [\n  {\"name\": \"A\",}]}");
   WriteAsset("scenes/Menu.json",
