@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
 #include <fmt/format.h>
 
+#include "engine/core/ReadFile.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -46,12 +49,32 @@ bool ParseNumber(const std::string& s, double& out) {
   return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+std::string Printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f)
+      out += fmt::format("\\x{:02x}", byte);
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Editors on some systems start a UTF-8 file with a byte order mark.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
+
+ScriptError::ScriptError(const std::string& what) : std::runtime_error(Printable(what)) {}
 
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
                                       float fixedStep) {
   std::vector<ScriptAction> actions;
-  std::istringstream in(text);
+  std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                            ? text.substr(kByteOrderMark.size())
+                            : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -163,11 +186,14 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
 }
 
 std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(fmt::format("{}: script file not found or not readable", path));
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseScript(ss.str(), path, fixedStep);
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = ReadFileIfExists(path, kMaxScriptBytes);
+  } catch (const std::system_error& e) {
+    throw ScriptError(e.what());
+  }
+  if (!bytes) throw ScriptError(fmt::format("{}: script file not found", path));
+  return ParseScript(std::string(bytes->begin(), bytes->end()), path, fixedStep);
 }
 
 }  // namespace engine

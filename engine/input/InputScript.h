@@ -22,9 +22,11 @@
 
 namespace engine {
 
+// The text quotes the script's words with control bytes written as \xNN, so a bad line cannot
+// drive the terminal it is printed on.
 class ScriptError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ScriptError(const std::string& what);
 };
 
 struct ScriptAction {
@@ -55,6 +57,10 @@ struct ScriptAction {
 // Parses the text of a script; `file` names it in errors ("file:line: what").
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
                                       float fixedStep);
+// Scripts above this are refused rather than read.
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+// Reads and parses the script at `path`; ScriptError naming it when it is missing, not a regular
+// file, larger than kMaxScriptBytes, or has a bad line.
 std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep);
 
 struct InputEvent;
