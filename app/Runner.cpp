@@ -244,6 +244,10 @@ int Run(const Options& o) {
         });
   }
 
+  // Whatever ends the run, the hash is of the last simulated frame, not of the torn-down world.
+  std::string stateHash;
+  const engine::Subscription hashAtQuit =
+      world.onQuit.Subscribe([&stateHash, &world] { stateHash = StateHash(world); });
   ScriptPlayer script(std::move(actions));
   std::string reason;
   int code = 0;
@@ -255,7 +259,6 @@ int Run(const Options& o) {
     reason = "error";
     code = 1;
   }
-  const std::string stateHash = StateHash(world);
   world.Quit();
   if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason, stateHash);
   return code;

@@ -561,6 +561,7 @@ void World::SendApplicationPause(bool paused) {
 void World::Quit() {
   if (hasQuit_) return;
   g_current = this;
+  onQuit.Raise();
   SendApplicationPause(true);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];

@@ -97,6 +97,8 @@ class World {
   bool hasQuit() const { return hasQuit_; }
   // The quit path right now: pause notification, quit notification, every object destroyed.
   void Quit();
+  // Raised when the quit path starts, while the world is still as the last frame left it.
+  Event<> onQuit;
   bool paused() const { return paused_; }
 
   // Per-world state of an engine module, made on first use with T(World&).

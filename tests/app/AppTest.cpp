@@ -2,6 +2,7 @@
 // exit codes, messages, the summary and the log file.
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,27 @@ TEST(App, ASeededRunIsTheSameEveryTime) {
 }  // namespace
 
 namespace {
+
+// A quit hashes the world of its last frame, as a time limit does, and never the torn-down world
+// (which would give every scene the same hash).
+TEST(App, TheStateHashIsOfTheLastFrameWhateverEndsTheRun) {
+  const auto dir = testing_support::TempDir("app");
+  const auto script = WriteFile(dir / "quit.txt", "30 quit\n");
+  auto hashOf = [&](const std::string& args) {
+    const auto r = RunGame(
+        "--headless --seed 3 " + args + " --summary '" + (dir / "s.json").string() + "'", dir);
+    EXPECT_EQ(r.code, 0) << r.output;
+    return nlohmann::json::parse(Slurp(dir / "s.json"))["state_hash"].get<std::string>();
+  };
+  std::set<std::string> hashes;
+  for (const std::string scene : {"CoreDemo", "SpriteDemo", "MoverDemo"}) {
+    SCOPED_TRACE(scene);
+    const std::string byLimit = hashOf("--scene " + scene + " --frames 30");
+    EXPECT_EQ(hashOf("--scene " + scene + " --script '" + script.string() + "'"), byLimit);
+    hashes.insert(byLimit);
+  }
+  EXPECT_EQ(hashes.size(), 3u);
+}
 
 // The engine's visible demo, as a player would see it: street sprites, an animated runner, a
 // Spanish title, a pulsing button whose click bursts sparks.
