@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -227,7 +228,9 @@ int Run(const Options& o) {
   std::string limitReason;
   if (o.frames) maxFrames = *o.frames, limitReason = "frames";
   if (o.seconds) {
-    const auto f = static_cast<std::int64_t>(std::ceil(*o.seconds / kStep - 1e-6));
+    // At least one step: 0 would mean no limit at all.
+    const auto f =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(*o.seconds / kStep - 1e-6)));
     if (!maxFrames || f < maxFrames) maxFrames = f, limitReason = "seconds";
   }
 

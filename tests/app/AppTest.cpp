@@ -51,6 +51,13 @@ TEST(App, ExitCodesAndMessages) {
       {"--help", 0, "--headless"},
       {"--bogus", 2, "bogus"},
       {"--headless --frames many", 2, "frames"},
+      {"--headless --frames -1", 2, "--frames: must be a positive number of frames"},
+      {"--headless --frames 0", 2, "--frames: must be a positive number of frames"},
+      {"--headless --frames 18446744073709551617", 2, "must be a positive number of frames"},
+      {"--headless --seconds 0", 2, "--seconds: must be a positive number of seconds"},
+      {"--headless --seconds nan", 2, "must be a positive number of seconds"},
+      {"--headless --seconds 1e300", 2, "must be a positive number of seconds"},
+      {"--headless --seconds inf", 2, "must be a positive number of seconds"},
       {"--headless --scene NoSuchScene --frames 1", 3, "scene 'NoSuchScene' not found"},
       {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2,
        "bad.txt:2: unknown action 'jump'"},
@@ -89,7 +96,8 @@ TEST(App, TimeLimitsEndTheRunThroughTheQuitPath) {
       {"--frames 90", "frames", 90},
       {"--frames 30 --seconds 2", "frames", 30},
       {"--frames 600 --seconds 1", "seconds", 60},
-      {"--seconds 2", "seconds", 120},  // last: its log is read below
+      {"--seconds 0.00000001", "seconds", 1},  // a tiny limit is one step, never no limit
+      {"--seconds 2", "seconds", 120},         // last: its log is read below
   };
   for (const auto& c : cases) {
     const auto r =
