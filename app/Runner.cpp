@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/OutputFile.h"
 #include "app/Registration.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
@@ -150,7 +151,7 @@ std::string StateHash(const engine::World& world) {
   return fmt::format("{:016x}", h);
 }
 
-void WriteSummary(const std::string& file, engine::World& world, const std::string& reason,
+void WriteSummary(OutputFile& out, engine::World& world, const std::string& reason,
                   const std::string& stateHash) {
   nlohmann::json s = engine::RunSummary::Data();
   s["state_hash"] = stateHash;
@@ -161,12 +162,19 @@ void WriteSummary(const std::string& file, engine::World& world, const std::stri
   s["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
   s["errors"] = engine::Log::Count(engine::LogLevel::Error);
   s["exit_reason"] = reason;
-  std::ofstream out(file);
-  if (!out) {
-    std::cerr << "zandrel: cannot write the summary to '" << file << "'\n";
-    return;
+  out.Write(s.dump(2) + "\n");
+}
+
+// Opens --summary or --record when given; on failure prints why and leaves `out` empty.
+bool OpenOutput(std::optional<OutputFile>& out, const char* what, const std::string& path) {
+  if (path.empty()) return true;
+  try {
+    out.emplace(what, path);
+    return true;
+  } catch (const std::exception& e) {
+    std::cerr << "zandrel: " << e.what() << "\n";
+    return false;
   }
-  out << s.dump(2) << "\n";
 }
 
 }  // namespace
@@ -180,6 +188,11 @@ int Run(const Options& o) {
       return 2;
     }
   }
+  // Checked before any work, so a run never ends with its output lost.
+  std::optional<OutputFile> summary, recording;
+  if (!OpenOutput(summary, "summary", o.summaryFile) ||
+      !OpenOutput(recording, "recording", o.recordFile))
+    return 2;
   engine::Application::SetHeadless(o.headless);
   if (!o.assetsDir.empty()) engine::Assets::Get().SetRoot(o.assetsDir);
   if (!o.dataDir.empty()) engine::SetDataFolder(o.dataDir);
@@ -234,16 +247,10 @@ int Run(const Options& o) {
     if (!maxFrames || f < maxFrames) maxFrames = f, limitReason = "seconds";
   }
 
-  std::ofstream recording;
-  if (!o.recordFile.empty()) {
-    recording.open(o.recordFile);
-    if (!recording) {
-      std::cerr << "zandrel: cannot write the recording to '" << o.recordFile << "'\n";
-      return 2;
-    }
+  if (recording) {
     engine::Input::Of(world).SetRecorder(
         [&recording](std::int64_t frame, const engine::InputEvent& e) {
-          recording << engine::ScriptLine(frame, e) << "\n";
+          recording->Write(engine::ScriptLine(frame, e) + "\n");
         });
   }
 
@@ -263,7 +270,14 @@ int Run(const Options& o) {
     code = 1;
   }
   world.Quit();
-  if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason, stateHash);
+  if (summary) WriteSummary(*summary, world, reason, stateHash);
+  for (auto* out : {&summary, &recording}) {
+    if (!*out) continue;
+    if (const std::string error = (*out)->Close(); !error.empty()) {
+      std::cerr << "zandrel: " << error << "\n";
+      code = 1;
+    }
+  }
   return code;
 }
 

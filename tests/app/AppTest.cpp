@@ -165,6 +165,37 @@ TEST(App, ASeededRunIsTheSameEveryTime) {
 
 namespace {
 
+// Output that cannot be written is never reported as success: a path that cannot be created
+// stops the run before it starts (2), a write that fails is an error at the end (1).
+TEST(App, LostOutputIsAnErrorNamingTheFile) {
+  const auto dir = testing_support::TempDir("app");
+  const auto script = WriteFile(dir / "keys.txt", "3 key press Space\n");
+  const std::string missing = (dir / "no-such-folder" / "out.txt").string();
+  const std::string run =
+      "--headless --scene CoreDemo --frames 120 --script '" + script.string() + "' ";
+  const struct {
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"--summary '" + missing + "'", 2, "cannot write the summary to '" + missing + "'"},
+      {"--record '" + missing + "'", 2, "cannot write the recording to '" + missing + "'"},
+      {"--summary /dev/full", 1,
+       "cannot write the summary to '/dev/full': No space left on device"},
+      {"--record /dev/full", 1,
+       "cannot write the recording to '/dev/full': No space left on device"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunGame(run + c.args + " --log '" + (dir / "run.log").string() + "'", dir);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    const bool ran = std::filesystem::exists(dir / "run.log") &&
+                     Slurp(dir / "run.log").find("Moon") != std::string::npos;
+    EXPECT_EQ(ran, c.code == 1) << c.args << ": a bad path is found before the run";
+    std::filesystem::remove(dir / "run.log");
+  }
+}
+
 // A quit hashes the world of its last frame, as a time limit does, and never the torn-down world
 // (which would give every scene the same hash).
 TEST(App, TheStateHashIsOfTheLastFrameWhateverEndsTheRun) {
