@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -13,6 +14,8 @@ namespace {
 // Far beyond any run, and small enough that a count of fixed steps cannot overflow.
 constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
 constexpr double kMaxSeconds = 1e9;
+// The run a player gets without a display and without a limit.
+constexpr double kDemoSeconds = 10;
 
 CLI::Validator PositiveFrames() {
   return CLI::Validator(
@@ -40,6 +43,15 @@ CLI::Validator PositiveSeconds() {
         return {};
       },
       "SECONDS");
+}
+
+// SDL would fall back to an invisible offscreen window, a run nobody sees and nothing ends.
+bool NoDisplay() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -71,6 +83,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
     return 2;
+  }
+  const bool limited = o.frames || o.seconds;
+  if (!o.headless && NoDisplay()) {
+    o.headless = true;
+    if (!limited) o.seconds = kDemoSeconds;
+    std::cerr << "zandrel: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running "
+              << (limited ? "headless" : "a headless demo of 10 s of game time") << "\n";
+  } else if (o.headless && !limited) {
+    std::cerr << "zandrel: running headless until a quit (a script's \"quit\", Ctrl+C); "
+                 "--frames or --seconds set a limit\n";
   }
   return std::nullopt;
 }
