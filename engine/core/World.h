@@ -142,6 +142,9 @@ class World {
   // Removes objects made by a failed build, without hooks.
   void DiscardBuild(const std::vector<GameObject*>& roots);
   void DestroyNow(GameObject& object);  // used by scene replace and quit
+  // Destroys whole trees now: each tree's disable and destroy hooks in turn, then all of their
+  // objects at once, in time linear in the number of objects.
+  void DestroyTrees(const std::vector<GameObject*>& roots);
   template <class F>
   void Guard(Behaviour& b, const char* hook, F&& f);
   void LogHookError(Behaviour& b, const char* hook, const char* what);
