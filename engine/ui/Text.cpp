@@ -6,6 +6,7 @@
 #include "engine/core/RunSummary.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Rgba8.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFonts.h"
 
 namespace engine {
@@ -39,13 +40,12 @@ void Text::Draw(const UiDrawContext& context, const UiElementState& state) {
   const TextAlign align = column == 0   ? TextAlign::Left
                           : column == 1 ? TextAlign::Center
                                         : TextAlign::Right;
-  const Texture* rendered = font->Render(text, size, align);
-  if (!rendered) return;
   const Rect r = state.frame.ScreenRect();
-  const float h = static_cast<float>(rendered->Height());
+  const VisibleLines shown = LayOutVisibleLines(text, static_cast<TextRow>(row), r,
+                                                font->LineHeight(size), context.screen.height);
   const float x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.xMax();
-  const float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) * 0.5f : r.yMax() - h;
-  context.renderer.DrawText(*font, text, size, {x, y}, DrawColor(state), align);
+  if (!shown.text.empty())
+    context.renderer.DrawText(*font, shown.text, size, {x, shown.top}, DrawColor(state), align);
   Report();
 }
 

@@ -1,7 +1,8 @@
 // A label: UTF-8 text (a '\n' starts a line; lines do not wrap by themselves) at fontSize canvas
 // units, placed in its rect by `alignment`. Every text shown (not transparent, its rect on the
 // screen) is added once to the run summary's "ui_texts": on drawn frames as it is drawn, and on
-// frames a headless run does not draw as it would have been.
+// frames a headless run does not draw as it would have been. Only the lines that can be on the
+// screen are rendered (TextLayout), so a label of any length draws in bounded time.
 #pragma once
 
 #include <string>
