@@ -1,6 +1,7 @@
 #include "engine/core/ReadFile.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -35,14 +36,12 @@ std::optional<std::vector<std::uint8_t>> ReadFileIfExists(const std::filesystem:
   struct stat info {};
   if (::fstat(fd.fd, &info) != 0) ThrowErrno("cannot read the size of", file);
   if (!S_ISREG(info.st_mode)) {
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "not a regular file: " + file.string());
+    throw std::runtime_error("not a regular file: " + file.string());
   }
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    throw std::system_error(std::make_error_code(std::errc::file_too_large),
-                            "refusing to read " + file.string() + " (" +
-                                std::to_string(info.st_size) + " bytes, at most " +
-                                std::to_string(maxBytes) + ")");
+    throw std::runtime_error("refusing to read " + file.string() + " (" +
+                             std::to_string(info.st_size) + " bytes, at most " +
+                             std::to_string(maxBytes) + ")");
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
   std::size_t done = 0;

@@ -11,8 +11,9 @@
 
 namespace engine {
 
-// The file's bytes, or nothing when it does not exist. Throws std::system_error naming the file
-// when it cannot be opened or read, is not a regular file, or holds more than `maxBytes`.
+// The file's bytes, or nothing when it does not exist. Throws std::runtime_error naming the file
+// when it is not a regular file or holds more than `maxBytes`, and std::system_error naming it
+// when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadFileIfExists(const std::filesystem::path& file,
                                                           std::size_t maxBytes);
 

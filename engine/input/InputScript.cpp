@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
@@ -189,7 +189,7 @@ std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
   std::optional<std::vector<std::uint8_t>> bytes;
   try {
     bytes = ReadFileIfExists(path, kMaxScriptBytes);
-  } catch (const std::system_error& e) {
+  } catch (const std::runtime_error& e) {
     throw ScriptError(e.what());
   }
   if (!bytes) throw ScriptError(fmt::format("{}: script file not found", path));

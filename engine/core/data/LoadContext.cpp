@@ -1,7 +1,7 @@
 #include "engine/core/data/LoadContext.h"
 
 #include <optional>
-#include <system_error>
+#include <stdexcept>
 #include <vector>
 
 #include <fmt/format.h>
@@ -157,7 +157,7 @@ std::string ReadTextFile(const std::string& path) {
   std::optional<std::vector<std::uint8_t>> bytes;
   try {
     bytes = ReadFileIfExists(path, kMaxDataFileBytes);
-  } catch (const std::system_error& e) {
+  } catch (const std::runtime_error& e) {
     throw LoadError(e.what());
   }
   if (!bytes) throw LoadError(fmt::format("{}: file not found", path));
