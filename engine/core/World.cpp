@@ -319,8 +319,6 @@ void World::MoveToScene(GameObject& root, Scene* scene) {
   scene->roots.push_back(&root);
 }
 
-void World::DestroyNow(GameObject& object) { DestroyTrees({&object}); }
-
 void World::DestroyTrees(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> hooked;
   for (GameObject* root : roots) {

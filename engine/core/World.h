@@ -141,9 +141,9 @@ class World {
   GameObject& NewObject(std::string name, Scene* scene, Transform* parent);
   // Removes objects made by a failed build, without hooks.
   void DiscardBuild(const std::vector<GameObject*>& roots);
-  void DestroyNow(GameObject& object);  // used by scene replace and quit
-  // Destroys whole trees now: each tree's disable and destroy hooks in turn, then all of their
-  // objects at once, in time linear in the number of objects.
+  // Destroys whole trees now (scene replace, quit, a failed build, the end of a frame): each tree's
+  // disable and destroy hooks in turn, then all of their objects at once, in time linear in the
+  // number of objects.
   void DestroyTrees(const std::vector<GameObject*>& roots);
   template <class F>
   void Guard(Behaviour& b, const char* hook, F&& f);
@@ -184,7 +184,7 @@ class World {
   void Disable(Behaviour& b);
 
   TimeState time_;
-  std::vector<GameObject*> objects_;    // creation order; owned (deleted in DestroyNow)
+  std::vector<GameObject*> objects_;    // creation order; owned (deleted in DestroyTrees)
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   std::vector<Behaviour*> pendingStart_;
   std::vector<RoutineEntry> routines_;
