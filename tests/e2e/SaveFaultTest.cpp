@@ -49,7 +49,7 @@ class SaveFaultTest : public ::testing::Test {
   }
 
   // The run ended by its limit, with the failed syncs logged, and the folder holds a save file of
-  // an earlier, good sync and no temporary.
+  // an earlier, good sync.
   void ExpectTheGoodFileKeptAndTheGameRanOn(int frames, const std::string& reason) {
     const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
     EXPECT_EQ(summary["exit_reason"], "frames");
@@ -66,9 +66,6 @@ class SaveFaultTest : public ::testing::Test {
         sync_game::ReadBestScore(dir / "after" / "savegame.sav", dir / "scratch");
     EXPECT_TRUE(kept.readable);
     EXPECT_GT(kept.value, 0);
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "after"))
-      EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
-          << "a failed sync left " << entry.path();
   }
 
   std::filesystem::path dir, assets;
@@ -79,6 +76,11 @@ TEST_F(SaveFaultTest, AFullDiskIsAnErrorAndTheLastGoodSaveStays) {
       RunWithTrouble("dd if=/dev/zero of=\"$D\"/filler bs=4k 2>/dev/null || true", "true", 600), 0)
       << Slurp(dir / "output.txt");
   ExpectTheGoodFileKeptAndTheGameRanOn(600, "No space left on device");
+  // (A folder that turns read-only between a write and its rename keeps the temporary, which
+  // cannot be removed there; the next start removes it.)
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "after"))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+        << "a failed sync left " << entry.path();
 }
 
 TEST_F(SaveFaultTest, AFolderThatTurnsReadOnlyDuringSyncsIsAnErrorAndTheLastGoodSaveStays) {
