@@ -8,6 +8,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -70,20 +71,27 @@ TEST(SaveKill, KilledSyncsNeverLoseACompletedSync) {
   const int rounds = Rounds();
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const std::filesystem::file_time_type before = std::filesystem::exists(file)
+                                                       ? std::filesystem::last_write_time(file)
+                                                       : std::filesystem::file_time_type::min();
     const pid_t pid = StartGame(args);
     ASSERT_GT(pid, 0);
-    // Read what completed syncs put on disk a few times, then kill at a random moment.
+    // Once this run has synced (however slow its start, as under the sanitizers), read what the
+    // completed syncs put on disk a few times, then kill at a random moment of the next syncs.
+    for (int waited = 0; waited < 10'000; ++waited) {
+      std::error_code ec;
+      if (std::filesystem::last_write_time(file, ec) > before && !ec) break;
+      ::usleep(1000);
+    }
     const int reads = static_cast<int>(random() % 3);
     for (int i = 0; i < reads; ++i) {
-      ::usleep(static_cast<useconds_t>(random() % 40'000));
-      if (!std::filesystem::exists(file)) continue;
+      ::usleep(static_cast<useconds_t>(random() % 20'000));
       const sync_game::DiskValue now = sync_game::ReadBestScore(file, dir / "scratch");
       ASSERT_TRUE(now.readable);
       ASSERT_GE(now.value, seen);
       seen = now.value;
     }
-    // The game starts syncing some 40 ms after it starts.
-    ::usleep(static_cast<useconds_t>(20'000 + random() % 100'000));
+    ::usleep(static_cast<useconds_t>(random() % 30'000));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -93,7 +101,7 @@ TEST(SaveKill, KilledSyncsNeverLoseACompletedSync) {
     const sync_game::DiskValue after = sync_game::ReadBestScore(file, dir / "scratch");
     ASSERT_TRUE(after.readable) << "neither the file nor its backup reads";
     ASSERT_GE(after.value, seen) << "older than a sync that had completed";
-    killsAfterASync += after.value > 0;
+    killsAfterASync += std::filesystem::last_write_time(file) > before;
     seen = after.value;
   }
   // The next start removes what killed syncs left behind.
