@@ -49,8 +49,9 @@ pid_t StartGame(const std::vector<std::string>& args) {
 
 int Temporaries(const std::filesystem::path& folder) {
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    count += entry.path().filename().string().find(".tmp.") != std::string::npos;
+  std::error_code ec;  // no folder yet: nothing left
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    count += it->path().filename().string().find(".tmp.") != std::string::npos;
   return count;
 }
 

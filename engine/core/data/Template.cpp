@@ -14,7 +14,7 @@ namespace {
 
 // Bounds that no real data comes near; deeper nesting is bad data, not a stack overflow.
 constexpr std::size_t kMaxTemplateNesting = 256;
-constexpr int kMaxObjectDepth = 4096;
+constexpr int kMaxObjectDepth = 1024;  // well within the stack of a sanitizer build
 
 class Builder {
  public:

@@ -207,7 +207,7 @@ TEST_F(LoadErrorTest, TemplateCyclesAndEndlessNestingAreLoadErrors) {
       {"a long chain", "Chain0",
        "templates nest deeper than 256 levels: Chain0 -> Chain1 -> Chain2 -> ... -> Chain254 -> "
        "Chain255 -> Chain256"},
-      {"deep objects", "scene:Deep", "objects nest deeper than 4096 levels"},
+      {"deep objects", "scene:Deep", "objects nest deeper than 1024 levels"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
