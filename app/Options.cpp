@@ -1,10 +1,62 @@
 #include "app/Options.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "engine/render/Display.h"
 
 namespace app {
+namespace {
+
+// Far beyond any run, and small enough that a count of fixed steps cannot overflow.
+constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
+constexpr double kMaxSeconds = 1e9;
+// The run a player gets without a display and without a limit.
+constexpr double kDemoSeconds = 10;
+
+CLI::Validator PositiveFrames() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::int64_t n = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, ec] = std::from_chars(text.data(), end, n);
+        if (ec != std::errc() || at != end || n < 1 || n > kMaxFrames)
+          return fmt::format("must be a positive number of frames (at most {}), got '{}'",
+                             kMaxFrames, text);
+        return {};
+      },
+      "FRAMES");
+}
+
+CLI::Validator PositiveSeconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double s = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(s) || s <= 0 ||
+            s > kMaxSeconds)
+          return fmt::format("must be a positive number of seconds (at most {:.0f}), got '{}'",
+                             kMaxSeconds, text);
+        return {};
+      },
+      "SECONDS");
+}
+
+// SDL would fall back to an invisible offscreen window, a run nobody sees and nothing ends.
+bool NoDisplay() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli("Zandrel: an endless street runner.", "zandrel");
@@ -15,9 +67,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--scene", o.scene, "Start scene (default: the first of the build list)");
   cli.add_option("--seed", o.seed, "Seed of the game's random source")
       ->check(CLI::NonNegativeNumber);
-  cli.add_option("--frames", o.frames, "Quit after N fixed steps")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", o.frames, "Quit after N fixed steps")->check(PositiveFrames());
   cli.add_option("--seconds", o.seconds, "Quit after S seconds of simulated time")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveSeconds());
   cli.add_option("--data-dir", o.dataDir,
                  "Folder of saves and preferences (default: XDG data home /zandrel)");
   cli.add_option("--log", o.logFile, "Also write every log line to FILE");
@@ -53,6 +105,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     const engine::ScreenSize size = engine::ParseScreenSize(windowSize);
     o.windowWidth = size.width;
     o.windowHeight = size.height;
+  }
+  const bool limited = o.frames || o.seconds;
+  if (!o.headless && NoDisplay()) {
+    o.headless = true;
+    if (!limited) o.seconds = kDemoSeconds;
+    std::cerr << "zandrel: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running "
+              << (limited ? "headless" : "a headless demo of 10 s of game time") << "\n";
+  } else if (o.headless && !limited) {
+    std::cerr << "zandrel: running headless until a quit (a script's \"quit\", Ctrl+C); "
+                 "--frames or --seconds set a limit\n";
   }
   return std::nullopt;
 }

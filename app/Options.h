@@ -26,7 +26,9 @@ struct Options {
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 for --help, 2 for a bad
-// flag, with the message printed), or nothing to go on.
+// flag, with the message printed), or nothing to go on. Without a display (no DISPLAY,
+// WAYLAND_DISPLAY or SDL_VIDEODRIVER) the run is made headless, 10 s long unless limited, and a
+// line says so; a headless run without a limit says how it ends.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #include "app/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/OutputFile.h"
 #include "app/Platform.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
@@ -94,24 +95,21 @@ FrameLimit FrameLimitOf(const Options& o) {
   FrameLimit limit;
   if (o.frames) limit = {*o.frames, "frames"};
   if (o.seconds) {
-    const auto f = static_cast<std::int64_t>(std::ceil(*o.seconds / engine::kFixedStep - 1e-6));
+    // At least one step: 0 would mean no limit at all.
+    const auto f = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(std::ceil(*o.seconds / engine::kFixedStep - 1e-6)));
     if (!limit.frames || f < limit.frames) limit = {f, "seconds"};
   }
   return limit;
 }
 
 // Writes every input event of the run to --record as a script line.
-std::optional<int> StartRecording(const Options& o, engine::World& world, std::ofstream& out) {
-  if (o.recordFile.empty()) return std::nullopt;
-  out.open(o.recordFile);
-  if (!out) {
-    std::cerr << "zandrel: cannot write the recording to '" << o.recordFile << "'\n";
-    return 2;
-  }
-  engine::Input::Of(world).SetRecorder([&out](std::int64_t frame, const engine::InputEvent& e) {
-    out << engine::ScriptLine(frame, e) << "\n";
-  });
-  return std::nullopt;
+void StartRecording(engine::World& world, std::optional<OutputFile>& recording) {
+  if (!recording) return;
+  engine::Input::Of(world).SetRecorder(
+      [&recording](std::int64_t frame, const engine::InputEvent& e) {
+        recording->Write(engine::ScriptLine(frame, e) + "\n");
+      });
 }
 
 // Feeds the script's actions into the input stream at their frames.
@@ -197,7 +195,7 @@ std::string StateHash(const engine::World& world) {
   return fmt::format("{:016x}", h);
 }
 
-void WriteSummary(const std::string& file, engine::World& world, const std::string& reason,
+void WriteSummary(OutputFile& out, engine::World& world, const std::string& reason,
                   const std::string& stateHash) {
   nlohmann::json s = engine::RunSummary::Data();
   s["state_hash"] = stateHash;
@@ -209,18 +207,30 @@ void WriteSummary(const std::string& file, engine::World& world, const std::stri
   s["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
   s["errors"] = engine::Log::Count(engine::LogLevel::Error);
   s["exit_reason"] = reason;
-  std::ofstream out(file);
-  if (!out) {
-    std::cerr << "zandrel: cannot write the summary to '" << file << "'\n";
-    return;
+  out.Write(s.dump(2) + "\n");
+}
+
+// Opens --summary or --record when given; on failure prints why and leaves `out` empty.
+bool OpenOutput(std::optional<OutputFile>& out, const char* what, const std::string& path) {
+  if (path.empty()) return true;
+  try {
+    out.emplace(what, path);
+    return true;
+  } catch (const std::exception& e) {
+    std::cerr << "zandrel: " << e.what() << "\n";
+    return false;
   }
-  out << s.dump(2) << "\n";
 }
 
 }  // namespace
 
 int Run(const Options& o) {
   if (auto code = Configure(o)) return *code;
+  // Checked before any work, so a run never ends with its output lost.
+  std::optional<OutputFile> summary, recording;
+  if (!OpenOutput(summary, "summary", o.summaryFile) ||
+      !OpenOutput(recording, "recording", o.recordFile))
+    return 2;
   std::vector<engine::ScriptAction> actions;
   if (auto code = LoadActions(o, actions)) return *code;
   std::string scene;
@@ -240,9 +250,12 @@ int Run(const Options& o) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   const FrameLimit limit = FrameLimitOf(o);
-  std::ofstream recording;
-  if (auto code = StartRecording(o, world, recording)) return *code;
+  StartRecording(world, recording);
 
+  // Whatever ends the run, the hash is of the last simulated frame, not of the torn-down world.
+  std::string stateHash;
+  const engine::Subscription hashAtQuit =
+      world.onQuit.Subscribe([&stateHash, &world] { stateHash = StateHash(world); });
   ScriptPlayer script(std::move(actions));
   std::string reason;
   int code = 0;
@@ -254,9 +267,15 @@ int Run(const Options& o) {
     reason = "error";
     code = 1;
   }
-  const std::string stateHash = StateHash(world);
   world.Quit();
-  if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason, stateHash);
+  if (summary) WriteSummary(*summary, world, reason, stateHash);
+  for (auto* out : {&summary, &recording}) {
+    if (!*out) continue;
+    if (const std::string error = (*out)->Close(); !error.empty()) {
+      std::cerr << "zandrel: " << error << "\n";
+      code = 1;
+    }
+  }
   return code;
 }
 

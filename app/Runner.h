@@ -6,7 +6,8 @@
 
 namespace app {
 
-// Exit codes: 0 normal end, 2 bad script, 3 unknown scene or bad startup data.
+// Exit codes: 0 normal end, 1 the loop broke or the summary or recording could not be written, 2 a
+// bad script or an output path that cannot be created, 3 unknown scene or bad startup data.
 int Run(const Options& options);
 
 }  // namespace app

@@ -2,12 +2,19 @@
 // steady score), a health bar, round buttons and a window panel with a title and two buttons.
 // Arg 0: headless and not drawn (the interface is still walked, to check what it would show);
 // 1: drawn on every frame. Steady frames should allocate nothing (allocs_per_iter).
+// Also laying out a label with many lines (Arg: lines) on a 1280x720 screen: one pass finds the
+// lines that can be seen, and only those go to the font (whose texture of them is cached after the
+// first frame), so the cost grows linearly with the text.
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Font.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +22,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiImage.h"
 #include "support/Counters.h"
 
@@ -95,5 +103,25 @@ void BM_UiFrame(benchmark::State& state) {
   engine_bench::ReportPerIteration(state, before);
 }
 BENCHMARK(BM_UiFrame)->Arg(0)->Arg(1);
+
+void BM_LongLabel(benchmark::State& state) {
+  engine::DisplayOptions options;
+  options.headless = true;
+  options.width = 1280;
+  options.height = 720;
+  engine::Display display(options);
+  engine::Font font(display.Renderer(), engine::Font::Locate(engine::Font::kRegular));
+  std::string text;
+  for (int i = 0; i < state.range(0); ++i) text += "línea " + std::to_string(i) + "\n";
+  constexpr int kSize = 14;
+  for (auto _ : state) {
+    const engine::VisibleLines shown = engine::LayOutVisibleLines(
+        text, engine::TextRow::Upper, {0, 0, 1280, 720}, font.LineHeight(kSize), 720);
+    benchmark::DoNotOptimize(font.Render(shown.text, kSize));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_LongLabel)->RangeMultiplier(10)->Range(2'000, 200'000)->Complexity();
 
 }  // namespace

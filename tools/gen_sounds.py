@@ -6,8 +6,9 @@ pulse and triangle voices for melody and bass, noise and pitch sweeps for drums 
 Music loops wrap their note tails around to the start, so they loop without a seam.
 Effects are levelled to sound equally loud with their peaks around -6 dBFS; the music sits lower.
 
-Usage: tools/gen_sounds.py [output folder]   (default: assets/audio next to this script's folder)
+Usage: tools/gen_sounds.py [--out DIR]   (default: assets/audio next to this script's folder)
 """
+import argparse
 import math
 import os
 import random
@@ -439,16 +440,19 @@ def write_wav(path, samples):
         f.writeframes(frames)
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "audio")
-    os.makedirs(out, exist_ok=True)
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--out", metavar="DIR", default=os.path.join(root, "assets", "audio"), help="folder for the WAV files")
+    args = parser.parse_args(argv)
+    os.makedirs(args.out, exist_ok=True)
     for table, level, finish in KINDS:
         for name, make in table.items():
             samples = level(finish(make()))
-            write_wav(os.path.join(out, name + ".wav"), samples)
+            write_wav(os.path.join(args.out, name + ".wav"), samples)
             print(f"{name}.wav  {len(samples) / RATE:.2f} s")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -32,10 +32,11 @@ class MissingReferenceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A --script line that cannot be read ("file:line: what").
+// A --script line that cannot be read ("file:line: what"). The text quotes the script's words with
+// control bytes written as \xNN, so a bad line cannot drive the terminal it is printed on.
 class ScriptError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ScriptError(const std::string& what);
 };
 
 // Raised for a save file that cannot be read, decrypted or written, and by the throwing Get. The

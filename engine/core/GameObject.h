@@ -105,6 +105,7 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  bool destroyHooksRan_ = false;  // its disable and destroy hooks ran in the current teardown
   Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };

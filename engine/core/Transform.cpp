@@ -20,22 +20,47 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
+void Transform::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* c : children_) c->MarkStale();
+}
+
+void Transform::Refresh() const {
+  if (!stale_) return;
+  if (parent_) {
+    parent_->Refresh();
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    worldRotation_ = parent_->worldRotation_ + localRotation_;
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+  } else {
+    worldScale_ = localScale_;
+    worldRotation_ = localRotation_;
+    worldPosition_ = localPosition_;
+  }
+  stale_ = false;
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
+  MarkStale();
   owner_->NotifyMoved();
 }
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
+  MarkStale();
   owner_->NotifyMoved();
 }
 void Transform::SetLocalRotation(float degrees) {
   localRotation_ = degrees;
+  MarkStale();
   owner_->NotifyMoved();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  const Vector3 scaled = Vector3::Scale(local, lossyScale());
-  return Rotate(scaled, rotation()) + position();
+  Refresh();
+  const Vector3 scaled = Vector3::Scale(local, worldScale_);
+  return Rotate(scaled, worldRotation_) + worldPosition_;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -43,7 +68,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -51,14 +77,16 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 float Transform::rotation() const {
-  return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 void Transform::SetRotation(float degrees) {
   SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -79,6 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localRotation_ = parent_ ? worldRot - parent_->rotation() : worldRot;
     localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
   }
+  MarkStale();
   owner_->OnParentChanged(wasActive);
 }
 

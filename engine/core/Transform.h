@@ -1,5 +1,6 @@
 // Position, rotation (degrees about z) and scale of a scene object, relative to its parent.
-// World values are computed through the parent chain on demand (hierarchies are shallow).
+// World values are cached: a change marks the transform and its descendants stale, and a read
+// recomputes only the stale part of its parent chain, so deep hierarchies cost linear time.
 #pragma once
 
 #include <string>
@@ -47,12 +48,20 @@ class Transform {
 
  private:
   friend class World;
+  // A stale transform has only stale descendants, so marking stops at one that is already stale.
+  void MarkStale();
+  void Refresh() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Vector3 localScale_{1, 1, 1};
   float localRotation_ = 0;
+  mutable Vector3 worldPosition_;
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable float worldRotation_ = 0;
+  mutable bool stale_ = true;
 };
 
 }  // namespace engine

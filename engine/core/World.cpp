@@ -126,7 +126,7 @@ void World::DestroyEverything() {
     std::vector<GameObject*> roots;
     for (GameObject* o : objects_)
       if (!o->transform().parent()) roots.push_back(o);
-    for (GameObject* o : roots) DestroyNow(*o);
+    DestroyTrees(roots);
   }
 }
 
@@ -306,7 +306,7 @@ void World::EndBuild(const std::vector<GameObject*>& roots) {
 
 void World::DiscardBuild(const std::vector<GameObject*>& roots) {
   // No hook has run for these objects, so destroying them now runs none either.
-  for (GameObject* r : roots) DestroyNow(*r);
+  DestroyTrees(roots);
 }
 
 void World::Destroy(GameObject& object) {
@@ -336,40 +336,70 @@ void World::MoveToScene(GameObject& root, Scene* scene) {
   scene->roots.push_back(&root);
 }
 
-void World::DestroyNow(GameObject& object) {
-  if (!object.IsAlive()) return;
-  std::vector<GameObject*> all;
-  CollectSubtree(object, all, false);
-  for (GameObject* o : all)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Behaviour& b = *o->components_[i];
-      Disable(b);
-      StopRoutinesOf(b);
-      CancelDelayedCalls(b);
+void World::DestroyTrees(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> hooked;
+  for (GameObject* root : roots) {
+    if (!root->IsAlive() || root->destroyHooksRan_) continue;
+    const std::size_t first = hooked.size();
+    CollectSubtree(*root, hooked, false);
+    // A destroyed child may come before its destroyed parent: its hooks have run already.
+    hooked.erase(std::remove_if(hooked.begin() + static_cast<long>(first), hooked.end(),
+                                [](const GameObject* o) { return o->destroyHooksRan_; }),
+                 hooked.end());
+    for (std::size_t i = first; i < hooked.size(); ++i) {
+      GameObject* o = hooked[i];
+      o->destroyHooksRan_ = true;
+      for (std::size_t c = 0; c < o->components_.size(); ++c) Disable(*o->components_[c]);
     }
-  for (GameObject* o : all)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Behaviour& b = *o->components_[i];
-      if (b.awoken_) Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
+    for (std::size_t i = first; i < hooked.size(); ++i) {
+      GameObject* o = hooked[i];
+      for (std::size_t c = 0; c < o->components_.size(); ++c) {
+        Behaviour& b = *o->components_[c];
+        if (b.awoken_) Guard(b, "OnDestroy", [&b] { b.OnDestroy(); });
+      }
     }
-  // A destroy hook may have reparented or destroyed something of this tree; collect again.
-  all.clear();
-  CollectSubtree(object, all, false);
-  for (GameObject* o : all) {
+  }
+  // A destroy hook may have reparented or destroyed something of these trees; collect again.
+  std::vector<GameObject*> trees, dead;
+  for (GameObject* root : roots)
+    if (root->IsAlive()) CollectSubtree(*root, trees, false);
+  for (GameObject* o : trees) {
+    if (!o->IsAlive()) continue;  // in two of the trees
     o->MarkDead();
     for (auto& c : o->components_) c->MarkDead();
+    dead.push_back(o);
   }
-  if (Transform* p = object.transform_.parent_)
-    std::erase(p->children_, &object.transform_);
-  else if (object.scene_)
-    std::erase(object.scene_->roots, &object);
-  object.transform_.parent_ = nullptr;
+  for (GameObject* o : hooked) o->destroyHooksRan_ = false;  // survivors (moved out) stay whole
+
+  // Lists are compacted once for the whole teardown, not once per object.
+  std::vector<Transform*> parents;
+  std::vector<Scene*> scenes;
+  for (GameObject* o : dead) {
+    if (Transform* p = o->transform_.parent_) {
+      if (p->gameObject().IsAlive()) parents.push_back(p);
+    } else if (o->scene_) {
+      scenes.push_back(o->scene_);
+    }
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  std::sort(scenes.begin(), scenes.end());
+  scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+  for (Transform* p : parents)
+    std::erase_if(p->children_, [](Transform* t) { return !t->gameObject().IsAlive(); });
+  for (Scene* scene : scenes)
+    std::erase_if(scene->roots, [](GameObject* o) { return !o->IsAlive(); });
+  for (auto& e : routines_)
+    if (!e.life->alive) e.stopped = true;
+  for (auto& d : delayed_)
+    if (!d.life->alive) d.cancelled = true;
   std::erase_if(behaviours_, [](Behaviour* b) { return b && !b->IsAlive(); });
   std::erase_if(pendingStart_, [](Behaviour* b) { return b && !b->IsAlive(); });
   std::erase_if(destroyComponentQueue_, [](Behaviour* b) { return !b->IsAlive(); });
   std::erase_if(objects_, [](GameObject* o) { return !o->IsAlive(); });
   std::erase_if(destroyQueue_, [](GameObject* o) { return !o->IsAlive(); });
-  for (GameObject* o : all) {
+  for (GameObject* o : dead) {
+    o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();
     delete o;
   }
@@ -393,11 +423,11 @@ void World::FlushDestroyed() {
       std::erase_if(comps, [b](const std::unique_ptr<Behaviour>& c) { return c.get() == b; });
     }
   }
+  // Destroy hooks may queue more; each round takes what the previous one queued.
   while (!destroyQueue_.empty()) {
-    GameObject* o = destroyQueue_.front();
-    DestroyNow(*o);  // removes itself (and destroyed descendants) from the queue
-    if (!destroyQueue_.empty() && destroyQueue_.front() == o)
-      destroyQueue_.erase(destroyQueue_.begin());
+    std::vector<GameObject*> queue;
+    queue.swap(destroyQueue_);
+    DestroyTrees(queue);
   }
   CompactRoutines();
 }
@@ -578,6 +608,7 @@ void World::SendApplicationPause(bool paused) {
 void World::Quit() {
   if (hasQuit_) return;
   g_current = this;
+  onQuit.Raise();
   SendApplicationPause(true);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];

@@ -105,6 +105,8 @@ class World {
   bool hasQuit() const { return hasQuit_; }
   // The quit path right now: pause notification, quit notification, every object destroyed.
   void Quit();
+  // Raised when the quit path starts, while the world is still as the last frame left it.
+  Event<> onQuit;
   bool paused() const { return paused_; }
 
   // Per-world state of an engine module, made on first use with T(World&). Found by a per-type
@@ -161,8 +163,10 @@ class World {
   void AbortBuild(const std::vector<GameObject*>& roots);
   GameObject& NewObject(std::string name, Scene* scene, Transform* parent);
   void DiscardBuild(const std::vector<GameObject*>& roots);
-  // For scene replace and quit: destruction now, not at the end of the frame.
-  void DestroyNow(GameObject& object);
+  // Destroys whole trees now (scene replace, quit, a failed build, the end of a frame): each tree's
+  // disable and destroy hooks in turn, then all of their objects at once, in time linear in the
+  // number of objects.
+  void DestroyTrees(const std::vector<GameObject*>& roots);
   void LogHookError(Behaviour& b, const char* hook, const char* what);
   void MoveToScene(GameObject& root, Scene* scene);
 
@@ -212,7 +216,7 @@ class World {
   std::size_t activationDepth_ = 0;
 
   TimeState time_;
-  std::vector<GameObject*> objects_;    // creation order; owned (deleted in DestroyNow)
+  std::vector<GameObject*> objects_;    // creation order; owned (deleted in DestroyTrees)
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
   std::vector<Behaviour*> pendingStart_;
   std::vector<RoutineEntry> routines_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include <SDL2/SDL_keyboard.h>
 #include <fmt/format.h>
 
+#include "engine/core/ReadFile.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -114,8 +115,8 @@ void ReadVerb(const std::vector<std::string>& w, const std::string& where, Scrip
   if (w.size() < first) throw ScriptError(usage);
   const ScriptVerb* row = rows.front();
   if (twoWords) {
-    const auto found =
-        std::ranges::find_if(rows, [&](const ScriptVerb* v) { return v->action == w[2]; });
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const ScriptVerb* v) { return v->action == w[2]; });
     if (found == rows.end())
       throw ScriptError(fmt::format("{}: {} action '{}' is not {}", where, verb, w[2],
                                     JoinActions(rows, ", ", " or ")));
@@ -160,6 +161,9 @@ void ReadVerb(const std::vector<std::string>& w, const std::string& where, Scrip
   }
 }
 
+// Editors on some systems start a UTF-8 file with a byte order mark.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::span<const ScriptVerb> ScriptVerbs() { return kVerbs; }
@@ -184,7 +188,9 @@ InputEvent ScriptEvent(const ScriptAction& action, InputEvent::Kind kind) {
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
                                       float fixedStep) {
   std::vector<ScriptAction> actions;
-  std::istringstream in(text);
+  std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                            ? text.substr(kByteOrderMark.size())
+                            : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -223,17 +229,21 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
 }
 
 std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(fmt::format("{}: script file not found or not readable", path));
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseScript(ss.str(), path, fixedStep);
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = ReadFileIfExists(path, kMaxScriptBytes);
+  } catch (const std::runtime_error& e) {
+    throw ScriptError(e.what());
+  }
+  if (!bytes) throw ScriptError(fmt::format("{}: script file not found", path));
+  return ParseScript(std::string(bytes->begin(), bytes->end()), path, fixedStep);
 }
 
 std::string ScriptLine(std::int64_t frame, const InputEvent& e) {
   // The verb that makes exactly this event (key down, not key press).
-  const auto row = std::ranges::find_if(
-      kVerbs, [&e](const ScriptVerb& v) { return v.now == e.kind && !v.nextFrame; });
+  const auto row = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&e](const ScriptVerb& v) {
+    return v.now == e.kind && !v.nextFrame;
+  });
   if (row == std::end(kVerbs)) return {};
   std::string operand;
   switch (row->operand) {

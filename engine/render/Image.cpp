@@ -15,6 +15,12 @@ void Image::SavePng(const std::filesystem::path& file) const {
     throw std::runtime_error(
         fmt::format("cannot save PNG '{}': the image is empty or its pixels do not match {}x{}",
                     file.string(), width, height));
+  // The file is written beside and renamed over the target, which would replace a folder's
+  // entry or a device node, and fail with SDL's stale error text.
+  std::error_code status;
+  if (std::filesystem::exists(file, status) && !std::filesystem::is_regular_file(file, status))
+    throw std::runtime_error(
+        fmt::format("cannot save PNG '{}': something other than a file is there", file.string()));
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height,
                                          32, width * 4, SDL_PIXELFORMAT_RGBA32);

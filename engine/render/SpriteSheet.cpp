@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/data/LoadContext.h"
 
 namespace engine {
 namespace {
@@ -88,12 +89,15 @@ std::filesystem::path ImagePath(const json& doc, const std::filesystem::path& js
 }
 
 json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    throw std::runtime_error(
-        fmt::format("sprite sheet '{}' not found or unreadable", file.string()));
+  std::string text;
   try {
-    return json::parse(in);
+    text = ReadTextFile(file.string());
+  } catch (const LoadError& e) {
+    throw std::runtime_error(
+        fmt::format("sprite sheet '{}' not found or unreadable: {}", file.string(), e.what()));
+  }
+  try {
+    return json::parse(text);
   } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
     throw std::runtime_error(fmt::format("sprite sheet '{}': {}", file.string(), e.what()));
   }

@@ -37,6 +37,10 @@ class Fd {
   int fd_;
 };
 
+// Temporary files are "<file>.tmp.XXXXXX" (mkostemp's six characters).
+constexpr const char* kTempInfix = ".tmp.";
+constexpr std::size_t kTempUniqueChars = 6;
+
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
   std::filesystem::path folder = file.parent_path();
   return folder.empty() ? std::filesystem::path(".") : folder;
@@ -62,44 +66,10 @@ void WriteAll(int fd, const std::vector<std::uint8_t>& bytes, const std::filesys
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadFileIfExists(const std::filesystem::path& file,
-                                                          std::size_t maxBytes) {
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    ThrowErrno("cannot open", file);
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) ThrowErrno("cannot read the size of", file);
-  if (!S_ISREG(info.st_mode)) {
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "not a regular file: " + file.string());
-  }
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    throw std::system_error(std::make_error_code(std::errc::file_too_large),
-                            "refusing to read " + file.string() + " (" +
-                                std::to_string(info.st_size) + " bytes, at most " +
-                                std::to_string(maxBytes) + ")");
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("cannot read", file);
-    }
-    if (n == 0) break;  // shrank while reading: keep what is there, the caller's checks decide
-    done += static_cast<std::size_t>(n);
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
 void WriteFileAtomically(const std::filesystem::path& file,
                          const std::vector<std::uint8_t>& bytes) {
   // A unique name per write, so two writers never publish each other's half-written file.
-  std::string tempName = file.string() + ".tmp.XXXXXX";
+  std::string tempName = file.string() + kTempInfix + std::string(kTempUniqueChars, 'X');
   Fd fd(::mkostemp(tempName.data(), O_CLOEXEC));  // mkostemp creates the file with mode 0600
   if (fd.get() < 0) ThrowErrno("cannot create a temporary file beside", file);
   const std::filesystem::path temp(tempName);
@@ -118,6 +88,20 @@ void MoveFileDurably(const std::filesystem::path& from, const std::filesystem::p
   if (::rename(from.c_str(), to.c_str()) != 0)
     ThrowErrno("cannot move " + from.string() + " to", to);
   SyncFolder(FolderOf(to));
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + kTempInfix;
+  // Best effort: a leftover only takes space, so a folder that cannot be listed is no error.
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(FolderOf(file), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code ignored;
+    if (name.size() == prefix.size() + kTempUniqueChars && name.rfind(prefix, 0) == 0 &&
+        it->is_regular_file(ignored))
+      std::filesystem::remove(it->path(), ignored);
+  }
 }
 
 }  // namespace engine

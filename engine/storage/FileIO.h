@@ -1,19 +1,16 @@
-// Whole-file reads and crash-safe whole-file writes for the storage module's small files.
-// Every failure throws std::system_error whose text names the file and the operation.
+// Crash-safe whole-file writes for the storage module's small files (reads:
+// engine/core/ReadFile.h). Every failure throws std::system_error whose text names the file and the
+// operation.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
-namespace engine {
+#include "engine/core/ReadFile.h"
 
-// The file's bytes, or nothing when it does not exist. Files above `maxBytes` are refused, so a
-// stray huge file cannot exhaust memory.
-std::optional<std::vector<std::uint8_t>> ReadFileIfExists(const std::filesystem::path& file,
-                                                          std::size_t maxBytes);
+namespace engine {
 
 // Replaces `file` with `bytes` so that a crash at any instant leaves either the old or the new
 // content: a temporary file in the same folder is written, synced and renamed over `file`, then
@@ -22,5 +19,9 @@ void WriteFileAtomically(const std::filesystem::path& file, const std::vector<st
 
 // Renames `from` over `to` (same folder) and syncs the folder, so the move survives a crash.
 void MoveFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes the temporary files that writes of `file` left behind when the process was killed
+// midway. Call it only while no other writer of `file` runs (the save file's one object per path).
+void RemoveStaleTemporaries(const std::filesystem::path& file);
 
 }  // namespace engine

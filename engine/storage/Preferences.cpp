@@ -167,6 +167,7 @@ T GetOr(const Values& values, const std::string& key, const T& fallback) {
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
   std::string problem;
   try {
+    RemoveStaleTemporaries(file_);
     std::optional<std::vector<std::uint8_t>> bytes = ReadFileIfExists(file_, kMaxFileBytes);
     if (!bytes) return;
     values_ = Parse(std::string(bytes->begin(), bytes->end()));

@@ -107,7 +107,18 @@ SaveFile::SaveFile(std::filesystem::path file, std::string password, std::uint32
 SaveFile::~SaveFile() { sc::Wipe(password_.data(), password_.size()); }
 
 std::filesystem::path SaveFile::backupFile() const { return file_.string() + ".bac"; }
-std::filesystem::path SaveFile::damagedFile() const { return file_.string() + ".damaged"; }
+std::filesystem::path SaveFile::damagedFile() const {
+  // Something the user put there must not stop saving for the run; a file there is replaced.
+  constexpr int kMaxNumbered = 100;
+  const std::string first = file_.string() + ".damaged";
+  std::filesystem::path name = first;
+  for (int n = 2; n <= kMaxNumbered; ++n) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(name, ec))) break;
+    name = first + "." + std::to_string(n);
+  }
+  return name;
+}
 
 std::vector<std::string> SaveFile::Keys() const {
   std::vector<std::string> keys;
@@ -236,8 +247,10 @@ void SaveFile::KeepUnreadableFileAside() {
   diskFileUnreadable_ = false;
 }
 
-void SaveFile::Load() {
-  Guarded(file_, [&] {
+bool SaveFile::Load() {
+  return Guarded(file_, [&] {
+    RemoveStaleTemporaries(file_);
+    RemoveStaleTemporaries(backupFile());
     std::optional<Decoded> decoded;
     try {
       decoded = Read(file_);
@@ -248,10 +261,11 @@ void SaveFile::Load() {
     diskFileUnreadable_ = false;
     if (!decoded) {
       values_.clear();
-      return;
+      return false;
     }
     values_ = std::move(decoded->values);
     material_ = decoded->material;
+    return true;
   });
 }
 

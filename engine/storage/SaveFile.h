@@ -64,11 +64,12 @@ class SaveFile {
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
 
-  // Replaces the values in memory with the file's. A missing file gives an empty object and is no
-  // error. A damaged, truncated, altered or wrongly keyed file throws SaveFileError and leaves the
-  // values in memory as they were. That file is never destroyed (it may only be under another
-  // password): the next Sync() or RestoreBackup() first moves it to "<file>.damaged".
-  void Load();
+  // Replaces the values in memory with the file's; false when there is no file, which gives an
+  // empty object and is no error. A damaged, truncated, altered or wrongly keyed file throws
+  // SaveFileError and leaves the values in memory as they were. That file is never destroyed (it
+  // may only be under another password): the next Sync() or RestoreBackup() first moves it to
+  // damagedFile(). Temporary files that killed writes left beside the file are removed first.
+  bool Load();
 
   // Writes all values to the file atomically. Without values nothing is written and no file is
   // created; but when the file exists it is rewritten empty, so deleted keys stay deleted.
@@ -107,6 +108,7 @@ class SaveFile {
 
   const std::filesystem::path& file() const { return file_; }
   std::filesystem::path backupFile() const;
+  // "<file>.damaged", or the first free "<file>.damaged.N" when a folder is in the way.
   std::filesystem::path damagedFile() const;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Rgba8.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/detail/UiFonts.h"
 
 namespace engine {
@@ -51,21 +52,17 @@ void Text::Draw(const UiDrawContext& context, const UiElementState& state) {
   const TextAlign align = column == 0   ? TextAlign::Left
                           : column == 1 ? TextAlign::Center
                                         : TextAlign::Right;
-  const bool changing = Changing();
-  int height = 0;
-  if (changing) {
-    height = font->Layout(text, size, align).height;
-  } else if (const Texture* rendered = font->Render(text, size, align)) {
-    height = rendered->Height();
-  }
   const Rect r = state.frame.ScreenRect();
-  const float h = static_cast<float>(height);
+  const VisibleLines shown = LayOutVisibleLines(text, static_cast<TextRow>(row), r,
+                                                font->LineHeight(size), context.screen.height);
   const float x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.xMax();
-  const float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) * 0.5f : r.yMax() - h;
-  if (changing)
-    context.renderer.DrawGlyphs(*font, text, size, {x, y}, DrawColor(state), align);
-  else
-    context.renderer.DrawText(*font, text, size, {x, y}, DrawColor(state), align);
+  const bool changing = Changing();
+  if (!shown.text.empty()) {
+    if (changing)
+      context.renderer.DrawGlyphs(*font, shown.text, size, {x, shown.top}, DrawColor(state), align);
+    else
+      context.renderer.DrawText(*font, shown.text, size, {x, shown.top}, DrawColor(state), align);
+  }
   Report(changing);
 }
 

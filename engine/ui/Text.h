@@ -1,10 +1,12 @@
 // A label: UTF-8 text (a '\n' starts a line; lines do not wrap by themselves) at fontSize canvas
 // units, placed in its rect by `alignment`. Every text shown (not transparent, its rect on the
 // screen) is added once to the run summary's "ui_texts": on drawn frames as it is drawn, and on
-// frames a headless run does not draw as it would have been. A text that keeps changing (changed
-// twice within kSettleFrames, such as a running score) is drawn glyph by glyph, so that no value
-// costs a texture; past a label's first kMaxReports texts, such a label reports only a text that
-// has settled, so that a running score neither fills the summary nor allocates every frame.
+// frames a headless run does not draw as it would have been. Only the lines that can be on the
+// screen are laid out (TextLayout), so a label of any length draws in bounded time. A text that
+// keeps changing (changed twice within kSettleFrames, such as a running score) is drawn glyph by
+// glyph, so that no value costs a texture; past a label's first kMaxReports texts, such a label
+// reports only a text that has settled, so that a running score neither fills the summary nor
+// allocates every frame.
 #pragma once
 
 #include <array>

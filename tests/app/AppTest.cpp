@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ TEST(App, ExitCodesAndMessages) {
       {"--help", 0, "--headless"},
       {"--bogus", 2, "bogus"},
       {"--headless --frames many", 2, "frames"},
+      {"--headless --frames -1", 2, "--frames: must be a positive number of frames"},
+      {"--headless --frames 0", 2, "--frames: must be a positive number of frames"},
+      {"--headless --frames 18446744073709551617", 2, "must be a positive number of frames"},
+      {"--headless --seconds 0", 2, "--seconds: must be a positive number of seconds"},
+      {"--headless --seconds nan", 2, "must be a positive number of seconds"},
+      {"--headless --seconds 1e300", 2, "must be a positive number of seconds"},
+      {"--headless --seconds inf", 2, "must be a positive number of seconds"},
       {"--headless --scene NoSuchScene --frames 1", 3, "scene 'NoSuchScene' not found"},
       {"--headless --window-size 1334 --frames 1", 2,
        "--window-size: '1334' is not a size: write width x height in pixels"},
@@ -94,7 +102,8 @@ TEST(App, TimeLimitsEndTheRunThroughTheQuitPath) {
       {"--frames 90", "frames", 90},
       {"--frames 30 --seconds 2", "frames", 30},
       {"--frames 600 --seconds 1", "seconds", 60},
-      {"--seconds 2", "seconds", 120},  // last: its log is read below
+      {"--seconds 0.00000001", "seconds", 1},  // a tiny limit is one step, never no limit
+      {"--seconds 2", "seconds", 120},         // last: its log is read below
   };
   for (const auto& c : cases) {
     const auto r =
@@ -183,6 +192,58 @@ TEST(App, ASeededRunIsTheSameEveryTime) {
 }  // namespace
 
 namespace {
+
+// Output that cannot be written is never reported as success: a path that cannot be created
+// stops the run before it starts (2), a write that fails is an error at the end (1).
+TEST(App, LostOutputIsAnErrorNamingTheFile) {
+  const auto dir = testing_support::TempDir("app");
+  const auto script = WriteFile(dir / "keys.txt", "3 key press Space\n");
+  const std::string missing = (dir / "no-such-folder" / "out.txt").string();
+  const std::string run =
+      "--headless --scene CoreDemo --frames 120 --script '" + script.string() + "' ";
+  const struct {
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"--summary '" + missing + "'", 2, "cannot write the summary to '" + missing + "'"},
+      {"--record '" + missing + "'", 2, "cannot write the recording to '" + missing + "'"},
+      {"--summary /dev/full", 1,
+       "cannot write the summary to '/dev/full': No space left on device"},
+      {"--record /dev/full", 1,
+       "cannot write the recording to '/dev/full': No space left on device"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunGame(run + c.args + " --log '" + (dir / "run.log").string() + "'", dir);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    const bool ran = std::filesystem::exists(dir / "run.log") &&
+                     Slurp(dir / "run.log").find("Moon") != std::string::npos;
+    EXPECT_EQ(ran, c.code == 1) << c.args << ": a bad path is found before the run";
+    std::filesystem::remove(dir / "run.log");
+  }
+}
+
+// A quit hashes the world of its last frame, as a time limit does, and never the torn-down world
+// (which would give every scene the same hash).
+TEST(App, TheStateHashIsOfTheLastFrameWhateverEndsTheRun) {
+  const auto dir = testing_support::TempDir("app");
+  const auto script = WriteFile(dir / "quit.txt", "30 quit\n");
+  auto hashOf = [&](const std::string& args) {
+    const auto r = RunGame(
+        "--headless --seed 3 " + args + " --summary '" + (dir / "s.json").string() + "'", dir);
+    EXPECT_EQ(r.code, 0) << r.output;
+    return nlohmann::json::parse(Slurp(dir / "s.json"))["state_hash"].get<std::string>();
+  };
+  std::set<std::string> hashes;
+  for (const std::string scene : {"CoreDemo", "SpriteDemo", "MoverDemo"}) {
+    SCOPED_TRACE(scene);
+    const std::string byLimit = hashOf("--scene " + scene + " --frames 30");
+    EXPECT_EQ(hashOf("--scene " + scene + " --script '" + script.string() + "'"), byLimit);
+    hashes.insert(byLimit);
+  }
+  EXPECT_EQ(hashes.size(), 3u);
+}
 
 // The engine's visible demo, as a player would see it: street sprites, an animated runner, a
 // Spanish title, a pulsing button whose click bursts sparks, once, and only then.

@@ -55,4 +55,33 @@ TEST(WindowRun, AWindowThatCannotOpenEndsTheRunWithItsReason) {
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
+// Without any display SDL would open an invisible window that runs forever; the game says so and
+// plays a short headless demo instead, or the limit it was given.
+TEST(WindowRun, WithoutADisplayTheGameRunsAHeadlessDemo) {
+  const auto dir = testing_support::TempDir("visible");
+  const struct {
+    std::string limit;
+    int frames;
+  } cases[] = {{"", 600}, {"--frames 30", 30}};
+  for (const auto& c : cases) {
+    const auto r = RunGame(
+        "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ",
+        "--scene CoreDemo " + c.limit + " --summary '" + (dir / "summary.json").string() + "'",
+        dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+    EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "summary.json"))["frames"], c.frames) << c.limit;
+  }
+}
+
+TEST(WindowRun, AHeadlessRunWithoutALimitSaysHowItEnds) {
+  const auto dir = testing_support::TempDir("visible");
+  const auto script = WriteScript(dir, "5 quit\n");
+  const auto r = RunGame("", "--headless --scene CoreDemo --script '" + script.string() + "'", dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("running headless until a quit"), std::string::npos) << r.output;
+  EXPECT_EQ(RunGame("", "--headless --scene CoreDemo --frames 5", dir).output.find("until a quit"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/core/data/LoadContext.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -152,11 +155,14 @@ nlohmann::json ParseJson(const std::string& text, const std::string& file) {
 }
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(fmt::format("{}: file not found or not readable", path));
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = ReadFileIfExists(path, kMaxDataFileBytes);
+  } catch (const std::runtime_error& e) {
+    throw LoadError(e.what());
+  }
+  if (!bytes) throw LoadError(fmt::format("{}: file not found", path));
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::string LoadContext::Where() const {

@@ -2,6 +2,7 @@
 // object path and the field; and the references to resolve once the whole file is built.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,10 @@ int JsonLineOf(const std::string& text, const std::string& pointer);
 int LineOfOffset(const std::string& text, std::size_t offset);
 // Parses `text` (read from `file`); throws LoadError with the file and line of a syntax error.
 nlohmann::json ParseJson(const std::string& text, const std::string& file);
-// Reads a whole file; throws LoadError naming it when it cannot be read.
+// Data files are a few kilobytes; anything above this is refused rather than read.
+inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
+// Reads a whole file; throws LoadError naming it when it is missing, cannot be read, is not a
+// regular file or is larger than kMaxDataFileBytes.
 std::string ReadTextFile(const std::string& path);
 
 class LoadContext {

@@ -1,5 +1,7 @@
 #include "engine/core/data/Template.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -9,6 +11,10 @@
 
 namespace engine {
 namespace detail {
+
+// Bounds that no real data comes near; deeper nesting is bad data, not a stack overflow.
+constexpr std::size_t kMaxTemplateNesting = 256;
+constexpr int kMaxObjectDepth = 1024;  // well within the stack of a sanitizer build
 
 // The fields a component's JSON sets (and its "enabled" flag), read into `b`.
 void ReadComponentFields(const TypeInfo& info, Behaviour& b, const nlohmann::json& j,
@@ -57,6 +63,8 @@ class Builder {
     const std::string name = NameOf(*data);
     ctx_.objectPath = pathOf(name);
     const std::size_t firstFixup = ctx_.fixups.size();
+    if (depth_ >= kMaxObjectDepth)
+      ctx_.Fail(fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
     GameObject& o = world_.NewObject(name, scene_, parent);
     if (depth_ == 0) roots_.push_back(&o);
     depth_++;
@@ -121,6 +129,7 @@ class Builder {
       ResolveReferences(firstFixup, &o, templateName);
       ctx_.component.clear();
       ctx_.field.clear();
+      templateChain_.pop_back();
     }
     ctx_.objectPath = parentPath;
     depth_--;
@@ -146,6 +155,10 @@ class Builder {
     ctx_.fixups.erase(ctx_.fixups.begin() + static_cast<long>(first), ctx_.fixups.end());
   }
 
+  // The template being built is the first of the chain.
+  void StartChain(const std::string& templateName) {
+    if (!templateName.empty()) templateChain_.push_back(templateName);
+  }
   std::vector<GameObject*>& roots() { return roots_; }
   LoadContext& ctx() { return ctx_; }
 
@@ -164,9 +177,18 @@ class Builder {
   nlohmann::json FromTemplate(const nlohmann::json& j, std::string& rootName) {
     LoadContext::Scope scope(ctx_, "template");
     if (!j["template"].is_string()) ctx_.Fail("\"template\" must be a template's name");
+    const std::string name = j["template"].get<std::string>();
+    // A template that contains itself, directly or through others, would never end.
+    const bool cycle =
+        std::find(templateChain_.begin(), templateChain_.end(), name) != templateChain_.end();
+    templateChain_.push_back(name);
+    if (cycle) ctx_.Fail(fmt::format("templates include each other: {}", Chain()));
+    if (templateChain_.size() > kMaxTemplateNesting)
+      ctx_.Fail(
+          fmt::format("templates nest deeper than {} levels: {}", kMaxTemplateNesting, Chain()));
     std::shared_ptr<Template> t;
     try {
-      t = Assets::Get().Load<Template>(j["template"].get<std::string>());
+      t = Assets::Get().Load<Template>(name);
     } catch (const std::exception& e) {
       ctx_.Fail(e.what());
     }
@@ -181,6 +203,21 @@ class Builder {
       merged[it.key()] = it.value();
     }
     return merged;
+  }
+
+  // The templates being built, outermost first ("A -> B -> A"), long chains shortened.
+  std::string Chain() const {
+    constexpr std::size_t kShown = 3;
+    const std::size_t n = templateChain_.size();
+    std::string chain;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (n > 3 * kShown && i == kShown) {
+        chain += " -> ...";
+        i = n - kShown;
+      }
+      chain += (chain.empty() ? "" : " -> ") + templateChain_[i];
+    }
+    return chain;
   }
 
   int Layer(const nlohmann::json& v) {
@@ -232,6 +269,7 @@ class Builder {
   Scene* scene_;
   LoadContext ctx_;
   std::vector<GameObject*> roots_;
+  std::vector<std::string> templateChain_;
   int depth_ = 0;
 };
 
@@ -282,6 +320,7 @@ GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
                             const std::function<void(GameObject&)>& place) const {
   detail::Builder b(world, scene, file_, text_);
   b.ctx().pointer = pointer_;
+  b.StartChain(assetName());
   world.BeginBuild();
   try {
     GameObject& root = b.Object(object_, parent, parent ? parent->gameObject().path() : "");

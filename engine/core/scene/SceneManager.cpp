@@ -121,10 +121,11 @@ void SceneManager::RemoveScene(Scene* scene) {
 
 void SceneManager::DestroyRoots(Scene& scene) {
   // A destroy hook may make new objects in the dying scene; they go with it.
+  // Destroy hooks may add roots to the scene; each round takes what is there.
   while (!scene.roots.empty()) {
-    GameObject* root = scene.roots.front();
-    world_.DestroyNow(*root);
-    std::erase(scene.roots, root);  // compares the pointer only
+    std::vector<GameObject*> roots;
+    roots.swap(scene.roots);
+    world_.DestroyTrees(roots);
   }
 }
 

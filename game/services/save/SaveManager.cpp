@@ -89,30 +89,31 @@ bool SaveManager::OpenFile() {
 
 void SaveManager::LoadFile() {
   if (!OpenFile()) return;
+  // A missing file beside a backup is restored like an unreadable one: the backup holds the
+  // values of the last sync, and the next sync would otherwise back up an empty store over it.
   std::string reason;
+  bool missing = false;
   try {
-    myFile->Load();
-    return;
+    if (myFile->Load() || !myFile->BackupExists()) return;
+    missing = true;
+    reason = "the save file " + myFile->file().string() + " is missing";
   } catch (const std::exception& e) {
     reason = e.what();
   }
-  const std::string damaged = myFile->damagedFile().string();
+  const std::string kept =
+      missing ? "" : " and the unreadable file is kept as " + myFile->damagedFile().string();
   try {
     if (myFile->RestoreBackup()) {
-      engine::Log::Warning(
-          "SaveManager: {}; restored the backup {} and kept the unreadable file as {}", reason,
-          myFile->backupFile().string(), damaged);
+      engine::Log::Warning("SaveManager: {}; restored the backup {}{}", reason,
+                           myFile->backupFile().string(), kept);
       return;
     }
-    engine::Log::Warning(
-        "SaveManager: {}; there is no backup, so the save starts empty and the unreadable file "
-        "will be kept as {}",
-        reason, damaged);
+    engine::Log::Warning("SaveManager: {}; there is no backup, so the save starts empty{}", reason,
+                         kept);
   } catch (const std::exception& e) {
     engine::Log::Warning(
-        "SaveManager: {}; the backup cannot be read either ({}), so the save starts empty and the "
-        "unreadable file will be kept as {}",
-        reason, e.what(), damaged);
+        "SaveManager: {}; the backup cannot be read either ({}), so the save starts empty{}",
+        reason, e.what(), kept);
   }
 }
 

@@ -3,10 +3,10 @@
 // memory; only Sync() writes the file (encrypted) and refreshes its backup "<file>.bac" beside it.
 // The file lies in engine::DataFolder(); its name and password come from the "SaveConfig" asset.
 //
-// A file that cannot be read is replaced by its backup; without a usable backup the store starts
-// empty. Either way the unreadable file is kept as "<file>.damaged" and a warning names it. Without
-// its settings (or a data folder) the store logs an error, loads give their defaults and nothing is
-// written in that run.
+// A file that cannot be read, or a missing file beside a backup, is replaced by the backup; without
+// a usable backup the store starts empty. An unreadable file is kept as "<file>.damaged" and a
+// warning names it. Without its settings (or a data folder) the store logs an error, loads give
+// their defaults and nothing is written in that run.
 //
 // A self-creating service: Instance() makes the store on an object that survives scene loads; a
 // store placed in a scene registers itself when created instead. Main thread only.

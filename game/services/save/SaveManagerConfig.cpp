@@ -8,7 +8,16 @@
 
 namespace game {
 
-std::string SaveManagerConfig::FileName() const { return filename + std::string(FILE_EXTENTION); }
+std::string SaveManagerConfig::FileName() const {
+  // The name comes from data: it must not reach outside the data folder.
+  if (filename.empty() || filename == "." || filename == ".." ||
+      filename.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    throw std::invalid_argument(fmt::format(
+        "save settings '{}': filename '{}' must be a plain file name in the data folder",
+        assetName(), filename));
+  }
+  return filename + std::string(FILE_EXTENTION);
+}
 
 const SaveFileSettings& SaveManagerConfig::SaveSettings() const {
   if (!_saveSettings) {

@@ -26,7 +26,8 @@ class SaveManagerConfig : public engine::DataAsset {
   static constexpr std::string_view AssetName = "SaveConfig";
   static constexpr std::string_view FILE_EXTENTION = ".sav";
 
-  // `filename` followed by FILE_EXTENTION.
+  // `filename` followed by FILE_EXTENTION. Throws std::invalid_argument naming the asset when
+  // `filename` is not a plain file name (empty, "..", or holding a '/').
   std::string FileName() const;
   // Made on the first read and kept, so a later change of `password` has no effect. Throws
   // std::invalid_argument naming the asset when `iterations` is below 1.

@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "engine/core/World.h"
+#include "engine/core/scene/SceneManager.h"
 
 namespace core_test {
 namespace {
@@ -93,6 +94,42 @@ TEST_F(DestroyTest, ComponentDestroyedFromADestroyHookIsNotTouchedAgain) {
     if (holder) world->Destroy(*holder);  // the next round starts empty
     Step();
   }
+}
+
+// Many destroys in one frame are torn down together: each destroyed object's hooks run once, even
+// when it goes with a destroyed parent too, and the survivors keep their order among siblings and
+// among the scene's roots.
+TEST_F(DestroyTest, ManyDestroysInOneFrameRunEachHookOnceAndKeepTheSurvivorsInOrder) {
+  Recorder& parent = Make("Parent");
+  std::vector<Ref<GameObject>> kids, roots;
+  for (int i = 0; i < 8; ++i)
+    kids.push_back(&Make("Kid" + std::to_string(i), &parent.transform()).gameObject());
+  for (int i = 0; i < 6; ++i) roots.push_back(&Make("Root" + std::to_string(i)).gameObject());
+  Make("Grandkid", &roots[2]->transform());
+  Step();
+  TakeCalls();
+
+  world->Destroy(*world->FindByPath("Root2/Grandkid"));  // and its parent after it
+  for (int i = 0; i < 8; i += 2) world->Destroy(*kids[i]);
+  for (int i = 0; i < 6; i += 2) world->Destroy(*roots[i]);
+  Step();
+  std::vector<std::string> destroyed;
+  for (const std::string& call : TakeCalls())
+    if (call.ends_with(".OnDestroy")) destroyed.push_back(call);
+  EXPECT_THAT(destroyed, ::testing::UnorderedElementsAre("Grandkid.OnDestroy", "Kid0.OnDestroy",
+                                                         "Kid2.OnDestroy", "Kid4.OnDestroy",
+                                                         "Kid6.OnDestroy", "Root0.OnDestroy",
+                                                         "Root2.OnDestroy", "Root4.OnDestroy"));
+
+  std::vector<std::string> siblings;
+  for (const engine::Transform* t : parent.transform().children())
+    siblings.push_back(t->gameObject().name());
+  EXPECT_THAT(siblings, ElementsAre("Kid1", "Kid3", "Kid5", "Kid7"));
+  std::vector<std::string> sceneRoots;
+  for (const GameObject* o : world->scenes().GetActiveScene()->roots)
+    sceneRoots.push_back(o->name());
+  EXPECT_THAT(sceneRoots, ElementsAre("Parent", "Root1", "Root3", "Root5"));
+  EXPECT_EQ(world->objects().size(), 8u);
 }
 
 }  // namespace

@@ -166,6 +166,81 @@ TEST_F(LoadErrorTest, MissingFilesAreNamed) {
   }
 }
 
+// A data file linked to a device, or a huge one, fails at once by name instead of being read.
+TEST_F(LoadErrorTest, FilesThatCannotBeDataAreRefusedByName) {
+  UseTempAssets();
+  const auto zero = assets / "scenes" / "Zero.json";
+  std::filesystem::create_directories(zero.parent_path());
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const auto huge = WriteAsset("templates/Huge.json", "{");
+  std::filesystem::resize_file(huge, engine::kMaxDataFileBytes + 1);  // sparse: costs no disk
+  const auto folder = assets / "resources" / "Folder.json";
+  std::filesystem::create_directories(folder);
+  const struct {
+    const char* what;
+    std::function<void()> load;
+    std::string message;
+  } cases[] = {
+      {"scene linked to /dev/zero", [this] { world->scenes().LoadSceneNow("Zero"); },
+       "not a regular file: " + zero.string()},
+      {"huge template", [] { engine::Assets::Get().Load<engine::Template>("Huge"); },
+       "refusing to read " + huge.string()},
+      {"folder as a resource", [] { engine::Resources::Load("Folder"); },
+       "not a regular file: " + folder.string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THAT(ErrorOf(c.load), HasSubstr(c.message));
+  }
+}
+
+// Templates that include each other would recurse until the stack runs out; so would nesting
+// without end. Both are bad data named in a LoadError, and the world stays as it was.
+TEST_F(LoadErrorTest, TemplateCyclesAndEndlessNestingAreLoadErrors) {
+  UseTempAssets();
+  auto holding = [](const std::string& name) {
+    return "{\"name\": \"N\", \"children\": [{\"template\": \"" + name + "\"}]}";
+  };
+  WriteAsset("templates/Self.json", holding("Self"));
+  WriteAsset("templates/Ping.json", holding("Pong"));
+  WriteAsset("templates/Pong.json", holding("Ping"));
+  constexpr int kChain = 300;  // Chain0 holds Chain1 ... holds Chain299: no cycle, only deep
+  for (int i = 0; i < kChain; ++i)
+    WriteAsset("templates/Chain" + std::to_string(i) + ".json",
+               i + 1 < kChain ? holding("Chain" + std::to_string(i + 1)) : "{\"name\": \"End\"}");
+  std::string deep = "{\"name\": \"Leaf\"}";
+  for (int i = 0; i < 5000; ++i) deep = "{\"name\": \"L\", \"children\": [" + deep + "]}";
+  WriteAsset("scenes/Deep.json", "{\"objects\": [" + deep + "]}");
+  Make("Bystander");
+
+  const struct {
+    const char* what;
+    std::string load;  // a template, or a scene when it starts with "scene:"
+    std::string message;
+  } cases[] = {
+      {"itself", "Self", "templates include each other: Self -> Self"},
+      {"through another", "Ping", "templates include each other: Ping -> Pong -> Ping"},
+      {"a long chain", "Chain0",
+       "templates nest deeper than 256 levels: Chain0 -> Chain1 -> Chain2 -> ... -> Chain254 -> "
+       "Chain255 -> Chain256"},
+      {"deep objects", "scene:Deep", "objects nest deeper than 1024 levels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = ErrorOf([&] {
+      if (c.load.rfind("scene:", 0) == 0) {
+        world->scenes().LoadSceneNow(c.load.substr(6));
+      } else {
+        world->Instantiate(*engine::Assets::Get().Load<engine::Template>(c.load));
+      }
+    });
+    EXPECT_THAT(message, HasSubstr(c.message));
+    EXPECT_EQ(world->objects().size(), 1u);
+  }
+  // The bound leaves real nesting alone: a chain of a few templates builds.
+  EXPECT_NO_THROW(world->Instantiate(*engine::Assets::Get().Load<engine::Template>("Chain290")));
+}
+
 TEST_F(LoadErrorTest, BrokenSceneAtTheEndOfTheFrameIsLoggedAndTheCurrentSceneStays) {
   WriteScene("Broken", "{\"objects\": [\n  {\"name\": \"A\",}]}");
   WriteAsset("scenes/Menu.json",

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <SDL2/SDL_gamecontroller.h>
 #include <gtest/gtest.h>
 
@@ -62,11 +65,52 @@ TEST(InputScript, BadLinesNameTheirLine) {
       {"1e300 quit", "s.txt:1: '1e300' is past the last frame"},
       {"1e300s quit", "s.txt:1: '1e300s' is past the last frame"},
       {"1 pointer move 1e300 0", "s.txt:1: pointer position 1e300 0 is out of range"},
+      // Control bytes are quoted, never sent raw to the terminal that shows the error.
+      {"1 \x1b[2Jjump\x07", "s.txt:1: unknown action '\\x1b[2Jjump\\x07'"},
   };
   for (const auto& c : cases) {
     try {
       engine::ParseScript(c.text, "s.txt", kStep);
       ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const engine::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(InputScript, AByteOrderMarkAtTheStartIsSkipped) {
+  const auto actions = engine::ParseScript(
+      "\xEF\xBB\xBF"
+      "10 quit\n",
+      "s.txt", kStep);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0].kind, K::Quit);
+  EXPECT_THROW(engine::ParseScript("10 quit\n\xEF\xBB\xBF"
+                                   "11 quit\n",
+                                   "s.txt", kStep),
+               engine::ScriptError);
+}
+
+// What cannot be a script fails at once, naming the file: a device would be read forever, a huge
+// file would exhaust memory.
+TEST(InputScript, FilesThatCannotBeScriptsAreRefusedByName) {
+  const auto dir = testing_support::TempDir("input");
+  const auto huge = dir / "huge.txt";
+  std::ofstream(huge).put('1');
+  std::filesystem::resize_file(huge, engine::kMaxScriptBytes + 1);  // sparse: costs no disk
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {(dir / "missing.txt").string(), "missing.txt: script file not found"},
+      {"/dev/zero", "not a regular file: /dev/zero"},
+      {dir.string(), "not a regular file: " + dir.string()},
+      {huge.string(), "refusing to read " + huge.string()},
+  };
+  for (const auto& c : cases) {
+    try {
+      engine::LoadScript(c.path, kStep);
+      ADD_FAILURE() << "read: " << c.path;
     } catch (const engine::ScriptError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }

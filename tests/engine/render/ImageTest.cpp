@@ -1,5 +1,7 @@
 #include <string>
 
+#include <sys/stat.h>
+
 #include "RenderFixture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
@@ -39,6 +41,29 @@ TEST_F(ImageTest, SavingWhereItCannotNamesTheFileAndLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "no-such-folder"));
   EXPECT_THROW(engine::Image().SavePng(folder_ / "empty.png"), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "empty.png"));
+}
+
+// A folder or FIFO where the picture should go is an error saying so, and stays as it was.
+TEST_F(ImageTest, SavingOverSomethingThatIsNotAFileIsRefused) {
+  renderer_.BeginFrame(render_test::kBackground);
+  engine::ScreenCapture capture;
+  const auto folder = folder_ / "folder.png", fifo = folder_ / "fifo.png";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& file : {folder, fifo}) {
+    try {
+      capture.SavePng(display_.Renderer(), file);
+      ADD_FAILURE() << "saved over " << file;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot save PNG '" + file.string() +
+                                           "': something other than a file is there"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  renderer_.EndFrame();
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(ImageTest, MissingAndDamagedImagesAreNamed) {

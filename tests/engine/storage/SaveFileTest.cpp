@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 #include "engine/storage/SaveFile.h"
@@ -315,6 +316,46 @@ TEST_F(SaveFileTest, WriteFailureRaisesNamingTheFile) {
   } catch (const SaveFileError& e) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes that were killed midway leave "<file>.tmp.XXXXXX" beside the file or its backup; opening
+// the file removes them and nothing else.
+TEST_F(SaveFileTest, LoadRemovesTheTemporariesOfKilledWrites) {
+  WriteSample();
+  const std::vector<std::string> stale = {"game.sav.tmp.a1B2c3", "game.sav.bac.tmp.Zz9_x0"};
+  const std::vector<std::string> kept = {"game.sav.tmp.longer-name", "other.sav.tmp.a1B2c3",
+                                         "game.sav.bac"};
+  for (const auto& name : stale) WriteBytes(folder_ / name, {'x'});
+  for (const auto& name : kept) WriteBytes(folder_ / name, {'x'});
+  SaveFile file = Open();
+  EXPECT_TRUE(file.Load());
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(folder_ / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder_ / name)) << name;
+  EXPECT_EQ(file.Get<std::int32_t>("MaxScore"), 1234);
+}
+
+// Something other than a file at the save path is an error naming it, at once: a FIFO with no
+// writer would otherwise block the open forever.
+TEST_F(SaveFileTest, AFifoAtThePathIsAnErrorNotAHang) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  SaveFile file = Open();
+  try {
+    file.Load();
+    ADD_FAILURE() << "a FIFO loaded";
+  } catch (const SaveFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("not a regular file: " + path_.string()),
+              std::string::npos)
+        << e.what();
+  }
+  file.Set<std::int32_t>("MaxScore", 3);
+  file.Sync();  // the FIFO goes aside as the damaged file and the save goes on
+  SaveFile reader = Open();
+  EXPECT_TRUE(reader.Load());
+  EXPECT_EQ(reader.Get<std::int32_t>("MaxScore"), 3);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What the interface puts on the screen: fills, nine-slice sprites, canvas and hierarchy order,
 // the overlay hook it draws through, labels with Spanish letters, and the texts it reports.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -145,6 +147,36 @@ TEST_F(DrawTest, ASpanishLabelDrawsItsLettersAndIsReported) {
   EXPECT_TRUE(Near(frame.At(40, 60), {0x20, 0x30, 0x50, 255}));
   const auto& texts = engine::RunSummary::Data()["ui_texts"];
   EXPECT_NE(std::find(texts.begin(), texts.end(), "¡Año niño!"), texts.end());
+}
+
+// A label far longer than the screen draws exactly what its on-screen lines draw: only those are
+// rendered, wherever the alignment puts the block of lines.
+TEST_F(DrawTest, ALongLabelDrawsLikeItsLinesOnTheScreen) {
+  constexpr int kLines = 3000, kShown = 40;  // 40 lines of 14 px cover the 320x180 screen
+  std::string all, first, last;
+  for (int i = 0; i < kLines; ++i) {
+    const std::string line = "línea " + std::to_string(i) + (i + 1 < kLines ? "\\n" : "");
+    all += line;
+    if (i < kShown) first += line;
+    if (i >= kLines - kShown) last += line;
+  }
+  auto frameOf = [this](const std::string& text, const char* alignment) {
+    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Label", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Text", "fontSize": 12, "text": ")" +
+              text + R"(", "alignment": ")" + alignment + R"("}]}]}]})");
+    return DrawFrame();
+  };
+  for (const auto& [alignment, shown] : {std::pair{"UpperLeft", first}, {"LowerRight", last}}) {
+    SCOPED_TRACE(alignment);
+    const engine::Image full = frameOf(all, alignment), part = frameOf(shown, alignment);
+    EXPECT_EQ(full.pixels, part.pixels);
+    int lit = 0;
+    for (int y = 0; y < full.height; ++y)
+      for (int x = 0; x < full.width; ++x) lit += Lit(full.At(x, y));
+    EXPECT_GT(lit, 500);
+  }
 }
 
 TEST_F(DrawTest, OnlyLabelsThatAreSeenAreReported) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/data/Assets.h"
 #include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "game/services/save/SaveManager.h"
@@ -134,6 +135,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFileTest,
                                            UnreadableCase{"NoBackup", false, false, 0},
                                            UnreadableCase{"UnreadableBackup", true, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Deleting the save file by hand must not let the next sync back up an empty store over the
+// backup that still holds the values.
+TEST_F(SaveManagerTest, AMissingFileIsRestoredFromItsBackup) {
+  SaveManager::Instance().Save<std::int32_t>(SaveKeys::MaxScore, 7);
+  SaveManager::Instance().Sync();
+  std::filesystem::remove(SaveFile());
+
+  Restart();
+  SaveManager& store = SaveManager::Instance();
+  EXPECT_EQ(store.Load<std::int32_t>(SaveKeys::MaxScore, 0), 7);
+  EXPECT_TRUE(Logged(LogLevel::Warning, BackupFile().string()));
+  store.Sync();
+  Restart();
+  EXPECT_EQ(SaveManager::Instance().Load<std::int32_t>(SaveKeys::MaxScore, 0), 7);
+  EXPECT_TRUE(std::filesystem::exists(BackupFile()));
+}
+
+// A folder that the user left at "<file>.damaged" does not stop saving: the unreadable file is
+// kept under the next free name.
+TEST_F(SaveManagerTest, AFolderInTheWayOfTheDamagedFileDoesNotStopSaving) {
+  const std::string junk = "not a save file at all";
+  WriteBytes(SaveFile(), junk);
+  std::filesystem::create_directory(DamagedFile());
+  const std::filesystem::path kept = DamagedFile().string() + ".2";
+
+  SaveManager& store = SaveManager::Instance();
+  EXPECT_TRUE(Logged(LogLevel::Warning, kept.string()));
+  store.Save<std::int32_t>(SaveKeys::MaxScore, 5);
+  store.Sync();
+  EXPECT_EQ(ReadBytes(kept), junk);
+  Restart();
+  EXPECT_EQ(SaveManager::Instance().Load<std::int32_t>(SaveKeys::MaxScore, 0), 5);
+  EXPECT_EQ(log.CountOf(LogLevel::Error), 0);
+}
+
+// The file name comes from data and must stay a name inside the data folder.
+TEST_F(SaveManagerTest, AFileNameThatLeavesTheDataFolderIsRefused) {
+  for (const std::string name : {"../escaped", "/tmp/escaped", "a/b", "..", ""}) {
+    SCOPED_TRACE(name);
+    WriteAsset("resources/SaveConfig.json",
+               R"({"type": "SaveManagerConfig", "password": "p", "filename": ")" + name + "\"}");
+    engine::Assets::Get().ClearCache();
+    Restart();
+    log.Clear();
+    SaveManager& store = SaveManager::Instance();
+    EXPECT_TRUE(Logged(LogLevel::Error, "filename '" + name + "'"));
+    store.Save<std::int32_t>(SaveKeys::MaxScore, 3);
+    store.Sync();
+    EXPECT_FALSE(std::filesystem::exists(data.parent_path() / "escaped.sav"));
+    EXPECT_TRUE(std::filesystem::is_empty(data));
+  }
+}
 
 TEST_F(SaveManagerTest, WithoutItsSettingsTheStoreGivesDefaultsAndWritesNothing) {
   std::filesystem::remove(assets / "resources" / "SaveConfig.json");

@@ -1,0 +1,37 @@
+#include "app/OutputFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace app {
+
+OutputFile::OutputFile(std::string what, std::string path)
+    : what_(std::move(what)), path_(std::move(path)), file_(std::fopen(path_.c_str(), "w")) {
+  if (!file_) throw std::runtime_error(Failure(errno));
+}
+
+OutputFile::~OutputFile() {
+  if (file_) std::fclose(file_);
+}
+
+void OutputFile::Write(std::string_view text) {
+  if (!file_ || error_) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_ = errno ? errno : EIO;
+}
+
+std::string OutputFile::Close() {
+  if (!file_) return {};
+  errno = 0;
+  if (!error_ && std::fflush(file_) != 0) error_ = errno ? errno : EIO;
+  if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
+  file_ = nullptr;
+  return error_ ? Failure(error_) : std::string();
+}
+
+std::string OutputFile::Failure(int error) const {
+  return "cannot write the " + what_ + " to '" + path_ + "': " + std::strerror(error);
+}
+
+}  // namespace app
