@@ -96,7 +96,7 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
     return nullptr;
   }
   if (options.headless) {
-    render.SetDrawOnDemand(true);
+    render.SetDrawOnDemand(!options.drawEveryFrame);
     return std::make_unique<HeadlessPlatform>();
   }
   engine::Log::Info("Window open on the '{}' video driver with the '{}' renderer",

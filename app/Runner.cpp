@@ -25,6 +25,7 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 
 namespace app {
@@ -201,6 +202,7 @@ void WriteSummary(const std::string& file, engine::World& world, const std::stri
   nlohmann::json s = engine::RunSummary::Data();
   s["state_hash"] = stateHash;
   s["frames"] = world.frame();
+  s["drawn_frames"] = world.Service<engine::RenderSystem>().DrawnFrames();
   s["game_seconds"] = world.time().time;
   s["unscaled_seconds"] = world.time().unscaledTime;
   s["scenes"] = world.scenes().activationHistory();
