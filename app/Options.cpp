@@ -1,15 +1,19 @@
 #include "app/Options.h"
 
+#include <iostream>
+
 #include <CLI/CLI.hpp>
 
+#include "app/RecordingHeader.h"
+#include "engine/core/Errors.h"
 #include "engine/render/Display.h"
 
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli("Zandrel: an endless street runner.", "zandrel");
-  cli.add_flag("--headless", o.headless,
-               "No window: software drawing, audio on SDL's dummy driver");
+  auto* headless = cli.add_flag("--headless", o.headless,
+                                "No window: software drawing, audio on SDL's dummy driver");
   cli.add_option("--scene", o.scene, "Start scene (default: the first of the build list)");
   cli.add_option("--seed", o.seed, "Seed of the game's random source")
       ->check(CLI::NonNegativeNumber);
@@ -20,10 +24,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Folder of saves and preferences (default: XDG data home /zandrel)");
   cli.add_option("--log", o.logFile, "Also write every log line to FILE");
   cli.add_option("--summary", o.summaryFile, "Write a JSON summary of the run to FILE at exit");
-  cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")
-      ->check(CLI::ExistingFile);
+  auto* script =
+      cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")
+          ->check(CLI::ExistingFile);
   cli.add_option("--record", o.recordFile,
-                 "Write every input event as a script to FILE (replay it with --script)");
+                 "Write the run's settings and every input event to FILE (see --replay)");
+  cli.add_option("--replay", o.replayFile,
+                 "Play a --record file back with its settings (seed, scene, window size, frames)")
+      ->check(CLI::ExistingFile)
+      ->excludes(script);
+  cli.add_option("--display-hz", o.displayHz,
+                 "Headless: step and draw as a display of N Hz would (the game plays the same)")
+      ->check(CLI::Range(1, 1000))
+      ->needs(headless);
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
       ->check(CLI::ExistingDirectory);
   std::string windowSize;
@@ -51,6 +64,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     const engine::ScreenSize size = engine::ParseScreenSize(windowSize);
     o.windowWidth = size.width;
     o.windowHeight = size.height;
+  }
+  if (!o.replayFile.empty()) {
+    try {
+      ApplyReplayHeader(o, {.seed = cli.count("--seed") > 0, .windowSize = !windowSize.empty()});
+    } catch (const engine::ScriptError& e) {
+      std::cerr << "zandrel: cannot replay: " << e.what() << "\n";
+      return 2;
+    }
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Platform.h"
+#include "app/RecordingHeader.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,7 @@
 #include "engine/core/scene/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 
 namespace app {
@@ -99,14 +101,17 @@ FrameLimit FrameLimitOf(const Options& o) {
   return limit;
 }
 
-// Writes every input event of the run to --record as a script line.
-std::optional<int> StartRecording(const Options& o, engine::World& world, std::ofstream& out) {
+// Writes the run's settings and then every input event of the run to --record as script lines.
+std::optional<int> StartRecording(const Options& o, const std::string& scene, engine::World& world,
+                                  std::ofstream& out) {
   if (o.recordFile.empty()) return std::nullopt;
   out.open(o.recordFile);
   if (!out) {
     std::cerr << "zandrel: cannot write the recording to '" << o.recordFile << "'\n";
     return 2;
   }
+  // The screen the game saw, in pixels: what a headless replay must draw to.
+  out << RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize()});
   engine::Input::Of(world).SetRecorder([&out](std::int64_t frame, const engine::InputEvent& e) {
     out << engine::ScriptLine(frame, e) << "\n";
   });
@@ -116,7 +121,9 @@ std::optional<int> StartRecording(const Options& o, engine::World& world, std::o
 // Feeds the script's actions into the input stream at their frames.
 class ScriptPlayer {
  public:
-  explicit ScriptPlayer(std::vector<engine::ScriptAction> actions) : actions_(std::move(actions)) {}
+  // Actions on the application go to `recording` (when open); input events record themselves.
+  ScriptPlayer(std::vector<engine::ScriptAction> actions, std::ofstream& recording)
+      : actions_(std::move(actions)), recording_(recording) {}
 
   // Applies what is due at `frame` (the frame about to be stepped). Returns true if it asked to
   // quit.
@@ -133,6 +140,8 @@ class ScriptPlayer {
       if (verb.now) input.Push(engine::ScriptEvent(a, *verb.now));
       if (verb.nextFrame) later_.emplace_back(frame + 1, engine::ScriptEvent(a, *verb.nextFrame));
       // The verbs that act on the application rather than on input.
+      if (recording_.is_open() && !verb.now && verb.operand == engine::ScriptOperand::None)
+        recording_ << engine::ScriptLine(frame, a.kind) << "\n";
       switch (a.kind) {
         case K::Pause:
           world.SendApplicationPause(true);
@@ -157,6 +166,7 @@ class ScriptPlayer {
 
  private:
   std::vector<engine::ScriptAction> actions_;
+  std::ofstream& recording_;
   std::size_t next_ = 0;
   std::vector<std::pair<std::int64_t, engine::InputEvent>> later_;
 };
@@ -239,9 +249,9 @@ int Run(const Options& o) {
   std::signal(SIGTERM, OnSignal);
   const FrameLimit limit = FrameLimitOf(o);
   std::ofstream recording;
-  if (auto code = StartRecording(o, world, recording)) return *code;
+  if (auto code = StartRecording(o, scene, world, recording)) return *code;
 
-  ScriptPlayer script(std::move(actions));
+  ScriptPlayer script(std::move(actions), recording);
   std::string reason;
   int code = 0;
   try {
@@ -253,6 +263,7 @@ int Run(const Options& o) {
     code = 1;
   }
   const std::string stateHash = StateHash(world);
+  if (recording.is_open()) recording << RecordingEnd(world.frame());
   world.Quit();
   if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason, stateHash);
   return code;
