@@ -119,6 +119,7 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!IsSettingLine(line)) continue;
+    line.resize(std::min(line.size(), line.find('#', kPrefix.size())));  // a trailing comment
     const std::string where = fmt::format("{}:{}", o.replayFile, number);
     const auto nameStart = line.find_first_not_of(kBlank, kPrefix.size());
     const auto nameEnd = line.find_first_of(kBlank, nameStart);

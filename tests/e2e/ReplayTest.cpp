@@ -97,6 +97,8 @@ TEST_F(ReplayTest, BadHeadersAndDisagreeingFlagsAreRefused) {
        "rec.txt:1: recorded with scene CoreDemo, but --scene UiDemo was given"},
       {"#set window-size 320x180\n#set frames 9\n", "--window-size 640x360",
        "rec.txt:1: recorded with window-size 320x180, but --window-size 640x360"},
+      {"#set frames 9  # a comment\n#set seed 3\n", "--seed 4",
+       "rec.txt:2: recorded with seed 3, but --seed 4 was given"},
       {"#set frames 9\n", "--script '" + script_ + "'", "--script excludes --replay"},
       {"#set frames 9\n#set seed -1\n", "", "rec.txt:2: seed '-1' is not a whole number from 0"},
       {"#set window-size 0x5\n#set frames 9\n", "", "rec.txt:1: '0x5': width and height"},
