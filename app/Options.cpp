@@ -12,8 +12,10 @@ namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli("Zandrel: an endless street runner.", "zandrel");
-  auto* headless = cli.add_flag("--headless", o.headless,
-                                "No window: software drawing, audio on SDL's dummy driver");
+  cli.add_flag("--headless", o.headless,
+               "No window: software drawing, audio on SDL's dummy driver");
+  cli.add_flag("--draw-every-frame", o.drawEveryFrame,
+               "Headless: draw every frame, not only those a screenshot waits for");
   cli.add_option("--scene", o.scene, "Start scene (default: the first of the build list)");
   cli.add_option("--seed", o.seed, "Seed of the game's random source")
       ->check(CLI::NonNegativeNumber);
@@ -24,19 +26,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "Folder of saves and preferences (default: XDG data home /zandrel)");
   cli.add_option("--log", o.logFile, "Also write every log line to FILE");
   cli.add_option("--summary", o.summaryFile, "Write a JSON summary of the run to FILE at exit");
-  auto* script =
-      cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")
-          ->check(CLI::ExistingFile);
+  cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--record", o.recordFile,
                  "Write the run's settings and every input event to FILE (see --replay)");
   cli.add_option("--replay", o.replayFile,
                  "Play a --record file back with its settings (seed, scene, window size, frames)")
       ->check(CLI::ExistingFile)
-      ->excludes(script);
+      ->excludes(cli.get_option("--script"));
   cli.add_option("--display-hz", o.displayHz,
                  "Headless: step and draw as a display of N Hz would (the game plays the same)")
       ->check(CLI::Range(1, 1000))
-      ->needs(headless);
+      ->needs(cli.get_option("--headless"));
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
       ->check(CLI::ExistingDirectory);
   std::string windowSize;

@@ -9,7 +9,8 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string scene;  // empty: the first of the build list
+  bool drawEveryFrame = false;  // headless: draw every frame, not only the captured ones
+  std::string scene;            // empty: the first of the build list
   std::uint64_t seed = 1;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;

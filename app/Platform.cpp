@@ -137,7 +137,7 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
   }
   if (options.displayHz) return std::make_unique<PacedHeadlessPlatform>(world, *options.displayHz);
   if (options.headless) {
-    render.SetDrawOnDemand(true);
+    render.SetDrawOnDemand(!options.drawEveryFrame);
     return std::make_unique<HeadlessPlatform>();
   }
   engine::Log::Info("Window open on the '{}' video driver with the '{}' renderer",

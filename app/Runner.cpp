@@ -211,6 +211,7 @@ void WriteSummary(const std::string& file, engine::World& world, const std::stri
   nlohmann::json s = engine::RunSummary::Data();
   s["state_hash"] = stateHash;
   s["frames"] = world.frame();
+  s["drawn_frames"] = world.Service<engine::RenderSystem>().DrawnFrames();
   s["game_seconds"] = world.time().time;
   s["unscaled_seconds"] = world.time().unscaledTime;
   s["scenes"] = world.scenes().activationHistory();

@@ -21,8 +21,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -108,23 +106,17 @@ class World {
   void Quit();
   bool paused() const { return paused_; }
 
-  // Per-world state of an engine module, made on first use with T(World&).
+  // Per-world state of an engine module, made on first use with T(World&). Found by a per-type
+  // index, without hashing or reference counting: queries such as ray casts go through here.
   template <class T>
   T& Service() {
-    auto it = services_.find(typeid(T));
-    if (it == services_.end()) {
-      auto made = std::make_shared<T>(*this);
-      T& ref = *made;
-      services_.emplace(typeid(T), made);
-      serviceOrder_.push_back(made);
-      return ref;
-    }
-    return *std::static_pointer_cast<T>(it->second);
+    if (T* found = FindService<T>()) return *found;
+    return MakeService<T>();
   }
   template <class T>
   T* FindService() {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second).get();
+    const std::size_t index = ServiceIndex<T>();
+    return index < services_.size() ? static_cast<T*>(services_[index]) : nullptr;
   }
   // Told when a transform changes (colliders follow their objects through this).
   std::function<void(GameObject&)> onObjectMoved;
@@ -219,7 +211,23 @@ class World {
   bool paused_ = false;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Event<>>> stages_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  template <class T>
+  [[gnu::noinline]] T& MakeService() {
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    const std::size_t index = ServiceIndex<T>();
+    if (services_.size() <= index) services_.resize(index + 1, nullptr);
+    services_[index] = made.get();
+    serviceOrder_.push_back(std::move(made));
+    return ref;
+  }
+  template <class T>
+  static std::size_t ServiceIndex() {
+    static const std::size_t index = NextServiceIndex();
+    return index;
+  }
+  static std::size_t NextServiceIndex();
+  std::vector<void*> services_;  // by ServiceIndex; null where not made yet
   std::vector<std::shared_ptr<void>> serviceOrder_;
 };
 

@@ -107,6 +107,28 @@ TEST(App, TimeLimitsEndTheRunThroughTheQuitPath) {
   EXPECT_NE(Slurp(dir / "run.log").find("info Moon finished lap 1\n"), std::string::npos);
 }
 
+// Headless runs draw only the frames a screenshot waits for, unless asked to draw every one.
+TEST(App, HeadlessRunsDrawCapturedFramesOrEveryFrame) {
+  const auto dir = testing_support::TempDir("app");
+  const auto shot = WriteFile(dir / "shot.txt", "10 screenshot " + (dir / "x.png").string() + "\n");
+  struct Case {
+    std::string args;
+    int drawn;
+  } cases[] = {
+      {"", 0},
+      {"--script '" + shot.string() + "'", 1},
+      {"--draw-every-frame", 30},
+      {"--draw-every-frame --script '" + shot.string() + "'", 30},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunGame("--headless --scene VisibleDemo --frames 30 " + c.args + " --summary '" +
+                               (dir / "s.json").string() + "'",
+                           dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "s.json"))["drawn_frames"], c.drawn) << c.args;
+  }
+}
+
 }  // namespace
 
 namespace {

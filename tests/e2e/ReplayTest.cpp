@@ -1,5 +1,6 @@
 // Recordings and display rates, through the real executable: a recorded run replays to the same
 // world, and the display's rate only decides how often it is drawn, never what is simulated.
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -52,8 +53,10 @@ TEST_F(ReplayTest, EveryDisplayRatePlaysTheSameGame) {
     const nlohmann::json s =
         Run(game_ + " --script '" + script_ + "' --display-hz " + std::to_string(hz));
     ExpectSameRun(s, at60, std::to_string(hz) + " Hz");
-    // 4 s of game shown at the display's rate.
+    // 4 s of game shown at the display's rate, each display frame drawn once: a slow display
+    // skips steps, a fast one shows some twice.
     EXPECT_NEAR(s["display_frames"].get<double>(), 4.0 * hz, 1.0) << hz << " Hz";
+    EXPECT_NEAR(s["drawn_frames"].get<double>(), 4.0 * std::min(hz, 60), 1.0) << hz << " Hz";
   }
 }
 

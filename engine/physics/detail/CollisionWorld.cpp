@@ -273,10 +273,25 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   float best = distance;
   std::uint32_t bestIndex = kNoShape;
   Vector2 bestNormal;
+  // The bounds of the ray up to the closest hit so far: most candidates of a short ray lie outside
+  // them and are passed over with four comparisons. Unbounded for an unbounded ray; padded a
+  // little so that rounding never drops a shape touched at exactly the closest distance.
+  constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+  Vector2 reachMin{-kUnbounded, -kUnbounded}, reachMax{kUnbounded, kUnbounded};
+  const auto reach = [&] {
+    if (!std::isfinite(best)) return;
+    const Vector2 end = origin + ray.direction * best;
+    const float pad = 1e-4f * (1 + std::abs(end.x) + std::abs(end.y));
+    reachMin = {std::min(origin.x, end.x) - pad, std::min(origin.y, end.y) - pad};
+    reachMax = {std::max(origin.x, end.x) + pad, std::max(origin.y, end.y) + pad};
+  };
+  reach();
   const std::uint32_t stamp = NextStamp();
   const auto visit = [&](std::span<const GridEntry> entries) {
     for (const GridEntry& e : entries) {
-      if (!Queryable(e, layerMask)) continue;
+      if (e.max.x < reachMin.x || e.min.x > reachMax.x || e.max.y < reachMin.y ||
+          e.min.y > reachMax.y || !Queryable(e, layerMask))
+        continue;
       RayContact contact;
       if (e.kind == ShapeKind::Box) {
         // Cheaper to test a box again in the next cell than to stamp it: the answer is the same.
@@ -290,11 +305,12 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
         best = contact.distance;
         bestIndex = e.shape;
         bestNormal = contact.normal;
+        reach();
       }
     }
     return best;
   };
-  visit(grid_.oversized());
+  if (!grid_.oversized().empty()) visit(grid_.oversized());
   grid_.ForEachCellOnRay(ray, best, visit);
 
   if (bestIndex == kNoShape) return hit;

@@ -105,6 +105,7 @@ void PhysicsSystem::DrawColliders() {
 }
 
 void PhysicsSystem::ApplyPendingMoves() {
+  if (dirty_.empty()) return;  // the usual case, once per query
   for (Collider2D* c : dirty_) {
     c->dirty_ = false;
     UpdateShape(*c);

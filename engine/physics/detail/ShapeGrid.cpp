@@ -5,8 +5,6 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kInitialTableSize = 256;  // a power of two
-
 void EraseShape(std::vector<GridEntry>& entries, std::uint32_t shape) {
   auto it = std::find_if(entries.begin(), entries.end(),
                          [&](const GridEntry& e) { return e.shape == shape; });
@@ -21,117 +19,134 @@ void ReplaceShape(std::vector<GridEntry>& entries, const GridEntry& entry) {
   if (it != entries.end()) *it = entry;
 }
 
+CellRange Union(const CellRange& a, const CellRange& b) {
+  if (a.Count() == 0) return b;
+  if (b.Count() == 0) return a;
+  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+          std::max(a.maxY, b.maxY)};
+}
+
+// Room left on each side when the window grows, so that a street running on regrows it seldom.
+constexpr std::int64_t kSlackColumns = 64, kSlackRows = 4;
+
 }  // namespace
 
-ShapeGrid::ShapeGrid(float cellSize)
-    : cellSize_(cellSize),
-      inverseCellSize_(1.0f / cellSize),
-      table_(kInitialTableSize),
-      shift_(64 - 8) {}
+ShapeGrid::ShapeGrid(float cellSize) : cellSize_(cellSize), inverseCellSize_(1.0f / cellSize) {}
 
 CellRange ShapeGrid::CellsOf(Vector2 min, Vector2 max) const {
   return {CellCoord(min.x), CellCoord(min.y), CellCoord(max.x), CellCoord(max.y)};
 }
 
+bool ShapeGrid::InOversized(std::uint32_t shape) const {
+  return std::any_of(oversized_.begin(), oversized_.end(),
+                     [&](const GridEntry& e) { return e.shape == shape; });
+}
+
 void ShapeGrid::Insert(const GridEntry& entry, const CellRange& cells) {
-  if (cells.Count() > kMaxCellsPerShape) {
+  if (cells.Count() > kMaxCellsPerShape || !Cover(cells)) {
     oversized_.push_back(entry);
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
     for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) {
-      Slot& slot = FindOrAdd(Key(x, y));
+      Slot& slot = Add(x, y);
       cells_[slot.cell].push_back(entry);
       Refresh(slot, cells_[slot.cell]);
     }
-  if (occupied_.Count() == 0) {
-    occupied_ = cells;
-  } else {
-    occupied_ = {std::min(occupied_.minX, cells.minX), std::min(occupied_.minY, cells.minY),
-                 std::max(occupied_.maxX, cells.maxX), std::max(occupied_.maxY, cells.maxY)};
-  }
+  occupied_ = Union(occupied_, cells);
 }
 
 void ShapeGrid::Erase(std::uint32_t shape, const CellRange& cells) {
-  if (cells.Count() > kMaxCellsPerShape) {
+  if (cells.Count() > kMaxCellsPerShape || InOversized(shape)) {
     EraseShape(oversized_, shape);
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
     for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) {
-      const std::uint64_t key = Key(x, y);
-      Slot* slot = const_cast<Slot*>(Find(key));
-      if (!slot) continue;
-      std::vector<GridEntry>& entries = cells_[slot->cell];
+      if (!window_.Contains(x, y)) continue;
+      Slot& slot = table_[Index(x, y)];
+      if (slot.cell == kEmpty) continue;
+      std::vector<GridEntry>& entries = cells_[slot.cell];
       EraseShape(entries, shape);
       if (entries.empty()) {
-        Drop(key);
+        Drop(slot);
       } else {
-        Refresh(*slot, entries);
+        Refresh(slot, entries);
       }
     }
 }
 
 void ShapeGrid::Update(const GridEntry& entry, const CellRange& cells) {
-  if (cells.Count() > kMaxCellsPerShape) {
+  if (cells.Count() > kMaxCellsPerShape || InOversized(entry.shape)) {
     ReplaceShape(oversized_, entry);
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
     for (std::int32_t x = cells.minX; x <= cells.maxX; ++x)
-      if (const Slot* slot = Find(Key(x, y))) ReplaceShape(cells_[slot->cell], entry);
+      if (const Slot* slot = Find(x, y)) ReplaceShape(cells_[slot->cell], entry);
 }
 
-ShapeGrid::Slot& ShapeGrid::FindOrAdd(std::uint64_t key) {
-  if ((usedCells_ + 1) * 2 > table_.size()) Grow();
-  const std::size_t mask = table_.size() - 1;
-  std::size_t i = Home(key);
-  for (; table_[i].cell != kEmpty; i = (i + 1) & mask)
-    if (table_[i].key == key) return table_[i];
-  std::uint32_t cell;
+bool ShapeGrid::Cover(const CellRange& cells) {
+  if (window_.Count() > 0 && window_.Contains(cells.minX, cells.minY) &&
+      window_.Contains(cells.maxX, cells.maxY))
+    return true;
+  // The cells in use, not the old window: a window left behind by the street is let go. The
+  // bound kept of them is tightened by a scan only when it would not fit.
+  CellRange used = usedCells_ > 0 ? occupied_ : CellRange{};
+  CellRange needed = Union(used, cells);
+  if (needed.Count() > kMaxWindowCells) {
+    used = {};
+    for (std::int32_t y = occupied_.minY; usedCells_ > 0 && y <= occupied_.maxY; ++y)
+      for (std::int32_t x = occupied_.minX; x <= occupied_.maxX; ++x)
+        if (table_[Index(x, y)].cell != kEmpty) used = Union(used, {x, y, x, y});
+    needed = Union(used, cells);
+    if (needed.Count() > kMaxWindowCells) {
+      occupied_ = used;
+      return false;
+    }
+  }
+  const auto widen = [](std::int32_t lo, std::int32_t hi, std::int64_t slack) {
+    const std::int64_t room = std::max<std::int64_t>(slack, (std::int64_t{hi} - lo + 1) / 2);
+    const std::int64_t limit = std::int64_t{1} << 30;  // CellCoord's clamp
+    return std::pair<std::int32_t, std::int32_t>{
+        static_cast<std::int32_t>(std::max(-limit, lo - room)),
+        static_cast<std::int32_t>(std::min(limit, hi + room))};
+  };
+  auto [minX, maxX] = widen(needed.minX, needed.maxX, kSlackColumns);
+  auto [minY, maxY] = widen(needed.minY, needed.maxY, kSlackRows);
+  CellRange next{minX, minY, maxX, maxY};
+  if (next.Count() > kMaxWindowCells) next = needed;
+  std::vector<Slot> table(static_cast<std::size_t>(next.Count()));
+  const std::int32_t columns = next.maxX - next.minX + 1;
+  for (std::int32_t y = used.minY; used.Count() > 0 && y <= used.maxY; ++y)
+    for (std::int32_t x = used.minX; x <= used.maxX; ++x)
+      table[static_cast<std::size_t>(y - next.minY) * columns + (x - next.minX)] =
+          table_[Index(x, y)];
+  table_.swap(table);
+  window_ = next;
+  columns_ = columns;
+  occupied_ = used;
+  return true;
+}
+
+ShapeGrid::Slot& ShapeGrid::Add(std::int32_t x, std::int32_t y) {
+  Slot& slot = table_[Index(x, y)];
+  if (slot.cell != kEmpty) return slot;
   if (freeCells_.empty()) {
-    cell = static_cast<std::uint32_t>(cells_.size());
+    slot.cell = static_cast<std::uint32_t>(cells_.size());
     cells_.emplace_back();
   } else {
-    cell = freeCells_.back();
+    slot.cell = freeCells_.back();
     freeCells_.pop_back();
   }
-  table_[i] = {key, nullptr, 0, cell};
   ++usedCells_;
-  return table_[i];
+  return slot;
 }
 
-void ShapeGrid::Drop(std::uint64_t key) {
-  // Linear probing without tombstones: shift later members of the probe run back into the hole.
-  const std::size_t mask = table_.size() - 1;
-  std::size_t hole = Home(key);
-  // A probe run has no empty slot before its key, so the first empty one means the key is absent.
-  while (table_[hole].cell != kEmpty && table_[hole].key != key) hole = (hole + 1) & mask;
-  if (!ZANDREL_ASSERT(table_[hole].cell != kEmpty, "a grid cell to drop is not in the table"))
-    return;
-  freeCells_.push_back(table_[hole].cell);
-  for (std::size_t j = (hole + 1) & mask; table_[j].cell != kEmpty; j = (j + 1) & mask) {
-    const std::size_t home = Home(table_[j].key);
-    const bool homeInGap = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
-    if (homeInGap) continue;
-    table_[hole] = table_[j];
-    hole = j;
-  }
-  table_[hole] = Slot{};
+void ShapeGrid::Drop(Slot& slot) {
+  freeCells_.push_back(slot.cell);
+  slot = Slot{};
   --usedCells_;
-}
-
-void ShapeGrid::Grow() {
-  std::vector<Slot> old(table_.size() * 2);
-  old.swap(table_);
-  --shift_;
-  const std::size_t mask = table_.size() - 1;
-  for (const Slot& s : old) {
-    if (s.cell == kEmpty) continue;
-    std::size_t i = Home(s.key);
-    while (table_[i].cell != kEmpty) i = (i + 1) & mask;
-    table_[i] = s;
-  }
 }
 
 }  // namespace engine

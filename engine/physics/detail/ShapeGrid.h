@@ -1,10 +1,12 @@
 // Uniform grid that indexes shapes under every square cell their bounds touch. Each cell keeps a
 // compact copy of what a query tests first (bounds, layer bit, kind, trigger flag), so a ray reads
-// only memory next to the cell it is in. Cells live in an open-addressing hash table, so the street
-// can run on without bounds; a cell that empties is dropped and its storage kept for the next one,
-// so moving shapes settle into a steady state without allocation. Shapes spanning more than
-// kMaxCellsPerShape cells are kept in one list that every query visits, which bounds the memory a
-// huge shape can cost.
+// only memory next to the cell it is in. The cells are one flat array over a window of the plane
+// that covers every cell in use, so finding a cell is an index, not a probe; the window grows (and
+// slides along, leaving emptied cells behind) as the street runs on. A cell that empties is
+// dropped and its storage kept for the next one, so moving shapes settle into a steady state
+// without allocation. Shapes spanning more than kMaxCellsPerShape cells, or lying so far from the
+// rest that the window would pass kMaxWindowCells, are kept in one list that every query visits,
+// which bounds the memory a huge or far-flung shape can cost.
 //
 // Touching counts: a bound lying exactly on a cell edge registers in the cells on both sides.
 #pragma once
@@ -46,6 +48,7 @@ struct GridEntry {
 class ShapeGrid {
  public:
   static constexpr std::int64_t kMaxCellsPerShape = 4096;
+  static constexpr std::int64_t kMaxWindowCells = std::int64_t{1} << 20;
 
   // cellSize in world units, finite and > 0 (the world checks it).
   explicit ShapeGrid(float cellSize);
@@ -81,20 +84,25 @@ class ShapeGrid {
  private:
   static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
   struct Slot {
-    std::uint64_t key = 0;
     const GridEntry* data = nullptr;  // the cell's entries, cached here to save a lookup per cell
     std::uint32_t size = 0;
     std::uint32_t cell = kEmpty;
   };
 
-  static std::uint64_t Key(std::int32_t x, std::int32_t y) {
-    return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
+  const Slot* Find(std::int32_t x, std::int32_t y) const {
+    if (!window_.Contains(x, y)) return nullptr;
+    const Slot& s = table_[Index(x, y)];
+    return s.cell == kEmpty ? nullptr : &s;
   }
-  std::size_t Home(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
-  const Slot* Find(std::uint64_t key) const;
-  Slot& FindOrAdd(std::uint64_t key);
-  void Drop(std::uint64_t key);
-  void Grow();
+  std::size_t Index(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y - window_.minY) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(x - window_.minX);
+  }
+  // Makes the window cover `cells`; false when it would grow past kMaxWindowCells.
+  bool Cover(const CellRange& cells);
+  Slot& Add(std::int32_t x, std::int32_t y);
+  void Drop(Slot& slot);
+  bool InOversized(std::uint32_t shape) const;
   static void Refresh(Slot& slot, const std::vector<GridEntry>& cell) {
     slot.data = cell.data();
     slot.size = static_cast<std::uint32_t>(cell.size());
@@ -102,30 +110,25 @@ class ShapeGrid {
 
   float cellSize_;
   float inverseCellSize_;
+  CellRange window_;  // the cells table_ holds, row by row
+  std::int32_t columns_ = 0;
   std::vector<Slot> table_;
-  int shift_;  // 64 - log2(table size)
   std::size_t usedCells_ = 0;
   std::vector<std::vector<GridEntry>> cells_;
   std::vector<std::uint32_t> freeCells_;
   std::vector<GridEntry> oversized_;
-  CellRange occupied_;  // grows only: a cheap bound for rays, never too small
+  CellRange occupied_;  // cells that held a shape since the window last moved: a bound for rays
 };
 
 template <class F>
 void ShapeGrid::ForEachCellIn(const CellRange& range, F&& visit) const {
   if (usedCells_ == 0) return;
-  if (range.Count() > static_cast<std::int64_t>(usedCells_)) {
-    for (const Slot& s : table_) {
-      if (s.cell == kEmpty) continue;
-      const auto x = static_cast<std::int32_t>(s.key >> 32),
-                 y = static_cast<std::int32_t>(s.key & 0xffffffffu);
-      if (range.Contains(x, y)) visit(std::span<const GridEntry>(s.data, s.size));
-    }
-    return;
-  }
-  for (std::int32_t y = range.minY; y <= range.maxY; ++y)
-    for (std::int32_t x = range.minX; x <= range.maxX; ++x)
-      if (const Slot* s = Find(Key(x, y))) visit(std::span<const GridEntry>(s->data, s->size));
+  const CellRange r{std::max(range.minX, window_.minX), std::max(range.minY, window_.minY),
+                    std::min(range.maxX, window_.maxX), std::min(range.maxY, window_.maxY)};
+  for (std::int32_t y = r.minY; y <= r.maxY; ++y)
+    for (std::int32_t x = r.minX; x <= r.maxX; ++x)
+      if (const Slot& s = table_[Index(x, y)]; s.cell != kEmpty)
+        visit(std::span<const GridEntry>(s.data, s.size));
 }
 
 template <class F>
@@ -147,10 +150,14 @@ void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& 
   if (!(lo <= hi)) return;
   std::int32_t cell[2] = {std::clamp(CellCoord(o[0] + d[0] * lo), occupied_.minX, occupied_.maxX),
                           std::clamp(CellCoord(o[1] + d[1] * lo), occupied_.minY, occupied_.maxY)};
+  const std::int32_t first[2] = {occupied_.minX, occupied_.minY},
+                     last[2] = {occupied_.maxX, occupied_.maxY};
   std::int32_t step[2];
-  float next[2], delta[2];  // distance to the next cell edge on each axis, and between edges
+  std::ptrdiff_t stride[2];  // of the slot index per step
+  float next[2], delta[2];   // distance to the next cell edge on each axis, and between edges
   for (int axis = 0; axis < 2; ++axis) {
     step[axis] = d[axis] > 0 ? 1 : (d[axis] < 0 ? -1 : 0);
+    stride[axis] = axis == 0 ? step[0] : std::ptrdiff_t{step[1]} * columns_;
     if (step[axis] == 0) {
       next[axis] = delta[axis] = std::numeric_limits<float>::infinity();
     } else {
@@ -159,23 +166,17 @@ void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& 
       delta[axis] = cellSize_ * std::abs(inv[axis]);
     }
   }
+  // The walk stays inside occupied_, which lies inside the window: slots are indexed directly.
+  std::ptrdiff_t index = static_cast<std::ptrdiff_t>(Index(cell[0], cell[1]));
   for (;;) {
-    if (const Slot* s = Find(Key(cell[0], cell[1])))
-      hi = std::min(hi, static_cast<float>(visit(std::span<const GridEntry>(s->data, s->size))));
+    if (const Slot& s = table_[static_cast<std::size_t>(index)]; s.cell != kEmpty)
+      hi = std::min(hi, static_cast<float>(visit(std::span<const GridEntry>(s.data, s.size))));
     const int axis = next[0] < next[1] ? 0 : 1;
     if (next[axis] > hi) return;
     cell[axis] += step[axis];
+    if (cell[axis] < first[axis] || cell[axis] > last[axis]) return;
+    index += stride[axis];
     next[axis] += delta[axis];
-    if (!occupied_.Contains(cell[0], cell[1])) return;
-  }
-}
-
-inline const ShapeGrid::Slot* ShapeGrid::Find(std::uint64_t key) const {
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-    const Slot& s = table_[i];
-    if (s.cell == kEmpty) return nullptr;
-    if (s.key == key) return &s;
   }
 }
 
