@@ -115,13 +115,18 @@ std::optional<int> StartRecording(const Options& o, const std::string& scene, en
   engine::Input::Of(world).SetRecorder([&out](std::int64_t frame, const engine::InputEvent& e) {
     out << engine::ScriptLine(frame, e) << "\n";
   });
+  // Between steps: the next one is the first to run paused, as when a script line pauses it.
+  world.onApplicationPause = [&out, &world](bool paused) {
+    using K = engine::ScriptAction::Kind;
+    out << engine::ScriptLine(world.frame() + 1, paused ? K::Pause : K::Resume) << "\n";
+  };
   return std::nullopt;
 }
 
 // Feeds the script's actions into the input stream at their frames.
 class ScriptPlayer {
  public:
-  // Actions on the application go to `recording` (when open); input events record themselves.
+  // A quit goes to `recording` (when open); input events and pauses record themselves.
   ScriptPlayer(std::vector<engine::ScriptAction> actions, std::ofstream& recording)
       : actions_(std::move(actions)), recording_(recording) {}
 
@@ -140,8 +145,6 @@ class ScriptPlayer {
       if (verb.now) input.Push(engine::ScriptEvent(a, *verb.now));
       if (verb.nextFrame) later_.emplace_back(frame + 1, engine::ScriptEvent(a, *verb.nextFrame));
       // The verbs that act on the application rather than on input.
-      if (recording_.is_open() && !verb.now && verb.operand == engine::ScriptOperand::None)
-        recording_ << engine::ScriptLine(frame, a.kind) << "\n";
       switch (a.kind) {
         case K::Pause:
           world.SendApplicationPause(true);
@@ -150,6 +153,7 @@ class ScriptPlayer {
           world.SendApplicationPause(false);
           break;
         case K::Quit:
+          if (recording_.is_open()) recording_ << engine::ScriptLine(frame, a.kind) << "\n";
           world.RequestQuit();
           quit = true;
           break;

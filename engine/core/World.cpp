@@ -556,6 +556,11 @@ void World::RunDelayedCalls() {
 // ---------------------------------------------------------------- application
 
 void World::SendApplicationPause(bool paused) {
+  if (onApplicationPause) onApplicationPause(paused);
+  NotifyPause(paused);
+}
+
+void World::NotifyPause(bool paused) {
   paused_ = paused;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
@@ -567,7 +572,7 @@ void World::SendApplicationPause(bool paused) {
 void World::Quit() {
   if (hasQuit_) return;
   g_current = this;
-  SendApplicationPause(true);
+  NotifyPause(true);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->IsAlive() && b->awoken_ && b->gameObject().activeInHierarchy())
