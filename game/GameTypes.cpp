@@ -1,14 +1,18 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
+#include "game/core/GameManager.h"
 #include "game/enemies/EnemyTypes.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/motion/MotionTypes.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/pooling/PoolingTypes.h"
 #include "game/services/audio/AudioTypes.h"
 #include "game/services/overlay/OverlayTypes.h"
 #include "game/services/save/SaveTypes.h"
 #include "game/services/text/TextTypes.h"
+#include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -28,6 +32,10 @@ void RegisterGameTypes(engine::Registry& r) {
   // Upper folders, after every lower one.
   game::RegisterPlayerTypes(r);
   game::RegisterEnemyTypes(r);
+  game::RegisterUiTypes(r);
+  game::RegisterFrontendTypes(r);
+  // The game flow sits below the player, so it hears the death through this.
+  GameManager::SetPlayerDeathEvent(&PlayerController::OnPlayerDeath);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 // routine that throws is logged and stops; nothing else is affected.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -57,6 +58,11 @@ struct RoutinePromise {
   }
   void return_void() {}
   void unhandled_exception() { error = std::current_exception(); }
+
+  // Frames are kept for reuse, by size: enemies start a routine at every change of state, and a
+  // steady frame of the game allocates nothing. Per thread; frames over 4 KiB are not kept.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
 };
 
 // Owns its coroutine frame until the scheduler takes it.

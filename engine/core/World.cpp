@@ -239,13 +239,23 @@ void World::DeactivateTree(const std::vector<GameObject*>& wasActive) {
     }
 }
 
+World::ActivationList::ActivationList(World& world) : world_(world) {
+  if (world.activationDepth_ == world.activationLists_.size())
+    world.activationLists_.emplace_back();
+  list = &world.activationLists_[world.activationDepth_++];
+  list->clear();
+}
+
+World::ActivationList::~ActivationList() { --world_.activationDepth_; }
+
 void World::SetActive(GameObject& object, bool active) {
   if (object.activeSelf_ == active) return;
   if (building_ > 0) {
     object.activeSelf_ = active;
     return;
   }
-  std::vector<GameObject*> changed;
+  ActivationList lease(*this);
+  std::vector<GameObject*>& changed = *lease.list;
   if (active) {
     object.activeSelf_ = true;
     if (!object.activeInHierarchy()) return;
@@ -260,7 +270,8 @@ void World::SetActive(GameObject& object, bool active) {
 
 void World::OnHierarchyActivation(GameObject& object, bool nowActive) {
   if (building_ > 0) return;
-  std::vector<GameObject*> changed;
+  ActivationList lease(*this);
+  std::vector<GameObject*>& changed = *lease.list;
   CollectSubtree(object, changed, true);
   if (nowActive)
     ActivateTree(changed);

@@ -18,6 +18,7 @@
 
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -200,6 +201,20 @@ class World {
   void Awaken(Behaviour& b);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
+
+  // The objects whose activation changes, in lists kept for reuse so that spawning from a pool
+  // allocates nothing; hooks that run meanwhile may change activations again, so each nesting
+  // level leases its own (a deque keeps the outer levels' lists in place as it grows).
+  struct ActivationList {
+    explicit ActivationList(World& world);
+    ~ActivationList();
+    ActivationList(const ActivationList&) = delete;
+    ActivationList& operator=(const ActivationList&) = delete;
+    World& world_;
+    std::vector<GameObject*>* list;
+  };
+  std::deque<std::vector<GameObject*>> activationLists_;
+  std::size_t activationDepth_ = 0;
 
   TimeState time_;
   std::vector<GameObject*> objects_;    // creation order; owned (deleted in DestroyNow)

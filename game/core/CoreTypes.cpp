@@ -12,7 +12,11 @@ void RegisterCoreTypes(engine::Registry& r) {
       .Field("game_scene_name", &GameManager::game_scene_name)
       .Field("main_menu_scene_name", &GameManager::main_menu_scene_name)
       .Field("timePerScore", &GameManager::timePerScore)
-      .Field("fadeAnimationTime", &GameManager::fadeAnimationTime);
+      .Field("fadeAnimationTime", &GameManager::fadeAnimationTime)
+      .Operation("RetryGame", &GameManager::RetryGame)
+      .Operation("GoMainMenu", &GameManager::GoMainMenu)
+      .Operation("ShowGameOverPopup", &GameManager::ShowGameOverPopup)
+      .Operation("HandlePlayerDeath", &GameManager::HandlePlayerDeath);
 }
 
 }  // namespace game

@@ -54,6 +54,9 @@ TEST(App, ExitCodesAndMessages) {
       {"--bogus", 2, "bogus"},
       {"--headless --frames many", 2, "frames"},
       {"--headless --scene NoSuchScene --frames 1", 3, "scene 'NoSuchScene' not found"},
+      {"--headless --window-size 1334 --frames 1", 2,
+       "--window-size: '1334' is not a size: write width x height in pixels"},
+      {"--headless --window-size 0x750 --frames 1", 2, "width and height must be from 1 to 8192"},
       {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2,
        "bad.txt:2: unknown action 'jump'"},
   };

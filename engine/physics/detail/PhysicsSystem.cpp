@@ -258,9 +258,9 @@ void PhysicsSystem::Remove(Collider2D& c) {
   active_[c.activeIndex_] = last;
   last->activeIndex_ = c.activeIndex_;
   active_.pop_back();
-  auto it = byObject_.find(&object);
-  std::erase(it->second, &c);
-  if (it->second.empty()) byObject_.erase(it);
+  // The object's entry stays, storage and all, for its next enable (pooled objects come back
+  // every few frames); ColliderDestroyed drops it.
+  std::erase(byObject_.find(&object)->second, &c);
   retired_.push_back(c.slot_);
   if (carriedBody) AttachBodies(object);  // another collider of the object may carry it on
 }
@@ -280,6 +280,8 @@ void PhysicsSystem::OnObjectMoved(GameObject& object) {
 
 void PhysicsSystem::ColliderDestroyed(Collider2D& c) {
   if (world_.hasQuit()) return;  // the quit path destroys everything: nobody is left to tell
+  if (auto it = byObject_.find(&c.gameObject()); it != byObject_.end() && it->second.empty())
+    byObject_.erase(it);
   const auto isDying = [&c](const ColliderSlot* s) { return s->alive() && s->collider == &c; };
   for (std::size_t i = 0; i < contacts_.size();) {
     const Contact k = contacts_[i];

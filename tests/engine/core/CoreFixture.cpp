@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/World.h"
+#include "engine/core/data/LoadContext.h"
 #include "engine/core/data/Registry.h"
 
 namespace core_test {
@@ -66,7 +67,10 @@ class CoreTypes : public ::testing::Environment {
         .Field("Temper", &Stats::Temper)
         .Field("Curve", &Stats::Curve)
         .Field("FirstWave", &Stats::FirstWave)
-        .Field("Spawns", &Stats::Spawns);
+        .Field("Spawns", &Stats::Spawns)
+        .Validate([](Stats& stats, engine::LoadContext& ctx) {
+          if (stats.Count < 0) ctx.Fail("Count must not be negative");
+        });
     r.Component<Linker>("Linker").Field("Target", &Linker::Target).Field("Peer", &Linker::Peer);
     r.DataAsset<TestConfig>("TestConfig")
         .Field("Greeting", &TestConfig::Greeting)

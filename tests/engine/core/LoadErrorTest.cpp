@@ -84,6 +84,9 @@ TEST_F(LoadErrorTest, EachFaultNamesFileLineObjectAndFieldAndLeavesNothingBehind
        "\"Good\"}]}\n",
        ":4: object 'A', component 'Linker', field 'Peer'",
        "object 'Good' has no component of type"},
+      {"rejected by its type's check once its fields are read",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Count\": -2}]}\n",
+       ":3: object 'A', component 'Stats'", "Count must not be negative"},
       {"reference to a component number the object lacks",
        "    {\"name\": \"A\", \"components\": [{\"type\": \"Linker\",\n      \"Peer\": "
        "\"Good#1\"}]}\n",

@@ -5,6 +5,7 @@
 #include "CoreFixture.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/LoadContext.h"
 #include "engine/core/scene/SceneManager.h"
 
 namespace core_test {
@@ -66,6 +67,44 @@ TEST_F(TemplateTest, CloneUnderAnInactiveParentWaitsForItsActivation) {
   parent.SetActive(true);
   EXPECT_THAT(TakeCalls(), ElementsAre("Turret.Awake", "Turret.OnEnable"));
   ExpectPointsInside(clone);
+}
+
+TEST_F(TemplateTest, ReadsTheRootComponentsFieldsWithoutBuilding) {
+  UseTempAssets();
+  WriteAsset("templates/Crate.json",
+             R"({"name": "Crate", "components": [{"type": "Recorder"},
+                 {"type": "Stats", "Speed": 3.5, "Title": "heavy"}],
+                 "children": [{"name": "Lid", "components": [{"type": "Stats", "Speed": 9}]}]})");
+  WriteAsset("templates/BigCrate.json", R"({"template": "Crate", "name": "BigCrate"})");
+  WriteAsset(
+      "templates/BadCrate.json",
+      "{\"name\": \"BadCrate\", \"components\": [\n  {\"type\": \"Stats\", \"Speed\": \"x\"}]}");
+  auto load = [](const char* name) { return engine::Assets::Get().Load<engine::Template>(name); };
+  const struct {
+    const char* name;
+    std::shared_ptr<engine::Template> tmpl;
+    bool found;
+    float speed;
+  } cases[] = {
+      {"the root's component, not the child's", load("Crate"), true, 3.5f},
+      {"through the template it is made from", load("BigCrate"), true, 3.5f},
+      {"Stats only on a child", turret, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stats stats;
+    EXPECT_EQ(c.tmpl->ReadRootComponent(stats), c.found);
+    EXPECT_FLOAT_EQ(stats.Speed, c.speed);
+  }
+  EXPECT_TRUE(world->objects().empty());
+  Stats stats;
+  try {
+    load("BadCrate")->ReadRootComponent(stats);
+    ADD_FAILURE() << "no LoadError";
+  } catch (const engine::LoadError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("BadCrate.json:2: object 'BadCrate', component "
+                                               "'Stats', field 'Speed': expected a number"));
+  }
 }
 
 }  // namespace

@@ -95,3 +95,41 @@ TEST(DisplayErrorTest, SizeMustBePositive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenSizeTextTest, WidthByHeightInPixelsWithinTheDisplayLimit) {
+  const struct {
+    const char* text;
+    engine::ScreenSize size;  // {0, 0}: rejected
+    const char* message;
+  } cases[] = {
+      {"1334x750", {1334, 750}, ""},
+      {"1x8192", {1, 8192}, ""},
+      {"750x1334", {750, 1334}, ""},
+      {"1334", {}, "'1334' is not a size: write width x height"},
+      {"x750", {}, "must be whole numbers"},
+      {"1334x", {}, "must be whole numbers"},
+      {"13.5x750", {}, "must be whole numbers"},
+      {"-4x750", {}, "must be whole numbers"},
+      {"1334x750x2", {}, "must be whole numbers"},
+      {"0x750", {}, "'0x750': width and height must be from 1 to 8192 pixels"},
+      {"8193x100", {}, "from 1 to 8192 pixels"},
+      {"99999999999x1", {}, "must be whole numbers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.size.width > 0) {
+      EXPECT_EQ(engine::ParseScreenSize(c.text), c.size);
+      continue;
+    }
+    try {
+      engine::ParseScreenSize(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace

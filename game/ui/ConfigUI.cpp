@@ -1,0 +1,3 @@
+#include "game/ui/ConfigUI.h"
+
+namespace game {}  // namespace game

@@ -1,0 +1,90 @@
+// The "Game" scene run by the real executable, headless, the way a player starts it: the first
+// scene of the build list, the same height of street at every window aspect, and a scripted run.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "GameRun.h"
+#include "engine/core/World.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/data/Registry.h"
+#include "engine/render/Image.h"
+#include "engine/storage/DataFolder.h"
+#include "game/GameTypes.h"
+#include "game/services/save/SaveKeys.h"
+#include "game/services/save/SaveManager.h"
+#include "support/Harness.h"
+
+namespace {
+
+using namespace visible_test;
+
+int Difference(engine::Rgba8 a, engine::Rgba8 b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST(GameSceneRun, EveryAspectShowsTheSameHeightOfStreet) {
+  const auto dir = testing_support::TempDir("game-scene");
+  const struct { int w, h; } sizes[] = {{1334, 750}, {1560, 720}, {1024, 768}, {750, 1334}};
+  engine::Rgba8 road{};
+  for (const auto& size : sizes) {
+    const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
+    SCOPED_TRACE(name);
+    const auto shot = dir / (name + ".png");
+    const auto script = WriteScript(dir, "90 screenshot " + shot.string() + "\n");
+    const auto r =
+        RunGame("",
+                "--headless --scene Game --frames 91 --window-size " + name + " --script '" +
+                    script.string() + "' --summary '" + (dir / "s.json").string() + "'",
+                dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+    EXPECT_EQ(s["scenes"], nlohmann::json::array({"Game"}));
+    EXPECT_EQ(s["errors"], 0) << r.output;
+    const engine::Image image = engine::Image::LoadPng(shot);
+    ASSERT_EQ(image.width, size.w);
+    ASSERT_EQ(image.height, size.h);
+    // The road runs along the bottom twentieth of the screen, whatever its aspect; above the
+    // sidewalk there is none. Sampled between the HUD's corner controls.
+    if (road.a == 0) road = image.At(size.w / 2, size.h * 95 / 100);
+    int roadBelow = 0, roadAbove = 0, samples = 0;
+    for (int x = size.w / 5; x < size.w * 4 / 5; x += size.w / 50, ++samples) {
+      roadBelow += Difference(image.At(x, size.h * 95 / 100), road) < 12;
+      roadAbove += Difference(image.At(x, size.h * 70 / 100), road) < 12;
+    }
+    EXPECT_GE(roadBelow, samples * 9 / 10);
+    EXPECT_EQ(roadAbove, 0);
+    // Nothing uncovered at the top corners: the sky reaches every side.
+    const engine::Rgba8 clear{142, 205, 245, 255};  // the camera's background colour
+    EXPECT_GT(Difference(image.At(0, 0), clear), 0);
+    EXPECT_GT(Difference(image.At(size.w - 1, 0), clear), 0);
+  }
+}
+
+TEST(GameSceneRun, AScriptedRunWithJumpsAndShotsLogsNoError) {
+  const auto dir = testing_support::TempDir("game-scene");
+  const auto script = WriteScript(dir,
+                                  "150 key down Space\n180 key up Space\n200 key press S\n"
+                                  "260 key down Space\n262 key up Space\n400 key press S\n");
+  const auto r = RunGame("",
+                         "--headless --scene Game --frames 600 --script '" + script.string() +
+                             "' --summary '" + (dir / "s.json").string() + "' --log '" +
+                             (dir / "run.log").string() + "'",
+                         dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+  EXPECT_EQ(s["exit_reason"], "frames");
+  EXPECT_EQ(s["errors"], 0) << Slurp(dir / "run.log");
+  EXPECT_EQ(s["scenes"], nlohmann::json::array({"Game"}));
+  // It played and scored: the best score was saved when the run ended (score counts only while
+  // playing, a point a second after the 2 s wait).
+  game::RegisterGameTypes(engine::Registry::Get());
+  engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
+  engine::SetDataFolder(dir / "data");
+  {
+    engine::World world;
+    EXPECT_GE(game::SaveManager::Instance().Load<std::int32_t>(game::SaveKeys::MaxScore, 0), 5);
+  }
+  engine::SetDataFolder({});
+}
+
+}  // namespace

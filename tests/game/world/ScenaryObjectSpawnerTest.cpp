@@ -1,0 +1,192 @@
+// The endless street: where pieces go as the camera advances, one removal per end and update,
+// default pieces destroyed rather than kept, and spawners that could never fill rejected at load.
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/data/LoadContext.h"
+#include "engine/core/scene/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "game/world/CameraFollow.h"
+#include "game/world/ScenaryObjectSpawner.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using game::CameraFollow;
+using game::ScenaryObject;
+using game::ScenaryObjectSpawner;
+using ::testing::HasSubstr;
+
+constexpr float kHalfWidth = 5.0f * 1280.0f / 720.0f;  // size 5 on the headless 16:9 screen
+
+class ScenaryObjectSpawnerTest : public game_test::GameTest {
+ protected:
+  ScenaryObjectSpawnerTest() {
+    Piece("Piece4", 4, -3);
+    Piece("Piece6", 6, -1);
+  }
+  void Piece(const std::string& name, float length, float height) {
+    WriteAsset(
+        "templates/" + name + ".json",
+        R"({"name": ")" + name + R"(", "components": [{"type": "ScenaryObject", "_lenght": )" +
+            std::to_string(length) + R"(, "_spawnHeight": )" + std::to_string(height) + "}]}");
+  }
+
+  // A camera follower at `cameraX` that the test moves itself, and a spawner of `pieces` that
+  // has started (and so subscribed, but not yet seen an update).
+  ScenaryObjectSpawner& Make(const std::vector<std::string>& pieces, float space, float cameraX = 0,
+                             std::vector<engine::Ref<ScenaryObject>> defaults = {}) {
+    rig = &world->CreateGameObject("Camera Rig");
+    rig->transform().SetPosition({cameraX, 0, 0});
+    rig->SetActive(false);
+    follow = &rig->AddComponent<CameraFollow>();
+    world->CreateGameObject("Camera", &rig->transform()).AddComponent<engine::Camera>();
+    rig->SetActive(true);
+    follow->SetEnabled(false);
+    auto& spawner = world->CreateGameObject("Street").AddComponent<ScenaryObjectSpawner>();
+    spawner.spawnSpace = space;
+    for (const auto& p : pieces)
+      spawner.scenaryObjects.push_back(engine::Assets::Get().Load<engine::Template>(p));
+    spawner.defaultScenary = std::move(defaults);
+    Step();
+    return spawner;
+  }
+  // Moves the camera to x and raises its update, as its follow step would.
+  void CameraAt(float x) {
+    rig->transform().SetPosition({x, 0, 0});
+    follow->OnCameraUpdate.Raise();
+  }
+  // Every neighbour pair is `space` apart and every piece is the spawner's child.
+  static void ExpectEvenlySpaced(const ScenaryObjectSpawner& s, float space) {
+    for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i) {
+      const ScenaryObject& piece = *s.spawnedObjects[i];
+      EXPECT_EQ(piece.transform().parent(), &s.transform()) << i;
+      if (i > 0)
+        EXPECT_NEAR(piece.LeftLimit() - s.spawnedObjects[i - 1]->RightLimit(), space, 1e-4) << i;
+    }
+  }
+
+  engine::GameObject* rig = nullptr;
+  CameraFollow* follow = nullptr;
+};
+
+// One 4-unit piece, 1 apart, camera starting at x = 3: every end below follows from the fill and
+// removal rules by hand (fill to 40 beyond an edge, remove an end piece whose inner edge is more
+// than 25 from it, at most one per end and update).
+TEST_F(ScenaryObjectSpawnerTest, PiecesFollowTheCameraByTheFillAndRemovalRules) {
+  ScenaryObjectSpawner& s = Make({"Piece4"}, 1, 3);
+  EXPECT_FLOAT_EQ(s._initialHorizontalPosition, 3);
+  EXPECT_FLOAT_EQ(s.SpawnedLeftLimit(), 3);  // an empty row starts at the camera
+  const struct {
+    const char* name;
+    float cameraX, frontLeft, backRight;
+    std::size_t count;
+  } cases[] = {
+      {"first update: left filled to 40, its far end piece removed again", 3, -42, 47, 18},
+      {"same place: the removed end pieces come back and go again", 3, -42, 47, 18},
+      {"12 ahead", 15, -37, 62, 20},
+      {"a jump of 100: only one piece leaves the left end", 115, -32, 162, 39},
+      {"same place: the next one leaves", 115, -27, 162, 38},
+      {"back to the start: the left refills, one leaves the right", 3, -42, 157, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CameraAt(c.cameraX);
+    EXPECT_NEAR(follow->LeftLimit(), c.cameraX - kHalfWidth, 1e-4);
+    EXPECT_NEAR(s.SpawnedLeftLimit(), c.frontLeft, 1e-3);
+    EXPECT_NEAR(s.SpawnedRightLimit(), c.backRight, 1e-3);
+    EXPECT_EQ(s.spawnedObjects.size(), c.count);
+    ExpectEvenlySpaced(s, 1);
+    EXPECT_FLOAT_EQ(s.spawnedObjects.front()->transform().position().y, -3);
+  }
+}
+
+TEST_F(ScenaryObjectSpawnerTest, AnEmptyRowFillsLeftFirstSoTheFirstRightPieceStartsAtTheCamera) {
+  ScenaryObjectSpawner& s = Make({"Piece4"}, 1.5f, 3);
+  CameraAt(3);
+  bool endsBefore = false, startsAt = false;
+  for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i) {
+    endsBefore |= std::abs(s.spawnedObjects[i]->RightLimit() - 1.5f) < 1e-4f;  // 3 - spawnSpace
+    startsAt |= std::abs(s.spawnedObjects[i]->LeftLimit() - 3) < 1e-4f;
+  }
+  EXPECT_TRUE(endsBefore);
+  EXPECT_TRUE(startsAt);
+  ExpectEvenlySpaced(s, 1.5f);
+}
+
+TEST_F(ScenaryObjectSpawnerTest, ARandomRowStaysEvenAndReachesNearTheFillDistanceWhileRunning) {
+  engine::Random::InitState(7);
+  ScenaryObjectSpawner& s = Make({"Piece4", "Piece6"}, 0.5f);
+  bool sawEach[2] = {false, false};
+  for (int frame = 0; frame < 600; ++frame) {
+    const float x = frame * 0.37f;
+    CameraAt(x);
+    ExpectEvenlySpaced(s, 0.5f);
+    // An end may be one piece short of the fill distance: its piece went in this same update.
+    const float longest = 0.5f + 6;
+    EXPECT_LE(s.SpawnedLeftLimit() - longest, x - kHalfWidth - s.spawnDistance);
+    EXPECT_GE(s.SpawnedRightLimit() + longest, x + kHalfWidth + s.spawnDistance);
+    for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i) {
+      const ScenaryObject& piece = *s.spawnedObjects[i];
+      const bool six = piece.Lenght() == 6;
+      sawEach[six] = true;
+      EXPECT_FLOAT_EQ(piece.transform().position().y, six ? -1 : -3);
+    }
+    if (testing::Test::HasFailure()) break;
+  }
+  EXPECT_TRUE(sawEach[0] && sawEach[1]);
+}
+
+TEST_F(ScenaryObjectSpawnerTest, ADefaultPieceOutOfRangeIsDestroyedNotKept) {
+  auto& fountain = world->CreateGameObject("Fountain");
+  fountain.transform().SetPosition({-6, -3, 0});
+  auto& piece = fountain.AddComponent<ScenaryObject>();
+  piece._lenght = 4;
+  const engine::Ref<engine::GameObject> kept = &fountain;
+  ScenaryObjectSpawner& s = Make({"Piece4"}, 0, 0, {&piece});
+  ASSERT_EQ(s.spawnedObjects.size(), 1u);
+  for (int i = 0; i < 40 && kept; ++i) {
+    CameraAt(80);
+    Step();
+  }
+  EXPECT_FALSE(kept);
+  ExpectEvenlySpaced(s, 0);
+}
+
+TEST_F(ScenaryObjectSpawnerTest, ASpawnerThatCouldNeverFillIsALoadErrorNamingIt) {
+  WriteAsset("templates/Bare.json", R"({"name": "Bare"})");
+  const struct {
+    const char* name;
+    const char* fields;
+    const char* what;
+  } cases[] = {
+      {"no templates", R"("scenaryObjects": [])", "no pieces to choose from: the list is empty"},
+      {"a template without a piece", R"("scenaryObjects": ["Piece4", "Bare"])",
+       "template 'Bare' has no ScenaryObject on its root"},
+      {"a piece that does not advance the row", R"("scenaryObjects": ["Piece4"], "spawnSpace": -4)",
+       "template 'Piece4': _lenght 4 plus spawnSpace -4 must be above 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene("Bad", std::string(R"([{"name": "Road", "children": [{"name": "Street", "components": [)"
+                             R"({"type": "ScenaryObjectSpawner", )") +
+                     c.fields + "}]}]}]");
+    std::string message;
+    try {
+      world->scenes().LoadSceneNow("Bad");
+    } catch (const engine::LoadError& e) {
+      message = e.what();
+    }
+    EXPECT_THAT(message, HasSubstr("Bad.json"));
+    EXPECT_THAT(message, HasSubstr("object 'Road/Street', component 'ScenaryObjectSpawner', "
+                                   "field 'scenaryObjects'"));
+    EXPECT_THAT(message, HasSubstr(c.what));
+    EXPECT_TRUE(world->objects().empty());
+  }
+}
+
+}  // namespace
