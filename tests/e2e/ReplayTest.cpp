@@ -32,6 +32,8 @@ class ReplayTest : public testing::Test {
  protected:
   // Runs zandrel headless with `args` and returns its summary.
   nlohmann::json Run(const std::string& args) {
+    // Saves are not recorded: every run starts from none, as the recorded one did.
+    std::filesystem::remove_all(dir_ / "data");
     const auto summary = dir_ / "summary.json";
     const auto r =
         RunGame("", "--headless " + args + " --summary '" + summary.string() + "'", dir_);
@@ -76,6 +78,20 @@ TEST_F(ReplayTest, ARecordingReplaysToTheSameRunAtAnyDisplayRate) {
   }
   // A replay without a display rate steps as fast as it can, to the same end.
   ExpectSameRun(Run("--replay " + File("rec.txt")), recorded, "headless");
+}
+
+// The game itself, played until the runner is caught: the replay has the same world and runs.
+TEST_F(ReplayTest, AGameReplaysToTheSameHashAndRuns) {
+  const std::string play = WriteScript(dir_, "10 key press Space\n").string();
+  const std::string run =
+      " --window-size 320x180 --frames 1500 --script '" + play + "' --scene Game --seed ";
+  const nlohmann::json recorded = Run(run + "3 --display-hz 60 --record " + File("rec.txt"));
+  ASSERT_TRUE(recorded.contains("runs")) << recorded.dump(2);
+  EXPECT_FALSE(recorded["runs"].empty());
+  ExpectSameRun(Run("--replay " + File("rec.txt") + " --display-hz 144"), recorded, "replayed");
+  // The seed counts in this scene, so the replay above took the header's.
+  const nlohmann::json otherSeed = Run(run + "4");
+  EXPECT_NE(otherSeed["state_hash"], recorded["state_hash"]);
 }
 
 TEST_F(ReplayTest, FlagsMayRepeatTheHeaderOrEndItEarlier) {
