@@ -8,6 +8,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/RecordingHeader.h"
+#include "engine/core/Errors.h"
 #include "engine/render/Display.h"
 
 namespace app {
@@ -77,7 +79,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")
       ->check(CLI::ExistingFile);
   cli.add_option("--record", o.recordFile,
-                 "Write every input event as a script to FILE (replay it with --script)");
+                 "Write the run's settings and every input event to FILE (see --replay)");
+  cli.add_option("--replay", o.replayFile,
+                 "Play a --record file back with its settings (seed, scene, window size, frames)")
+      ->check(CLI::ExistingFile)
+      ->excludes(cli.get_option("--script"));
+  cli.add_option("--display-hz", o.displayHz,
+                 "Headless: step and draw as a display of N Hz would (the game plays the same)")
+      ->check(CLI::Range(1, 1000))
+      ->needs(cli.get_option("--headless"));
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
       ->check(CLI::ExistingDirectory);
   std::string windowSize;
@@ -105,6 +115,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     const engine::ScreenSize size = engine::ParseScreenSize(windowSize);
     o.windowWidth = size.width;
     o.windowHeight = size.height;
+  }
+  if (!o.replayFile.empty()) {
+    try {
+      ApplyReplayHeader(o, {.seed = cli.count("--seed") > 0, .windowSize = !windowSize.empty()});
+    } catch (const engine::ScriptError& e) {
+      std::cerr << "zandrel: cannot replay: " << e.what() << "\n";
+      return 2;
+    }
   }
   const bool limited = o.frames || o.seconds;
   if (!o.headless && NoDisplay()) {

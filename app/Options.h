@@ -19,6 +19,8 @@ struct Options {
   std::string summaryFile;
   std::string scriptFile;
   std::string recordFile;
+  std::string replayFile;        // a recording: its header's settings and its input
+  std::optional<int> displayHz;  // headless: step and draw as a display of this rate would
   std::string assetsDir;
   int windowWidth = 1280;  // windowed: points; headless: pixels
   int windowHeight = 720;

@@ -37,15 +37,60 @@ class HeadlessPlatform : public Platform {
   void EndDisplayFrame() override {}
 };
 
-// A window paced by real time (FramePacer); of a display frame's steps only the last one draws.
+// Of a display frame's steps only the last one draws.
+class LastStepDraws {
+ public:
+  explicit LastStepDraws(engine::World& world)
+      : render_(world.Service<engine::RenderSystem>()),
+        stepStart_(world.OnStage(engine::FrameStage::Input,
+                                 [this] { render_.SetDrawEnabled(--stepsLeft_ <= 0); })) {}
+
+  int Begin(int steps) {
+    stepsLeft_ = steps;
+    return steps;
+  }
+
+ private:
+  engine::RenderSystem& render_;
+  engine::Subscription stepStart_;
+  int stepsLeft_ = 0;
+};
+
+// Headless, paced as a display of `hz` would pace a window: each display frame is 1/hz s of real
+// time for the FramePacer and draws once. The game must play the same at any rate; the summary's
+// `display_frames` shows the pacing happened.
+class PacedHeadlessPlatform : public Platform {
+ public:
+  PacedHeadlessPlatform(engine::World& world, int hz)
+      : draws_(world), pacer_(world.time().fixedStep), frameSeconds_(1.0 / hz) {}
+
+  bool PumpEvents() override { return false; }
+  int StepsThisFrame() override {
+    int steps = 0;
+    // A display frame with no step due shows the last one again. As in a window, loading the
+    // scene took no game time: the first frame steps once.
+    do {
+      steps = pacer_.Advance(displayFrames_ == 0 ? 0 : frameSeconds_);
+      engine::RunSummary::Data()["display_frames"] = ++displayFrames_;
+    } while (steps == 0);
+    return draws_.Begin(steps);
+  }
+  void EndDisplayFrame() override {}
+
+ private:
+  LastStepDraws draws_;
+  FramePacer pacer_;
+  double frameSeconds_;
+  std::int64_t displayFrames_ = 0;
+};
+
+// A window paced by real time (FramePacer).
 class WindowPlatform : public Platform {
  public:
   explicit WindowPlatform(engine::World& world)
-      : render_(world.Service<engine::RenderSystem>()),
-        events_(world, render_),
-        pacer_(world.time().fixedStep),
-        stepStart_(world.OnStage(engine::FrameStage::Input,
-                                 [this] { render_.SetDrawEnabled(--stepsLeft_ <= 0); })) {}
+      : events_(world, world.Service<engine::RenderSystem>()),
+        draws_(world),
+        pacer_(world.time().fixedStep) {}
 
   bool PumpEvents() override {
     SDL_Event e;
@@ -61,10 +106,7 @@ class WindowPlatform : public Platform {
       const int steps = pacer_.Advance(static_cast<double>(now - last_) /
                                        static_cast<double>(SDL_GetPerformanceFrequency()));
       last_ = now;
-      if (steps > 0) {
-        stepsLeft_ = steps;
-        return steps;
-      }
+      if (steps > 0) return draws_.Begin(steps);
       // Not yet a step's worth (a fast display, or no vsync): wait rather than spin.
       SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>(pacer_.UntilNextStep() * 1000.0)));
     }
@@ -74,12 +116,10 @@ class WindowPlatform : public Platform {
   void EndDisplayFrame() override {}
 
  private:
-  engine::RenderSystem& render_;
   WindowEvents events_;
+  LastStepDraws draws_;
   FramePacer pacer_;
-  engine::Subscription stepStart_;
   Uint64 last_ = 0;
-  int stepsLeft_ = 0;
 };
 
 }  // namespace
@@ -95,6 +135,7 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
       std::cerr << "zandrel: no window could be opened; --headless runs without one\n";
     return nullptr;
   }
+  if (options.displayHz) return std::make_unique<PacedHeadlessPlatform>(world, *options.displayHz);
   if (options.headless) {
     render.SetDrawOnDemand(!options.drawEveryFrame);
     return std::make_unique<HeadlessPlatform>();

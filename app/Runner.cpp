@@ -13,6 +13,7 @@
 
 #include "app/OutputFile.h"
 #include "app/Platform.h"
+#include "app/RecordingHeader.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -103,19 +104,30 @@ FrameLimit FrameLimitOf(const Options& o) {
   return limit;
 }
 
-// Writes every input event of the run to --record as a script line.
-void StartRecording(engine::World& world, std::optional<OutputFile>& recording) {
+// Writes the run's settings and then every input event of the run to --record as script lines.
+void StartRecording(const std::string& scene, const Options& o, engine::World& world,
+                    std::optional<OutputFile>& recording) {
   if (!recording) return;
+  // The screen the game saw, in pixels: what a headless replay must draw to.
+  recording->Write(
+      RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize()}));
   engine::Input::Of(world).SetRecorder(
       [&recording](std::int64_t frame, const engine::InputEvent& e) {
         recording->Write(engine::ScriptLine(frame, e) + "\n");
       });
+  // Between steps: the next one is the first to run paused, as when a script line pauses it.
+  world.onApplicationPause = [&recording, &world](bool paused) {
+    using K = engine::ScriptAction::Kind;
+    recording->Write(engine::ScriptLine(world.frame() + 1, paused ? K::Pause : K::Resume) + "\n");
+  };
 }
 
 // Feeds the script's actions into the input stream at their frames.
 class ScriptPlayer {
  public:
-  explicit ScriptPlayer(std::vector<engine::ScriptAction> actions) : actions_(std::move(actions)) {}
+  // A quit goes to `recording` (when open); input events and pauses record themselves.
+  ScriptPlayer(std::vector<engine::ScriptAction> actions, std::optional<OutputFile>& recording)
+      : actions_(std::move(actions)), recording_(recording) {}
 
   // Applies what is due at `frame` (the frame about to be stepped). Returns true if it asked to
   // quit.
@@ -140,6 +152,7 @@ class ScriptPlayer {
           world.SendApplicationPause(false);
           break;
         case K::Quit:
+          if (recording_) recording_->Write(engine::ScriptLine(frame, a.kind) + "\n");
           world.RequestQuit();
           quit = true;
           break;
@@ -156,6 +169,7 @@ class ScriptPlayer {
 
  private:
   std::vector<engine::ScriptAction> actions_;
+  std::optional<OutputFile>& recording_;
   std::size_t next_ = 0;
   std::vector<std::pair<std::int64_t, engine::InputEvent>> later_;
 };
@@ -250,13 +264,13 @@ int Run(const Options& o) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   const FrameLimit limit = FrameLimitOf(o);
-  StartRecording(world, recording);
+  StartRecording(scene, o, world, recording);
 
   // Whatever ends the run, the hash is of the last simulated frame, not of the torn-down world.
   std::string stateHash;
   const engine::Subscription hashAtQuit =
       world.onQuit.Subscribe([&stateHash, &world] { stateHash = StateHash(world); });
-  ScriptPlayer script(std::move(actions));
+  ScriptPlayer script(std::move(actions), recording);
   std::string reason;
   int code = 0;
   try {
@@ -267,6 +281,7 @@ int Run(const Options& o) {
     reason = "error";
     code = 1;
   }
+  if (recording) recording->Write(RecordingEnd(world.frame()));
   world.Quit();
   if (summary) WriteSummary(*summary, world, reason, stateHash);
   for (auto* out : {&summary, &recording}) {

@@ -597,6 +597,11 @@ void World::RunDelayedCalls() {
 // ---------------------------------------------------------------- application
 
 void World::SendApplicationPause(bool paused) {
+  if (onApplicationPause) onApplicationPause(paused);
+  NotifyPause(paused);
+}
+
+void World::NotifyPause(bool paused) {
   paused_ = paused;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
@@ -609,7 +614,7 @@ void World::Quit() {
   if (hasQuit_) return;
   g_current = this;
   onQuit.Raise();
-  SendApplicationPause(true);
+  NotifyPause(true);
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->IsAlive() && b->awoken_ && b->gameObject().activeInHierarchy())

@@ -99,6 +99,8 @@ class World {
 
   // --- application ---
   void SendApplicationPause(bool paused);
+  // Told of each pause and resume sent from outside (focus, a script), not of the quit path's.
+  std::function<void(bool paused)> onApplicationPause;
   // Asks to quit at the end of this frame through the quit path (pause, quit, destroy all).
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -130,6 +132,9 @@ class World {
   void Guard(Behaviour& b, const char* hook, F&& f);
 
  private:
+  // The pause notification itself; the quit path's goes to no onApplicationPause.
+  void NotifyPause(bool paused);
+
   // Wiring only the engine calls, so that game code cannot skip the hook order or the
   // end-of-frame destruction.
   friend class Behaviour;

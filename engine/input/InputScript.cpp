@@ -164,6 +164,14 @@ void ReadVerb(const std::vector<std::string>& w, const std::string& where, Scrip
 // Editors on some systems start a UTF-8 file with a byte order mark.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// "<frame> <verb>[ <action>][ <operand>]".
+std::string LineOf(std::int64_t frame, const ScriptVerb& verb, const std::string& operand) {
+  std::string out = fmt::format("{} {}", frame, verb.verb);
+  if (*verb.action) out += fmt::format(" {}", verb.action);
+  if (!operand.empty()) out += fmt::format(" {}", operand);
+  return out;
+}
+
 }  // namespace
 
 std::span<const ScriptVerb> ScriptVerbs() { return kVerbs; }
@@ -264,7 +272,15 @@ std::string ScriptLine(std::int64_t frame, const InputEvent& e) {
     case ScriptOperand::File:
       break;
   }
-  return fmt::format("{} {} {} {}", frame, row->verb, row->action, operand);
+  return LineOf(frame, *row, operand);
+}
+
+std::string ScriptLine(std::int64_t frame, ScriptAction::Kind appAction) {
+  const ScriptVerb& verb = VerbOf(appAction);
+  if (verb.operand != ScriptOperand::None || verb.now)
+    throw std::invalid_argument(
+        fmt::format("ScriptLine: '{} {}' is not an app action", verb.verb, verb.action));
+  return LineOf(frame, verb, "");
 }
 
 }  // namespace engine

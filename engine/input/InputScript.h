@@ -80,5 +80,8 @@ std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep);
 
 // One line of script text that replays `event` at `frame` (a recording is a script).
 std::string ScriptLine(std::int64_t frame, const InputEvent& event);
+// The line of an action on the application (app pause, app resume, quit), which is no input event
+// but changes the run all the same.
+std::string ScriptLine(std::int64_t frame, ScriptAction::Kind appAction);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // Application notifications: pause and resume reach behaviours; a quit request runs the quit path
 // at the end of that frame.
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "CoreFixture.h"
@@ -25,6 +27,18 @@ TEST_F(ApplicationTest, PauseAndResumeReachActiveBehaviours) {
   EXPECT_FALSE(world->paused());
   EXPECT_THAT(TakeCalls(),
               ElementsAre("A.Pause(true)", "B.Pause(true)", "A.Pause(false)", "B.Pause(false)"));
+}
+
+// A recording hears the pauses sent from outside, not the one the quit path sends itself.
+TEST_F(ApplicationTest, OutsidePausesAreHeardButNotTheQuitPathsOwn) {
+  Make("A");
+  std::vector<bool> heard;
+  world->onApplicationPause = [&heard](bool paused) { heard.push_back(paused); };
+  world->SendApplicationPause(true);
+  world->SendApplicationPause(false);
+  world->Quit();
+  EXPECT_THAT(heard, ElementsAre(true, false));
+  EXPECT_THAT(TakeCalls(), testing::Contains("A.Pause(true)").Times(2));
 }
 
 TEST_F(ApplicationTest, QuitRequestPausesThenQuitsThenDestroysEverythingAtTheEndOfTheFrame) {

@@ -139,6 +139,18 @@ TEST(InputScript, ARecordedEventReadsBackAsTheSameEvent) {
   }
 }
 
+TEST(InputScript, ARecordedAppActionReadsBackAsTheSameAction) {
+  for (const K kind : {K::Pause, K::Resume, K::Quit}) {
+    const auto back = engine::ParseScript(engine::ScriptLine(7, kind), "rec", kStep);
+    ASSERT_EQ(back.size(), 1u) << engine::ScriptLine(7, kind);
+    EXPECT_EQ(back[0].frame, 7);
+    EXPECT_EQ(back[0].kind, kind);
+  }
+  EXPECT_EQ(engine::ScriptLine(7, K::Quit), "7 quit");
+  EXPECT_THROW(engine::ScriptLine(7, K::KeyDown), std::invalid_argument);
+  EXPECT_THROW(engine::ScriptLine(7, K::Screenshot), std::invalid_argument);
+}
+
 class InputTest : public testing_support::WorldTest {
  protected:
   static engine::InputEvent Key(engine::InputEvent::Kind kind) {

@@ -1,0 +1,43 @@
+// The settings a recording starts with, one "#set <flag> <value>" line each: a comment to --script,
+// so a recording still plays as a script, and read back by --replay. Each setting stands for the
+// flag of its name and takes only the values that flag takes; nothing else can be set.
+//
+//   #set seed 7
+//   #set scene PlayerDemo
+//   #set window-size 1280x720     the screen the game saw, in pixels
+//   #set fixed-step 0.016666668   checked: a replay needs the step the run was recorded with
+//   ...input lines...
+//   #set frames 600               written when the run ends: the replay stops after that step
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/render/Display.h"
+
+namespace app {
+
+// What the recorded run simulated with.
+struct RecordedSettings {
+  std::uint64_t seed = 0;
+  std::string scene;
+  engine::ScreenSize screen;
+};
+
+std::string RecordingHeader(const RecordedSettings& settings);
+std::string RecordingEnd(std::int64_t frames);
+
+// The flags the command line gave, so that a header value they disagree with is an error rather
+// than a silent override.
+struct GivenFlags {
+  bool seed = false;
+  bool windowSize = false;
+};
+
+// Reads the header of `o.replayFile` into `o` and makes that file the script. A --frames or
+// --seconds given with it ends the replay early, as on any run. Throws engine::ScriptError
+// ("file:line: what") on a bad line or a flag that disagrees.
+void ApplyReplayHeader(Options& o, const GivenFlags& given);
+
+}  // namespace app
