@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot/AutopilotSkill.h"
+
 namespace app {
 
 struct Options {
@@ -19,7 +21,10 @@ struct Options {
   std::string scriptFile;
   std::string recordFile;
   std::string assetsDir;
-  int windowWidth = 1280;  // windowed: points; headless: pixels
+  std::optional<AutopilotSkill> autopilot;
+  std::optional<int> autopilotRuns;
+  std::string autopilotControls;  // JSON file over the default control paths
+  int windowWidth = 1280;         // windowed: points; headless: pixels
   int windowHeight = 720;
 };
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Registration.h"
+#include "app/autopilot/Autopilot.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -116,13 +117,14 @@ class ScriptPlayer {
 
 // Steps until an end condition and returns its name for the summary.
 std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script,
-                    std::int64_t maxFrames, const std::string& limitReason) {
+                    Autopilot* autopilot, std::int64_t maxFrames, const std::string& limitReason) {
   bool scriptQuit = false;
   for (;;) {
     if (g_signal) return "signal";
     if (platform.PumpEvents()) return "window";
     for (int i = platform.StepsThisFrame(); i > 0; --i) {
       scriptQuit |= script.Apply(world, world.frame() + 1);
+      if (autopilot) autopilot->Apply(world);
       world.Step();
       if (world.hasQuit()) return scriptQuit ? "script" : "quit";
       if (maxFrames && world.frame() >= maxFrames) return limitReason;
@@ -150,7 +152,7 @@ std::string StateHash(const engine::World& world) {
 }
 
 void WriteSummary(const std::string& file, engine::World& world, const std::string& reason,
-                  const std::string& stateHash) {
+                  const std::string& stateHash, bool autopilot) {
   nlohmann::json s = engine::RunSummary::Data();
   s["state_hash"] = stateHash;
   s["frames"] = world.frame();
@@ -160,6 +162,7 @@ void WriteSummary(const std::string& file, engine::World& world, const std::stri
   s["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
   s["errors"] = engine::Log::Count(engine::LogLevel::Error);
   s["exit_reason"] = reason;
+  s["autopilot"] = autopilot;
   std::ofstream out(file);
   if (!out) {
     std::cerr << "zandrel: cannot write the summary to '" << file << "'\n";
@@ -191,6 +194,18 @@ int Run(const Options& o) {
       actions = engine::LoadScript(o.scriptFile, kStep);
     } catch (const engine::ScriptError& e) {
       std::cerr << "zandrel: bad script: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  std::optional<Autopilot> autopilot;
+  if (o.autopilot) {
+    try {
+      AutopilotControls controls;
+      if (!o.autopilotControls.empty()) controls = AutopilotControls::Load(o.autopilotControls);
+      autopilot.emplace(*o.autopilot, std::move(controls), o.seed, o.autopilotRuns);
+    } catch (const std::exception& e) {
+      std::cerr << "zandrel: " << e.what() << "\n";
       return 2;
     }
   }
@@ -248,7 +263,8 @@ int Run(const Options& o) {
   std::string reason;
   int code = 0;
   try {
-    reason = RunLoop(world, *platform, script, maxFrames, limitReason);
+    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr, maxFrames,
+                     limitReason);
   } catch (const std::exception& e) {
     // Hooks catch their own errors; what reaches here broke the loop itself.
     engine::Log::Error("The game stopped: {}", e.what());
@@ -257,7 +273,8 @@ int Run(const Options& o) {
   }
   const std::string stateHash = StateHash(world);
   world.Quit();
-  if (!o.summaryFile.empty()) WriteSummary(o.summaryFile, world, reason, stateHash);
+  if (!o.summaryFile.empty())
+    WriteSummary(o.summaryFile, world, reason, stateHash, o.autopilot.has_value());
   return code;
 }
 
