@@ -4,7 +4,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/enemies/EnemyTypes.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/motion/MotionTypes.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
@@ -13,6 +15,7 @@
 #include "game/services/save/SaveManager.h"
 #include "game/services/save/SaveManagerConfig.h"
 #include "game/services/text/Colors.h"
+#include "game/ui/UiTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -46,6 +49,10 @@ void RegisterGameTypes() {
   RegisterMotionTypes();
   RegisterPlayerTypes(registry);
   RegisterEnemyTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterFrontendTypes(registry);
+  // The game flow sits below the player, so it hears the death through this.
+  GameManager::SetPlayerDeathEvent(&PlayerController::OnPlayerDeath);
 }
 
 }  // namespace game

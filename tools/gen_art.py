@@ -1453,10 +1453,77 @@ def ui_sheet():
     return sheet
 
 
+# ----------------------------------------------------------------------------------------------
+# Menus: the window frame and header, the splash logos, the title's burst, the loading spinner.
+
+
+def star(cx, cy, r_out, r_in, points=5, turn=-90.0):
+    pts = []
+    for i in range(points * 2):
+        a = math.radians(turn + i * 180.0 / points)
+        r = r_out if i % 2 == 0 else r_in
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return Poly(pts)
+
+
+def menu_sheet():
+    sheet = Sheet("menu")
+    navy, deep, cream = rgb("#2e2a5c"), rgb("#1d1a3d"), rgb("#fff6e6")
+    orange, teal, pink = rgb("#ff9a1f"), rgb("#2fd6c4"), rgb("#ff5c7a")
+    win = Canvas(192, 192)
+    win.fill(rect(6, 14, 186, 190, 30), rgb("#120e22", 0.45))
+    body = rect(6, 4, 186, 182, 30)
+    win.draw(body, navy, width=4)
+    win.fill(Clip(rect(10, 8, 182, 90, 26), body), shade(navy, 1.18))
+    win.draw(Cut(rect(16, 14, 176, 172, 22), rect(20, 18, 172, 168, 19)), teal, width=0)
+    sheet.add("window", win, border=(48, 48, 48, 48))
+    header = Canvas(192, 72)
+    header.fill(rect(4, 12, 188, 70, 26), shade(orange, 0.55))
+    top = rect(4, 4, 188, 62, 26)
+    header.draw(top, orange, width=3)
+    header.fill(Clip(rect(12, 8, 180, 30, 14), top), shade(orange, 1.25))
+    sheet.add("header", header, border=(36, 28, 36, 28))
+    # The developer's mark: a rising sun over two hills in a ring.
+    tavra = Canvas(224, 224)
+    tavra.fill(Circle(112, 118, 100), rgb("#120e22", 0.4))
+    tavra.draw(Circle(112, 112, 100), cream, width=5)
+    tavra.draw(Circle(112, 112, 90), rgb("#8fd3ff"), width=3)
+    tavra.fill(Clip(Circle(112, 100, 40), Circle(112, 112, 88)), orange)
+    for i in range(9):
+        a = math.radians(180 + i * 22.5)
+        tavra.fill(Capsule(112 + 50 * math.cos(a), 100 + 50 * math.sin(a), 112 + 72 * math.cos(a),
+                           100 + 72 * math.sin(a), 5), rgb("#ffc54d"))
+    hills = Union(Ellipse(70, 170, 80, 52), Ellipse(160, 176, 86, 50))
+    tavra.fill(Clip(hills, Circle(112, 112, 88)), teal)
+    tavra.fill(Clip(Ellipse(160, 176, 86, 50), Circle(112, 112, 88)), shade(teal, 0.75))
+    sheet.add("logo_tavra", tavra)
+    # The publisher's mark: a lightning bolt on a rounded square.
+    brisko = Canvas(224, 224)
+    brisko.fill(rect(16, 24, 208, 216, 44), rgb("#120e22", 0.4))
+    square = rect(16, 12, 208, 204, 44)
+    brisko.draw(square, pink, width=5)
+    brisko.fill(Clip(rect(24, 18, 200, 96, 38), square), shade(pink, 1.2))
+    bolt = Poly([(126, 30), (66, 120), (108, 120), (92, 188), (160, 90), (116, 90), (140, 30)])
+    brisko.draw(bolt, rgb("#ffe14d"), width=4)
+    sheet.add("logo_brisko", brisko)
+    burst = Canvas(256, 256)
+    burst.fill(star(128, 128, 124, 78, points=14), rgb("#ffc54d", 0.9))
+    burst.fill(star(128, 128, 100, 70, points=14, turn=-77), rgb("#ff9a1f"))
+    sheet.add("burst", burst)
+    spinner = Canvas(96, 96)
+    for i in range(8):
+        a = math.radians(-90 + i * 45)
+        spinner.draw(Circle(48 + 34 * math.cos(a), 48 + 34 * math.sin(a), 4 + i * 0.9), with_alpha(WHITE, 0.3 + i * 0.1),
+                     width=2)
+    sheet.add("spinner", spinner)
+    return sheet
+
+
+
 SHEETS = {
     "runner": runner_sheet, "bouncer": bouncer_sheet, "truck": truck_sheet, "motorbike": motorbike_sheet,
     "helicopter": helicopter_sheet, "energy": energy_sheet, "effects": effects_sheet, "street": street_sheet,
-    "background": background_sheet, "ui": ui_sheet,
+    "background": background_sheet, "ui": ui_sheet, "menu": menu_sheet,
 }
 
 

@@ -6,15 +6,27 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSummary.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
+#include "engine/core/scene/SceneManager.h"
+#include "game/core/IMenuController.h"
+#include "game/pooling/PoolManager.h"
+#include "game/services/audio/AudioController.h"
+#include "game/services/overlay/ScreenEffectsManager.h"
 #include "game/services/save/SaveKeys.h"
 #include "game/services/save/SaveManager.h"
 
 namespace game {
 namespace {
 
-constexpr float kWaitBeforePlaying = 2;  // seconds of game time between the first frame and play
+constexpr float kWaitBeforePlaying = 2;   // seconds of game time between the first frame and play
+constexpr float kGameOverPopupDelay = 3;  // seconds of game time from the death to the window
+constexpr float kFadeInDelay = 0.3f;      // seconds before the scene fades in
+constexpr float kFadeOutDelay = 0.5f;     // seconds before the screen fades out to leave
+// Past 1 the overlay is already opaque, so the screen is covered after 0.3/1.7 of the fade.
+constexpr float kFadeOutAlpha = 1.7f;
 
 // Whole points in `elapsed`, truncated toward zero; saturates instead of overflowing.
 std::int32_t PointsFor(float elapsed, float timePerScore) {
@@ -30,7 +42,11 @@ void GameManager::Register(engine::Registry& registry) {
       .Field("game_scene_name", &GameManager::game_scene_name)
       .Field("main_menu_scene_name", &GameManager::main_menu_scene_name)
       .Field("timePerScore", &GameManager::timePerScore)
-      .Field("fadeAnimationTime", &GameManager::fadeAnimationTime);
+      .Field("fadeAnimationTime", &GameManager::fadeAnimationTime)
+      .Operation("RetryGame", &GameManager::RetryGame)
+      .Operation("GoMainMenu", &GameManager::GoMainMenu)
+      .Operation("ShowGameOverPopup", &GameManager::ShowGameOverPopup)
+      .Operation("HandlePlayerDeath", &GameManager::HandlePlayerDeath);
 }
 
 void GameManager::Awake() {
@@ -41,8 +57,15 @@ void GameManager::Awake() {
         gameObject().path(), timePerScore);
     timePerScore = 1;
   }
+  AudioController::Create();
+  PoolManager::Instance()->Initialize();
+  if (playerDeathEvent) playerDeath = playerDeathEvent->Subscribe([this] { HandlePlayerDeath(); });
+  if (ScreenEffectsManager* overlay = ScreenEffectsManager::Instance())
+    overlay->OverlayFadeTo(0, fadeAnimationTime, false, {}, kFadeInDelay);
   SetState(GameState::Waiting);
 }
+
+void GameManager::OnDestroy() { playerDeath.Reset(); }
 
 void GameManager::Start() { StartCoroutine(BeginRun()); }
 
@@ -69,9 +92,58 @@ void GameManager::SetState(GameState newState) {
       engine::Time::SetTimeScale(0);
       break;
     case GameState::GameOver:
-      break;  // a death leaves time running
+      // A death leaves time running.
+      if (gameState != GameState::GameOver) RecordRun();
+      Invoke([this] { ShowGameOverPopup(); }, kGameOverPopupDelay);
+      break;
   }
   gameState = newState;
+}
+
+void GameManager::HandlePlayerDeath() { SetState(GameState::GameOver); }
+
+void GameManager::ShowGameOverPopup() { IMenuController::Current()->ShowGameOverPopup(); }
+
+void GameManager::RetryGame() { FadeOutThen(&GameManager::OnCompleteRetryAnimation); }
+
+void GameManager::GoMainMenu() { FadeOutThen(&GameManager::OnCompleteMainMenuAnimation); }
+
+void GameManager::FadeOutThen(void (GameManager::*OnComplete)()) {
+  ScreenEffectsManager* overlay = ScreenEffectsManager::Instance();
+  if (!overlay) {
+    // Without the overlay there is nothing to fade: leave at once rather than strand the player.
+    (this->*OnComplete)();
+    return;
+  }
+  overlay->OverlayFadeTo(
+      kFadeOutAlpha, fadeAnimationTime, false,
+      [self = engine::Ref<GameManager>(this), OnComplete] {
+        if (self) ((*self).*OnComplete)();
+      },
+      kFadeOutDelay);
+}
+
+void GameManager::OnCompleteRetryAnimation() { world().scenes().LoadScene(game_scene_name); }
+
+void GameManager::OnCompleteMainMenuAnimation() {
+  world().scenes().LoadScene(main_menu_scene_name);
+}
+
+void GameManager::PauseForWindow() {
+  if (!pausedFrom) pausedFrom = PausedRun{gameState, engine::Time::timeScale()};
+  SetState(GameState::Pause);
+}
+
+void GameManager::ResumeAfterWindows() {
+  if (!pausedFrom) return;
+  // A state entered while paused (a death) stays; only the pause itself is undone.
+  if (gameState == GameState::Pause) gameState = pausedFrom->state;
+  engine::Time::SetTimeScale(pausedFrom->timeScale);
+  pausedFrom.reset();
+}
+
+void GameManager::RecordRun() const {
+  engine::RunSummary::Append("runs", {{"score", score}, {"new_highscore", _newMaxScore}});
 }
 
 void GameManager::SetScore(int value) {
@@ -86,6 +158,7 @@ void GameManager::SetScore(int value) {
 
 void GameManager::SetMaxScore(int value) {
   maxScore = value;
+  engine::RunSummary::Data()["best_score"] = value;
   SaveManager::Instance().Save<std::int32_t>(SaveKeys::MaxScore, value);
 }
 

@@ -2,9 +2,15 @@
 // score counted from the time spent playing, and the best score kept in the save store. Lives in
 // the game scene and is destroyed with it, so every load of that scene (a retry too) starts afresh.
 // Others reach it through GameManager::Instance().
+//
+// Towards the scene: when created it makes sure the audio object and the pools exist and fades
+// the screen in; the player's death ends the run and opens the game-over window 3 s of game time
+// later; retry and return to the main menu fade the screen out and load their scene 0.8 s after
+// the call (all on game time).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -27,8 +33,24 @@ class GameManager : public Singleton<GameManager> {
   engine::Event<> OnUpdateScore;
 
   // Applies the state's time scale (1 for Waiting and Playing, 0 for Pause, untouched for
-  // GameOver), then stores the state.
+  // GameOver; entering GameOver also schedules the game-over window), then stores the state.
   void SetState(GameState newState);
+
+  // The player's death event. The player sits above core, so the game's type registration points
+  // this at it; every manager created afterwards listens to it.
+  static void SetPlayerDeathEvent(engine::Event<>* event) { playerDeathEvent = event; }
+
+  // Fade out, then load the game scene / the main menu as the only scene.
+  void RetryGame();
+  void GoMainMenu();
+  void ShowGameOverPopup();
+  void HandlePlayerDeath();
+
+  // The pause held by pausing windows (pause, quit). The first one to open remembers the state and
+  // time scale in force; once the last window has closed they come back as they were, without the
+  // state's entry effects: a dead run stays over with no second game-over window, a wait goes on.
+  void PauseForWindow();
+  void ResumeAfterWindows();
 
   int Score() const { return score; }
   // Beating the stored best marks a new highscore and saves it at once.
@@ -42,22 +64,38 @@ class GameManager : public Singleton<GameManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   // Writes the save store when the game goes to the background. Quit is handled by the base, so
   // Instance() returns null from then on.
   void OnApplicationPause(bool paused) override;
 
  private:
+  struct PausedRun {
+    GameState state;
+    float timeScale;
+  };
+
   // Loads the best score, then starts play after a pause of game time.
   engine::Routine BeginRun();
+  // Fades the screen out after a delay, then calls `OnComplete` (which loads a scene).
+  void FadeOutThen(void (GameManager::*OnComplete)());
+  void OnCompleteRetryAnimation();
+  void OnCompleteMainMenuAnimation();
+  // Adds the run that just ended to the run summary.
+  void RecordRun() const;
 
   std::string game_scene_name = "Game";
   std::string main_menu_scene_name = "MainMenu";
   std::int32_t score = 0;
   std::int32_t maxScore = 0;
   bool _newMaxScore = false;
-  float elapsedTime = 0;           // seconds spent in Playing
-  float timePerScore = 1;          // seconds per point
-  float fadeAnimationTime = 0.3f;  // seconds, every screen fade of the scene's transitions
+  float elapsedTime = 0;                // seconds spent in Playing
+  float timePerScore = 1;               // seconds per point
+  float fadeAnimationTime = 0.3f;       // seconds, every screen fade of the scene's transitions
+  std::optional<PausedRun> pausedFrom;  // held while pausing windows are open
+  engine::Subscription playerDeath;
+
+  inline static engine::Event<>* playerDeathEvent = nullptr;
 };
 
 }  // namespace game

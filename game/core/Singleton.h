@@ -29,6 +29,9 @@ class Singleton : public engine::Behaviour {
   // The T instance; null after the application has started quitting. Once cached, an access costs
   // the quitting test, the lock and one liveness test.
   static engine::Ref<T> Instance();
+  // The T in the loaded scenes (or made earlier by Instance()), or null; never makes one, so a
+  // scene without a T (the menus) stays without one.
+  static engine::Ref<T> ExistingInstance();
 
   // Derived types that handle quit themselves call this from their own handler.
   void OnApplicationQuit() override {
@@ -76,6 +79,15 @@ engine::Ref<T> Singleton<T>::Instance() {
     }
   }
   return _instance;
+}
+
+template <class T>
+engine::Ref<T> Singleton<T>::ExistingInstance() {
+  engine::World& world = engine::World::Current();
+  if (world.Service<QuitState>().applicationIsQuitting) return nullptr;
+  std::lock_guard<std::recursive_mutex> hold(_lock);
+  // Not cached: the first Instance() still checks the scenes for a second T.
+  return _instance ? _instance : world.FindObjectOfType<T>();
 }
 
 }  // namespace game

@@ -30,13 +30,14 @@ TEST(GameSceneRun, EveryAspectShowsTheSameHeightOfStreet) {
     SCOPED_TRACE(name);
     const auto shot = dir / (name + ".png");
     const auto script = WriteScript(dir, "90 screenshot " + shot.string() + "\n");
-    const auto r = RunGame("",
-                           "--headless --frames 91 --window-size " + name + " --script '" +
-                               script.string() + "' --summary '" + (dir / "s.json").string() + "'",
-                           dir);
+    const auto r =
+        RunGame("",
+                "--headless --scene Game --frames 91 --window-size " + name + " --script '" +
+                    script.string() + "' --summary '" + (dir / "s.json").string() + "'",
+                dir);
     ASSERT_EQ(r.code, 0) << r.output;
     const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
-    EXPECT_EQ(s["scenes"], nlohmann::json::array({"Game"}));  // first of the build list
+    EXPECT_EQ(s["scenes"], nlohmann::json::array({"Game"}));
     EXPECT_EQ(s["errors"], 0) << r.output;
     const engine::Image image = engine::Image::LoadPng(shot);
     ASSERT_EQ(image.width, size.w);

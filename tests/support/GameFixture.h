@@ -1,4 +1,4 @@
-// Fixture of the game's tests (both test folders use it): the game's types registered, a
+// Fixture of the game's tests: the game's types (and the interface's) registered, a
 // temporary asset folder with a "SaveConfig" whose key derivation is cheap, and a temporary data
 // folder for the save file.
 #pragma once
@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "support/Harness.h"
 
@@ -17,7 +18,8 @@ namespace game_test {
 class GameTest : public testing_support::WorldTest {
  protected:
   GameTest() {
-    static const bool registered = (game::RegisterGameTypes(), true);
+    // The game manager makes the screen overlay, an interface object, when it is created.
+    static const bool registered = (engine::RegisterUiTypes(), game::RegisterGameTypes(), true);
     (void)registered;
     UseTempAssets();
     WriteAsset(

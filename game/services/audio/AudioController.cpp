@@ -38,6 +38,9 @@ void AudioController::Create() {
 
 void AudioController::Awake() {
   if (Initialized) return;
+  // A second audio object (the game scene's own, reached from the menus) is destroyed by its
+  // facility; the first one stays the registered controller, so the music goes on.
+  if (_instance && _instance.get() != this) return;
   _instance = this;
   Initialized = true;
   world().DontDestroyOnLoad(gameObject());

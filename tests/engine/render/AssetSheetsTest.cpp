@@ -40,6 +40,7 @@ TEST_F(AssetSheetsTest, EverySheetLoadsWithTheFramesTheGameUses) {
       {"ui",
        {"button", "button_pressed", "panel", "bar_back", "bar_fill", "icon_pause", "icon_share",
         "icon_music_off", "icon_sound_off", "icon_attack"}},
+      {"menu", {"window", "header", "logo_tavra", "logo_brisko", "burst", "spinner"}},
   };
   for (const Case& c : cases) {
     const engine::SpriteSheet* sheet = nullptr;

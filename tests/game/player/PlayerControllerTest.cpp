@@ -264,7 +264,7 @@ TEST_F(PlayerControllerTest, AfterDeathTheRunSlowsToAStopOverDieSpeedOffTime) {
   }
   Step(2);
   EXPECT_EQ(mover->Speed().x, 0);
-  EXPECT_EQ(Manager().gameState, game::GameState::Playing) << "the input still says run";
+  EXPECT_EQ(Manager().gameState, game::GameState::GameOver) << "the input still says run";
   StepUntil([&] { return Logged(engine::LogLevel::Info, "Player finished dying"); }, kFps);
   EXPECT_TRUE(Logged(engine::LogLevel::Info, "Player finished dying"));
 }

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioFacility.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Resources.h"
+#include "engine/core/data/Template.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "game/GameTypes.h"
@@ -42,6 +44,19 @@ TEST_F(AudioControllerTest, CreateMakesOneSurvivingAudioObject) {
   EXPECT_EQ(AudioController::Instance(), &first);
   EXPECT_EQ(first.gameObject().scene(), &world->scenes().dontDestroyOnLoadScene());
   EXPECT_TRUE(first.Initialized);
+}
+
+TEST_F(AudioControllerTest, ASecondAudioObjectInASceneLeavesTheFirstInCharge) {
+  AudioController& first = Created();
+  Step();
+  world->Instantiate(*engine::Resources::Load<engine::Template>("AudioManager"));
+  Step();
+  EXPECT_EQ(AudioController::Instance(), &first);
+  std::vector<engine::Ref<AudioController>> controllers;
+  world->FindObjectsOfType(controllers);
+  EXPECT_EQ(controllers.size(), 1u) << "the second one went with its facility";
+  first.ChangeMusic("Zandrel8bit");
+  EXPECT_NE(manager().CurrentMusic(), nullptr);
 }
 
 TEST_F(AudioControllerTest, CallsBeforeTheFirstFrameWarnAndDoNothing) {

@@ -1,0 +1,35 @@
+#include "game/frontend/HighscoreScreenshotController.h"
+
+#include <string>
+
+#include "engine/core/data/Registry.h"
+#include "game/core/GameManager.h"
+#include "game/frontend/ScreenshotController.h"
+
+namespace game {
+
+void HighscoreScreenshotController::Register(engine::Registry& registry) {
+  registry.Component<HighscoreScreenshotController>("HighscoreScreenshotController")
+      .Field("myCanvas", &HighscoreScreenshotController::myCanvas)
+      .Field("higscoreText", &HighscoreScreenshotController::higscoreText);
+}
+
+void HighscoreScreenshotController::Start() {
+  start_ = ScreenshotController::ScreenshotStart.Subscribe([this] { HandleScreenshotStart(); });
+  end_ = ScreenshotController::ScreenshotEnd.Subscribe([this] { HandleScreenshotEnd(); });
+}
+
+void HighscoreScreenshotController::OnDestroy() {
+  start_.Reset();
+  end_.Reset();
+}
+
+void HighscoreScreenshotController::HandleScreenshotStart() {
+  higscoreText->text =
+      "¡NUEVO HIGHSCORE! " + std::to_string(GameManager::Instance()->MaxScore()) + " MTS";
+  myCanvas->SetEnabled(true);
+}
+
+void HighscoreScreenshotController::HandleScreenshotEnd() { myCanvas->SetEnabled(false); }
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// Keeps its object out of shared screenshots: inactive from the start of a share to its end.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class ScreenshotHiddenObject : public engine::Behaviour {
+ public:
+  static void Register(engine::Registry& registry);
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleScreenshotStart();
+  void HandleScreenshotEnd();
+
+  engine::Subscription start_;
+  engine::Subscription end_;
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// The credits window; its close button goes back to the window below.
+#pragma once
+
+#include "game/ui/MenuWindow.h"
+
+namespace game {
+
+class CreditsUI : public MenuWindow {
+ public:
+  static void Register(engine::Registry& registry);
+
+  WindowID ID() const override { return WindowID::CreditsPopup; }
+
+  void OnClickClose();
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/ui/GameOverUI.h"
+
+#include <string>
+
+#include "engine/core/data/Registry.h"
+#include "game/core/GameManager.h"
+#include "game/frontend/ScreenshotController.h"
+#include "game/ui/MenuController.h"
+
+namespace game {
+
+void GameOverUI::Register(engine::Registry& registry) {
+  registry.Component<GameOverUI>("GameOverUI")
+      .Inherit("MenuWindow")
+      .Field("myAnimator", &GameOverUI::myAnimator)
+      .Field("highscoreText", &GameOverUI::highscoreText)
+      .Field("scoreText", &GameOverUI::scoreText)
+      .Operation("Retry", &GameOverUI::Retry)
+      .Operation("Exit", &GameOverUI::Exit);
+}
+
+void GameOverUI::Start() {
+  subscriptions_.push_back(OnStartShowAnimation.Subscribe([this] { HandleStartShowAnimation(); }));
+  subscriptions_.push_back(
+      OnFinishShowAnimation.Subscribe([this] { HandleFinishShowAnimation(); }));
+  subscriptions_.push_back(
+      OnFinishHideAnimation.Subscribe([this] { HandleFinishHideAnimation(); }));
+  subscriptions_.push_back(
+      ScreenshotController::ScreenshotStart.Subscribe([this] { HandleScreenshotStart(); }));
+  subscriptions_.push_back(
+      ScreenshotController::ScreenshotEnd.Subscribe([this] { HandleScreenshotEnd(); }));
+}
+
+void GameOverUI::OnDestroy() { subscriptions_.clear(); }
+
+void GameOverUI::Retry() {
+  MenuController::Instance()->GoBack();
+  GameManager::Instance()->RetryGame();
+}
+
+void GameOverUI::Exit() {
+  MenuController::Instance()->GoBack();
+  GameManager::Instance()->GoMainMenu();
+}
+
+void GameOverUI::HandleStartShowAnimation() {
+  const engine::Ref<GameManager> manager = GameManager::Instance();
+  highscoreText->text = manager->NewHighscore() ? "¡NUEVO HIGHSCORE!" : "SCORE: ";
+  scoreText->text = std::to_string(manager->Score()) + " MTS";
+}
+
+void GameOverUI::HandleFinishShowAnimation() { myAnimator->SetEnabled(true); }
+
+void GameOverUI::HandleFinishHideAnimation() { myAnimator->SetEnabled(false); }
+
+void GameOverUI::HandleScreenshotStart() { myCanvas->SetEnabled(false); }
+
+void GameOverUI::HandleScreenshotEnd() { myCanvas->SetEnabled(true); }
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "game/ui/MenuButton.h"
+
+#include "engine/core/data/Registry.h"
+#include "game/ui/MenuController.h"
+
+namespace game {
+
+void MenuButton::Register(engine::Registry& registry) {
+  registry.Component<MenuButton>("MenuButton")
+      .Field("menuId", &MenuButton::menuId)
+      .Field("isParentScreen", &MenuButton::isParentScreen)
+      .Operation("OnButtonClick", &MenuButton::OnButtonClick);
+}
+
+void MenuButton::OnButtonClick() {
+  const engine::Ref<MenuController> menu = MenuController::Instance();
+  const engine::Ref<MenuWindow> window = menu->GetWindowByID(menuId);
+  if (isParentScreen)
+    menu->ShowWindow(window, WindowTransitionType::Default);
+  else
+    menu->ShowSubWindow(window, WindowTransitionType::Default, false);
+}
+
+}  // namespace game

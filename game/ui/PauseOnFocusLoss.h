@@ -1,0 +1,21 @@
+// Opens the pause window when the game loses the desktop window's focus (or goes to the
+// background) while playing, so a player who switches away comes back to a paused game. Getting
+// the focus back leaves the window open. Lives beside the menu controller.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class PauseOnFocusLoss : public engine::Behaviour {
+ public:
+  static void Register(engine::Registry& registry);
+
+  void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace game

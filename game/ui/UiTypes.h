@@ -1,0 +1,10 @@
+// Registration of the window system, the menu controller, the game's windows and their buttons.
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+void RegisterUiTypes(engine::Registry& registry);
+}
