@@ -32,11 +32,38 @@ constexpr int kLatestJump = 36;     // steps: the jumps weighed start within 0.6
 constexpr int kJumpScan = 3;        // steps between two of them
 constexpr float kMargin = 0.12f;    // units kept clear around every enemy
 constexpr float kShotRange = 12;    // units ahead where an enemy is worth a shot
+constexpr float kPairSpan = 4;      // units between two bouncers that take one shot
 constexpr int kTakeOffFrames = 6;   // a pressed jump that has not left the ground by then failed
 
 engine::Vector2 Feet(const engine::Bounds& b) { return {b.center.x, b.min().y}; }
 
 }  // namespace
+
+bool SkilledPilot::WorthAShot(const StreetView& view) {
+  const engine::Bounds& me = view.player();
+  auto inRange = [&](const SeenEnemy& e) {
+    const float ahead = e.box.min().x - me.max().x;
+    return ahead > 0 && ahead < kShotRange && e.box.min().y < me.max().y;
+  };
+  bool helicopterShowing = false;
+  for (const SeenEnemy& e : view.enemies())
+    if (e.kind == EnemyKind::Helicopter) {
+      if (inRange(e) && e.velocity.x < 0) return true;
+      helicopterShowing = helicopterShowing || e.velocity.x > 0;
+    }
+  // One flying right high up comes back low from the right: the shot is kept for it.
+  if (helicopterShowing) return false;
+  for (const SeenEnemy& e : view.enemies()) {
+    if (!inRange(e)) continue;
+    if (e.kind == EnemyKind::Truck) return true;
+    // Two bouncers close together are hard to clear in one jump; a lone one is easy.
+    for (const SeenEnemy& other : view.enemies())
+      if (&other != &e && other.kind == EnemyKind::Bouncer &&
+          std::abs(other.box.center.x - e.box.center.x) < kPairSpan)
+        return true;
+  }
+  return false;
+}
 
 PilotCommand SkilledPilot::Jump() {
   jumping_ = true;
@@ -128,12 +155,7 @@ PilotCommand SkilledPilot::Decide(const StreetView& view) {
   }
   if (!view.grounded()) return {};
 
-  const bool worthAShot =
-      view.attackReady() &&
-      std::any_of(view.enemies().begin(), view.enemies().end(), [&](const SeenEnemy& e) {
-        const float ahead = e.box.min().x - view.player().max().x;
-        return ahead > 0 && ahead < kShotRange && e.box.min().y < view.player().max().y;
-      });
+  const bool worthAShot = view.attackReady() && WorthAShot(view);
   const float run = FirstHit(view, {});
   if (run == kNever) {
     if (worthAShot && FirstHit(view, {-1, true}) == kNever) return {false, true};

@@ -35,6 +35,9 @@ class SkilledPilot : public Pilot {
   };
   std::vector<Foreseen> foreseen_;
 
+  // Whether to spend the attack before it is needed: on a helicopter coming in low, a truck or
+  // two bouncers together, and not while a helicopter is showing (it will come back low).
+  static bool WorthAShot(const StreetView& view);
   PilotCommand Jump();
   bool jumping_ = false;  // the jump control is held for a jump
   bool leftGround_ = false;

@@ -86,7 +86,7 @@ void StreetView::LookAtEnemies(engine::World& world, float dt) {
     const engine::BoxCollider2D* box = LiveBox(*object);
     if (!box || !Drawn(*object)) continue;
     const engine::Bounds b = box->bounds();
-    if (b.max().x < player_.min().x || b.min().x > viewRight_) continue;
+    if (b.max().x < viewLeft_ || b.min().x > viewRight_) continue;
     SeenEnemy seen{object.get(), KindBySize(b.size()), b, {}};
     for (const SeenEnemy& before : previous_)
       if (before.object == seen.object && dt > 0)

@@ -1,5 +1,5 @@
 // What the autopilot sees of the street each frame, as a player sees it on screen: the character,
-// the enemies ahead (tagged "Enemy", drawn, inside the camera's view) with their kind told by their
+// the enemies (tagged "Enemy", drawn, inside the camera's view) with their kind told by their
 // size and their speed from frame to frame, the height of the ground ahead, and whether the HUD's
 // attack button shows the attack ready. Reads only engine objects; changes nothing.
 #pragma once
