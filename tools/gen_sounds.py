@@ -4,6 +4,7 @@
 Everything is synthesized here from a fixed seed, so the output is the same on every run:
 pulse and triangle voices for melody and bass, noise and pitch sweeps for drums and effects.
 Music loops wrap their note tails around to the start, so they loop without a seam.
+Effects are levelled to sound equally loud with their peaks around -6 dBFS; the music sits lower.
 
 Usage: tools/gen_sounds.py [output folder]   (default: assets/audio next to this script's folder)
 """
@@ -15,9 +16,10 @@ import sys
 import wave
 
 RATE = 22050
-MUSIC_RMS = 0.13     # about -18 dBFS: the bed the effects sit on
-EFFECT_RMS = 0.20    # about -14 dBFS over the sound's loud part
-PEAK_LIMIT = 0.89    # -1 dBFS: never closer to full scale than this
+MUSIC_PEAK_DB = -11.0             # the bed under the effects
+EFFECT_LOUDNESS_DB = -13.0        # short-term loudness that makes effects sound equally loud
+EFFECT_PEAK_DB = (-8.5, -4.0)     # ...as far as their peaks stay around -6 dBFS
+LOUDNESS_WINDOW = 0.05            # seconds: about what the ear sums a short sound over
 
 
 def midi(name):
@@ -54,6 +56,23 @@ def envelope(n, attack, release, sustain_from=None, sustain=1.0):
     return out
 
 
+def blep(t, dt):
+    """The polynomial correction that rounds a jump at phase 0 over one sample either side."""
+    if t < dt:
+        t /= dt
+        return 2 * t - t * t - 1
+    if t > 1 - dt:
+        t = (t - 1) / dt
+        return t * t + 2 * t + 1
+    return 0.0
+
+
+def square(phase, dt, duty=0.5):
+    """A pulse wave whose two edges are smoothed, so high notes do not fold back as whistles."""
+    naive = 1.0 if phase < duty else -1.0
+    return naive + blep(phase, dt) - blep((phase - duty) % 1.0, dt)
+
+
 def pulse(f, seconds, duty=0.5, vibrato=0.0):
     n = int(seconds * RATE)
     env = envelope(n, int(0.004 * RATE), int(0.03 * RATE), int(0.08 * RATE), 0.7)
@@ -62,7 +81,7 @@ def pulse(f, seconds, duty=0.5, vibrato=0.0):
         fi = f * (1 + vibrato * math.sin(2 * math.pi * 5.5 * i / RATE))
         phase = (phase + fi / RATE) % 1.0
         # Zero-mean: a narrow pulse would otherwise carry a DC offset of 2 * duty - 1.
-        out.append(((1.0 if phase < duty else -1.0) - (2 * duty - 1)) * env[i])
+        out.append((square(phase, fi / RATE, duty) - (2 * duty - 1)) * env[i])
     return lowpass(out, 0.45)
 
 
@@ -85,7 +104,7 @@ def sweep(f0, f1, seconds, shape="square", curve=1.0):
         fi = f0 * (f1 / f0) ** t if curve == "exp" else f0 + (f1 - f0) * t
         phase = (phase + fi / RATE) % 1.0
         if shape == "square":
-            out.append(1.0 if phase < 0.5 else -1.0)
+            out.append(square(phase, fi / RATE))
         elif shape == "triangle":
             out.append(4 * abs(phase - 0.5) - 1)
         else:
@@ -365,16 +384,36 @@ EFFECTS = {
 
 # --- levels and output ---------------------------------------------------------------------
 
-def normalize(samples, target_rms):
-    """Scales the sound so its loud part (samples above -40 dB of the peak) has `target_rms`,
-    then lowers it if that would put the peak above PEAK_LIMIT."""
-    peak = max(abs(x) for x in samples)
-    if peak == 0:
+def gain(decibels):
+    return 10 ** (decibels / 20)
+
+
+def peak(samples):
+    top = max(abs(x) for x in samples)
+    if top == 0:
         raise ValueError("silent sound")
-    loud = [x for x in samples if abs(x) > peak * 0.01]
-    rms = math.sqrt(sum(x * x for x in loud) / len(loud))
-    gain = min(target_rms / rms, PEAK_LIMIT / peak)
-    return [x * gain for x in samples]
+    return top
+
+
+def loudness(samples):
+    """The loudest RMS over windows of LOUDNESS_WINDOW: how hard a short sound strikes the ear."""
+    n = int(LOUDNESS_WINDOW * RATE)
+    starts = range(0, max(1, len(samples) - n + 1), n // 2)
+    return max(math.sqrt(sum(x * x for x in samples[s:s + n]) / len(samples[s:s + n])) for s in starts)
+
+
+def scaled(samples, factor):
+    return [x * factor for x in samples]
+
+
+def level_music(samples):
+    return scaled(samples, gain(MUSIC_PEAK_DB) / peak(samples))
+
+
+def level_effect(samples):
+    """Brings the effect to EFFECT_LOUDNESS_DB, moving its peak no further than EFFECT_PEAK_DB."""
+    low, high = (gain(d) / peak(samples) for d in EFFECT_PEAK_DB)
+    return scaled(samples, min(max(gain(EFFECT_LOUDNESS_DB) / loudness(samples), low), high))
 
 
 def soft_edges(samples, seconds=0.002):
@@ -385,6 +424,10 @@ def soft_edges(samples, seconds=0.002):
         out[i] *= i / n
         out[-1 - i] *= i / n
     return out
+
+
+# Each table with how its sounds are levelled and finished.
+KINDS = ((MUSIC, level_music, list), (LOOPS, level_effect, list), (EFFECTS, level_effect, soft_edges))
 
 
 def write_wav(path, samples):
@@ -400,10 +443,9 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "audio")
     os.makedirs(out, exist_ok=True)
-    for table, rms, finish in ((MUSIC, MUSIC_RMS, list), (LOOPS, MUSIC_RMS, list),
-                               (EFFECTS, EFFECT_RMS, soft_edges)):
+    for table, level, finish in KINDS:
         for name, make in table.items():
-            samples = normalize(finish(make()), rms)
+            samples = level(finish(make()))
             write_wav(os.path.join(out, name + ".wav"), samples)
             print(f"{name}.wav  {len(samples) / RATE:.2f} s")
 

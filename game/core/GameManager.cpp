@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,11 +28,13 @@ constexpr float kFadeOutDelay = 0.5f;     // seconds before the screen fades out
 // Past 1 the overlay is already opaque, so the screen is covered after 0.3/1.7 of the fade.
 constexpr float kFadeOutAlpha = 1.7f;
 
-// Whole points in `elapsed`, truncated toward zero; saturates instead of overflowing.
+// Whole points in `elapsed`, divided in float like the fields (a double division gives 6 points
+// for 42 frames at 0.1 s a point) and truncated toward zero; saturates instead of overflowing.
 std::int32_t PointsFor(float elapsed, float timePerScore) {
-  const double points = std::trunc(static_cast<double>(elapsed) / timePerScore);
-  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::clamp(points, 0.0, kMax));
+  const float points = std::trunc(elapsed / timePerScore);
+  // The largest float below 2^31: the int32 maximum itself rounds up to 2^31 as a float.
+  constexpr float kMax = 2147483520.0f;
+  return static_cast<std::int32_t>(std::clamp(points, 0.0f, kMax));
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ void GameManager::Awake() {
   AudioController::Create();
   PoolManager::Instance()->Initialize();
   if (playerDeathEvent) playerDeath = playerDeathEvent->Subscribe([this] { HandlePlayerDeath(); });
-  if (ScreenEffectsManager* overlay = ScreenEffectsManager::Instance())
+  if (const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance())
     overlay->OverlayFadeTo(0, fadeAnimationTime, false, {}, kFadeInDelay);
   world().Service<HurtRecord>().cause.clear();
   SetState(GameState::Waiting);
@@ -111,7 +112,7 @@ void GameManager::RetryGame() { FadeOutThen(&GameManager::OnCompleteRetryAnimati
 void GameManager::GoMainMenu() { FadeOutThen(&GameManager::OnCompleteMainMenuAnimation); }
 
 void GameManager::FadeOutThen(void (GameManager::*OnComplete)()) {
-  ScreenEffectsManager* overlay = ScreenEffectsManager::Instance();
+  const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance();
   if (!overlay) {
     // Without the overlay there is nothing to fade: leave at once rather than strand the player.
     (this->*OnComplete)();

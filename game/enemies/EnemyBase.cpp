@@ -43,8 +43,7 @@ engine::Routine EnemyBase::DamageReaction(
   PoolManager::Instance()
       ->GetPrefabPool(damageParticleKey)
       .Spawn(damageParticlePosition->transform().position(), 0);
-  if (AudioController* audio = AudioController::Instance())
-    audio->PlayOneShotSoundEffect(kind.hitSound);
+  if (auto audio = AudioController::Instance()) audio->PlayOneShotSoundEffect(kind.hitSound);
   float start = GameTime();
   _canBeDamaged = false;
   if (!(CurrentHealth > 0)) EnterDyingState();

@@ -27,7 +27,7 @@ void MainMenuController::Register(engine::Registry& registry) {
 void MainMenuController::Awake() {
   AudioController::Create();
   // A missing overlay or audio object was logged when it failed to be made; the menu goes on.
-  if (ScreenEffectsManager* overlay = ScreenEffectsManager::Instance())
+  if (const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance())
     overlay->OverlayFadeTo(0, kFadeInDuration, false, {}, kOverlayDelay);
 }
 
@@ -40,19 +40,20 @@ engine::Routine MainMenuController::LoadGame() {
 
 void MainMenuController::StartLoadingGame() {
   if (startedLoading) return;
-  if (AudioController* audio = AudioController::Instance()) audio->PlayOneShotSoundEffect("select");
+  if (const engine::Ref<AudioController> audio = AudioController::Instance())
+    audio->PlayOneShotSoundEffect("select");
   myAnimator->SetTrigger("loading");
   startedLoading = true;
 }
 
 void MainMenuController::PlayBackgroundMusic() {
-  if (AudioController* audio = AudioController::Instance())
+  if (const engine::Ref<AudioController> audio = AudioController::Instance())
     audio->ChangeMusic("Zandrel8bit", engine::MusicTransition::LinearFade, 0.5f);
 }
 
 void MainMenuController::OnFinishLoadingAnimation() {
   finishedLoadingAnimation = true;
-  if (ScreenEffectsManager* overlay = ScreenEffectsManager::Instance())
+  if (const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance())
     overlay->OverlayColorTo(OverlayColor, 0, false, {}, kOverlayDelay);
 }
 

@@ -24,12 +24,12 @@ engine::Routine SplashscreenController::LoadMainMenu() {
 
 void SplashscreenController::PlayTavraSound() {
   // Without the audio object (its failure was logged when it was made) the logo plays silent.
-  if (AudioController* audio = AudioController::Instance())
+  if (const engine::Ref<AudioController> audio = AudioController::Instance())
     audio->PlayOneShotSoundEffect("logo_tavra");
 }
 
 void SplashscreenController::PlayBriskoSound() {
-  if (AudioController* audio = AudioController::Instance())
+  if (const engine::Ref<AudioController> audio = AudioController::Instance())
     audio->PlayOneShotSoundEffect("VADIVARAZA");
 }
 

@@ -340,8 +340,11 @@ void CharacterController2D::CastRaysBelow() {
   if (std::abs(_newPosition.y) < _smallValue) _newPosition.y = 0;
   if (auto modifier = groundObject.GetComponent<CharacterSurfaceModifier>())
     _friction = modifier->Friction;
-  if (GameTime() > no_movingPlatform_Time + no_movingPlatform_delay && _state.IsCollidingBelow)
+  if (GameTime() > no_movingPlatform_Time + no_movingPlatform_delay && _state.IsCollidingBelow) {
     _movingPlatform = groundObject.GetComponentInParent<IMovingSystem>();
+    // Stepped off onto ground that does not move: no longer carried, limited, or reaching far.
+    if (!_movingPlatform) _state.OnAMovingPlatform = false;
+  }
   _state.OnAOneSidePlatform =
       LayerMaskUtils::CompareToInt(OneWayPlatformMask, groundObject.layer()) ||
       LayerMaskUtils::CompareToInt(MovingOneWayPlatformMask, groundObject.layer());

@@ -263,7 +263,7 @@ engine::Routine PlayerController::Damaged() {
 
 void PlayerController::PlaySound(const std::string& name) {
   // Scenes without the audio object (tests, demos) play nothing.
-  if (AudioController* audio = AudioController::Instance()) audio->PlayOneShotSoundEffect(name);
+  if (auto audio = AudioController::Instance()) audio->PlayOneShotSoundEffect(name);
 }
 
 }  // namespace game

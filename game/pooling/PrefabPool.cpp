@@ -30,11 +30,10 @@ PrefabPool::Instance PrefabPool::Spawn(engine::Vector3 position, float rotation)
 PrefabPool::Instance PrefabPool::CreateInstance() {
   if (!prefab)
     throw engine::MissingReferenceError("pool '" + parent->name() + "' has no template to clone");
-  const std::size_t held = _despawend.size() + _spawned.size();
   engine::GameObject& clone = world_.Instantiate(*prefab);
   clone.SetActive(false);
   clone.transform().SetParent(&parent->transform());
-  clone.SetName(clone.name() + "_" + std::to_string(held));
+  clone.SetName(clone.name() + "_" + std::to_string(made_++));
   return &clone;
 }
 
@@ -57,6 +56,7 @@ void PrefabPool::DelteAllInternalObjects() {
   for (const Instance& instance : _despawend)
     if (instance) world_.Destroy(*instance);
   _despawend.clear();
+  made_ = 0;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // A pool of clones of one template. Every instance lives under the pool's own parent object and is
-// named after its template with "_<n>", n counting the instances the pool held before it.
+// named after its template with "_<n>", n counting the instances the pool made before it (since
+// DelteAllInternalObjects), so names stay unique when an instance is destroyed elsewhere.
 #pragma once
 
 #include <memory>
@@ -50,6 +51,7 @@ class PrefabPool : public PoolBase<engine::Ref<engine::GameObject>> {
   engine::World& world_;
   std::shared_ptr<engine::Template> prefab;
   engine::Ref<engine::GameObject> parent;
+  int made_ = 0;  // instances made since the pool was made or emptied
 };
 
 }  // namespace game

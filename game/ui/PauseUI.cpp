@@ -39,7 +39,7 @@ void PauseUI::Start() {
 
 void PauseUI::SetIsMusicOn(bool value) {
   _isMusicOn = value;
-  if (AudioController* audio = AudioController::Instance())
+  if (const engine::Ref<AudioController> audio = AudioController::Instance())
     audio->SetMusicVolume(VolumeOf(value));
   else
     engine::Log::Warning("Pause window '{}': no audio controller to set the music volume",
@@ -49,7 +49,7 @@ void PauseUI::SetIsMusicOn(bool value) {
 
 void PauseUI::SetIsFxOn(bool value) {
   _isFxOn = value;
-  if (AudioController* audio = AudioController::Instance())
+  if (const engine::Ref<AudioController> audio = AudioController::Instance())
     audio->SetSoundVolume(VolumeOf(value));
   else
     engine::Log::Warning("Pause window '{}': no audio controller to set the sound volume",

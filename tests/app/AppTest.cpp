@@ -168,21 +168,23 @@ TEST(App, ASeededRunIsTheSameEveryTime) {
 namespace {
 
 // The engine's visible demo, as a player would see it: street sprites, an animated runner, a
-// Spanish title, a pulsing button whose click bursts sparks.
+// Spanish title, a pulsing button whose click bursts sparks, once, and only then.
 TEST(App, TheVisibleDemoShowsItsSpritesLabelsAndButton) {
   const auto dir = testing_support::TempDir("app");
-  const auto before = dir / "before.png", after = dir / "after.png";
-  const auto script =
-      WriteFile(dir / "demo.txt", "40 screenshot " + before.string() +
-                                      "\n60 pointer click \"Canvas/BurstButton\"\n75 screenshot " +
-                                      after.string() + "\n80 quit\n");
+  const auto before = dir / "before.png", after = dir / "after.png", later = dir / "later.png";
+  // The burst's sparks live 0.9 s: gone again by frame 115, and a burst repeating every 1.5 s
+  // would be back by frame 150.
+  const auto script = WriteFile(
+      dir / "demo.txt", "40 screenshot " + before.string() +
+                            "\n60 pointer click \"Canvas/BurstButton\"\n75 screenshot " +
+                            after.string() + "\n170 screenshot " + later.string() + "\n175 quit\n");
   const auto r = RunGame("--headless --scene VisibleDemo --script '" + script.string() +
                              "' --summary '" + (dir / "s.json").string() + "'",
                          dir);
   ASSERT_EQ(r.code, 0) << r.output;
   const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
   EXPECT_EQ(s["errors"], 0);
-  EXPECT_EQ(s["screenshots"].size(), 2u);
+  EXPECT_EQ(s["screenshots"].size(), 3u);
   EXPECT_NE(
       std::find(s["ui_texts"].begin(), s["ui_texts"].end(), "¡Corre, niño! Mañana hay más calle"),
       s["ui_texts"].end());
@@ -198,10 +200,15 @@ TEST(App, TheVisibleDemoShowsItsSpritesLabelsAndButton) {
   EXPECT_GT(titlePixels, 20);
   EXPECT_TRUE(differs(a.At(1090, 640), sky)) << "the button in the bottom right corner";
   EXPECT_TRUE(differs(a.At(300, 560), a.At(300, 650))) << "the street under the runner";
-  int changed = 0;  // the sparks of the burst over the truck
+  const engine::Image c = engine::Image::LoadPng(later);
+  int changed = 0, changedLater = 0;  // the sparks of the burst over the truck
   for (int y = 380; y < 480; y += 4)
-    for (int x = 840; x < 1000; x += 4) changed += differs(a.At(x, y), b.At(x, y));
-  EXPECT_GT(changed, 10);
+    for (int x = 840; x < 1000; x += 4) {
+      changed += differs(a.At(x, y), b.At(x, y));
+      changedLater += differs(a.At(x, y), c.At(x, y));
+    }
+  EXPECT_GT(changed, 10) << "sparks after the click";
+  EXPECT_EQ(changedLater, 0) << "no sparks before the click, and no burst of their own after it";
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
-#include "engine/core/data/Resources.h"
-#include "engine/core/data/Template.h"
+#include "game/services/ServiceFromResource.h"
 #include "game/services/audio/MusicController.h"
 #include "game/services/save/SaveManager.h"
 
@@ -14,26 +13,11 @@ namespace game {
 
 void AudioController::Create() {
   if (_instance) return;
-  std::shared_ptr<engine::Template> tmpl;
-  try {
-    tmpl = engine::Resources::Load<engine::Template>("AudioManager");
-  } catch (const std::exception& e) {
-    engine::Log::Error("AudioController: {}", e.what());
-    return;
+  if (auto controller = InstantiateService<AudioController>("AudioManager")) {
+    _instance = controller;
+    controller->Initialized = true;
+    controller->world().DontDestroyOnLoad(controller->gameObject());
   }
-  if (!tmpl) {
-    engine::Log::Error("AudioController: the resource \"AudioManager\" is not an object template");
-    return;
-  }
-  engine::GameObject& object = engine::World::Current().Instantiate(*tmpl);
-  auto controller = object.GetComponent<AudioController>();
-  if (!controller) {
-    engine::Log::Error("AudioController: the \"AudioManager\" template has no AudioController");
-    return;
-  }
-  _instance = controller.get();
-  controller->Initialized = true;
-  object.world().DontDestroyOnLoad(object);
 }
 
 void AudioController::Awake() {
@@ -123,9 +107,15 @@ void AudioController::PlayRepeatSoundEffect(const std::string& clipName, int tim
 void AudioController::PlayLoopSoundEffect(const std::string& clipName, float loopDuration) {
   auto* m = Manager("PlayLoopSoundEffect");
   if (!m) return;
-  loopSource =
+  const engine::EffectId loop =
       m->PlayRepeatedEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), -1, false);
-  Invoke([this] { StopLoopingSoundEffect(); }, loopDuration);
+  loopSource = loop;
+  // Stops this loop, not the latest one: loops started meanwhile keep their own time.
+  Invoke(
+      [this, loop] {
+        if (auto* m = Manager("StopLoopingSoundEffect")) m->StopEffect(loop);
+      },
+      loopDuration);
 }
 
 void AudioController::StopLoopingSoundEffect() {

@@ -23,9 +23,11 @@ class AudioController : public engine::Behaviour {
   bool Initialized = false;
 
   // Makes the audio object from the "AudioManager" resource unless a controller is registered.
+  // If the resource cannot make one, the cause is logged once and later calls do nothing.
   static void Create();
-  // The registered controller, or null; reading never creates one.
-  static AudioController* Instance() { return _instance.get(); }
+  // The registered controller; reads as null (and throws the missing-reference error when used)
+  // while there is none. Reading never creates one.
+  static engine::Ref<AudioController> Instance() { return _instance; }
   static void SetInstance(AudioController* controller) { _instance = controller; }
 
   void SetMusicVolume(float value);
@@ -42,7 +44,9 @@ class AudioController : public engine::Behaviour {
   void PlayOneShotSoundEffect(const std::string& clipName,
                               std::function<void()> callbackFunction = {});
   void PlayRepeatSoundEffect(const std::string& clipName, int timesToRepeat);
+  // Loops the clip and stops that loop `loopDuration` seconds of game time later.
   void PlayLoopSoundEffect(const std::string& clipName, float loopDuration = 1.0f);
+  // Stops the latest loop at once.
   void StopLoopingSoundEffect();
   void StopAllSFX();
   void ChangeMusicSnapShot(MusicKeys::MusicID musicID);

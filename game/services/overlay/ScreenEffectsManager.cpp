@@ -4,44 +4,29 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
-#include "engine/core/data/Resources.h"
-#include "engine/core/data/Template.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/UiTweens.h"
+#include "game/services/ServiceFromResource.h"
 
 namespace game {
 
-ScreenEffectsManager* ScreenEffectsManager::Instance() {
-  if (!_instance) {
-    engine::World& world = engine::World::Current();
-    engine::GameObject& handler = world.CreateGameObject("TempHandler");
-    handler.SetActive(false);
-    std::shared_ptr<engine::Template> tmpl;
-    try {
-      tmpl = engine::Resources::Load<engine::Template>("ScreenEffectsManager");
-    } catch (const std::exception& e) {
-      engine::Log::Error("ScreenEffectsManager: {}", e.what());
-    }
-    if (tmpl) {
-      engine::GameObject& made = world.Instantiate(*tmpl, &handler.transform());
-      if (auto manager = made.GetComponent<ScreenEffectsManager>()) {
-        _instance = manager.get();
-        manager->Initialized = true;
-        made.transform().SetParent(nullptr);
-        made.SetActive(true);  // its creation hook runs now and returns at once
-        world.DontDestroyOnLoad(made);
-      } else {
-        engine::Log::Error(
-            "ScreenEffectsManager: the \"ScreenEffectsManager\" template has no "
-            "ScreenEffectsManager");
-      }
-    } else {
-      engine::Log::Error(
-          "ScreenEffectsManager: the resource \"ScreenEffectsManager\" is not an object template");
-    }
-    world.Destroy(handler);
+engine::Ref<ScreenEffectsManager> ScreenEffectsManager::Instance() {
+  if (_instance) return _instance;
+  engine::World& world = engine::World::Current();
+  // Cloned under an inactive holder, so its creation hook waits until it is registered.
+  engine::GameObject& handler = world.CreateGameObject("TempHandler");
+  handler.SetActive(false);
+  if (auto manager =
+          InstantiateService<ScreenEffectsManager>("ScreenEffectsManager", &handler.transform())) {
+    _instance = manager;
+    manager->Initialized = true;
+    engine::GameObject& made = manager->gameObject();
+    made.transform().SetParent(nullptr);
+    made.SetActive(true);  // its creation hook runs now and returns at once
+    world.DontDestroyOnLoad(made);
   }
-  return _instance.get();
+  world.Destroy(handler);
+  return _instance;
 }
 
 void ScreenEffectsManager::Awake() {

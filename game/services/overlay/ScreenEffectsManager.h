@@ -19,9 +19,9 @@ class ScreenEffectsManager : public engine::Behaviour {
   engine::Ref<engine::UiImage> overlayImage;
   bool Initialized = false;
 
-  // The manager, made from its template on first access; null (with an error) when the template
-  // is missing or has no manager.
-  static ScreenEffectsManager* Instance();
+  // The manager, made from its template on first access. Reads as null (and throws the
+  // missing-reference error when used) if the template cannot make one; the cause is logged once.
+  static engine::Ref<ScreenEffectsManager> Instance();
   static void SetInstance(ScreenEffectsManager* value) { _instance = value; }
 
   void OverlayFadeTo(float endAlpha, float duration, bool ignoreTimescale = false,

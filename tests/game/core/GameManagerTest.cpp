@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/core/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/services/save/SaveManager.h"
 #include "support/GameFixture.h"
@@ -74,6 +75,22 @@ TEST_F(GameManagerTest, TheScoreCountsWholeSecondsOfPlayingOnly) {
   manager.SetState(GameState::Playing);
   Step(kFps);
   EXPECT_EQ(manager.Score(), 2);
+}
+
+TEST_F(GameManagerTest, TheScoreIsDividedInTheFieldsOwnPrecision) {
+  // 42 frames are 0.69999999 s in float steps: seven tenths of a second at a tenth of a second a
+  // point, which a division widened to double would make 6.9999998 and so 6.
+  Scene(
+      "Tenths",
+      R"([{"name": "GameManager", "components": [{"type": "GameManager", "timePerScore": 0.1}]}])");
+  world->scenes().LoadSceneNow("Tenths");
+  GameManager& manager = *GameManager::Instance();
+  Step(kFramesToPlaying);
+  ASSERT_EQ(manager.gameState, GameState::Playing);
+  Step(41);
+  EXPECT_EQ(manager.Score(), 6);
+  Step();
+  EXPECT_EQ(manager.Score(), 7);
 }
 
 struct HighscoreCase {

@@ -17,6 +17,14 @@ class PlatformTest : public MoverTest {
     Step(20);
     return hero;
   }
+  // A step 0.3 high over x 31..35, like a truck's roof close to the street; a moving platform
+  // (standing still) or plain ground.
+  engine::GameObject& LowStep(bool moving) {
+    engine::GameObject& step =
+        Block(*world, "step", {33, 0.15f}, {4, 0.3f}, moving ? kMoving : kGround);
+    if (moving) step.AddComponent<TestPlatform>();
+    return step;
+  }
 };
 
 TEST_F(PlatformTest, ARiderIsCarriedAtThePlatformsSpeedEvenPastItsMaxVelocity) {
@@ -82,6 +90,46 @@ TEST_F(PlatformTest, JumpingOrWalkingOffLeavesThePlatform) {
   EXPECT_FALSE(walker.State().OnAMovingPlatform);
   EXPECT_EQ(walker.MovingSystem(), nullptr);
   EXPECT_LT(Where(walker).x, 18.5f);
+}
+
+TEST_F(PlatformTest, OnAMovingPlatformTheDownwardRaysReachTwiceAsFar) {
+  // They reach 0.55 below the feet instead of 0.05: the step down from a roof 0.3 high is taken
+  // without leaving the ground, where the same step of plain ground is a short fall.
+  const struct {
+    const char* name;
+    bool moving;
+    bool fell;
+  } cases[] = {{"moving platform", true, false}, {"plain ground", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& step = LowStep(c.moving);
+    auto& hero = Hero({34, 0.3f});
+    Step(20);
+    ASSERT_EQ(hero.State().OnAMovingPlatform, c.moving);
+    int airborne = 0;
+    for (int i = 0; i < 60; ++i) {  // 3 units to the right, off the step at x 35
+      Walk(hero, 3, 1);
+      airborne += !hero.State().IsCollidingBelow;
+    }
+    EXPECT_EQ(airborne > 0, c.fell) << airborne << " frames in the air";
+    EXPECT_EQ(hero.StandingOn().get(), street.floor);
+    world->Destroy(hero.gameObject());
+    world->Destroy(step);
+    Step();
+  }
+}
+
+TEST_F(PlatformTest, SteppingDownFromAMovingPlatformOntoTheStreetLeavesIt) {
+  LowStep(true);
+  auto& hero = Hero({34, 0.3f});
+  Step(20);
+  ASSERT_TRUE(hero.State().OnAMovingPlatform);
+  hero.DefaultParameters.MaxVelocity = {2, 200};
+  Walk(hero, 3, 40);  // off the step at x 35, onto the street
+  ASSERT_EQ(hero.StandingOn().get(), street.floor);
+  EXPECT_FALSE(hero.State().OnAMovingPlatform);
+  EXPECT_EQ(hero.MovingSystem(), nullptr);
+  EXPECT_FLOAT_EQ(hero.Speed().x, 2);  // limited again
 }
 
 TEST_F(PlatformTest, TheGroundsFrictionIsReportedWhileStandingOnIt) {

@@ -82,5 +82,81 @@ TEST_F(WallTest, AFirstContactWithoutABodyPushesNothing) {
   EXPECT_EQ(crate.velocity().x, 0);
 }
 
+TEST_F(WallTest, PressingIntoAWallHoldsTheVerticalMovementTo4375UnitsPerSecond) {
+  const struct {
+    const char* name;
+    float speedY;
+    float moved;  // y displacement of the frame
+  } cases[] = {{"falling", -10, -4.375f * kDt}, {"rising", 10, 4.375f * kDt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& hero = Hero({6.9f, 2});  // in the air beside the wall
+    hero.GravityActive(false);
+    const float y = Where(hero).y;
+    hero.SetForce({3, c.speedY});
+    Step();
+    EXPECT_TRUE(hero.State().IsCollidingRight);
+    EXPECT_NEAR(Where(hero).y - y, c.moved, 1e-5f);
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
+TEST_F(WallTest, OnlyTheLowestSideRayOfAStandingCharacterMeetsOneWayPlatforms) {
+  // Side rays run 0.05 above the feet to 0.05 below the head, 0.9/7 apart. A one-way block met
+  // only by the lowest ray stops a standing character (a kerb), and nothing else does.
+  const struct {
+    const char* name;
+    float feet, bottom, top;  // of the character, and of the one-way block
+    bool stopped;
+  } cases[] = {
+      {"standing, kerb under the lowest ray", 0, 0, 0.1f, true},
+      {"standing, ledge at the second ray only", 0, 0.15f, 0.25f, false},
+      {"hovering, block at the lowest ray", 2, 1.9f, 2.1f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& block =
+        Block(*world, "one-way", {31.1f, (c.bottom + c.top) / 2}, {1, c.top - c.bottom}, kOneWay);
+    auto& hero = Hero({30, c.feet});
+    hero.GravityActive(c.feet == 0);
+    Step(3);
+    ASSERT_EQ(hero.State().IsGrounded(), c.feet == 0);
+    Walk(hero, 3, 1);
+    EXPECT_EQ(hero.State().IsCollidingRight, c.stopped);
+    world->Destroy(hero.gameObject());
+    world->Destroy(block);
+    Step();
+  }
+}
+
+TEST_F(WallTest, AHorizontalForcePushesLooseBodiesOnlyInTheFrameItIsGiven) {
+  // Given once, the force keeps the character walking (its speed is what it moved), but by the
+  // time it reaches the crate the force is long spent: the crate gets no push.
+  const struct {
+    const char* name;
+    bool everyFrame;
+    float push;
+  } cases[] = {{"given every frame", true, 2}, {"given once", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& crate = Crate({32, 0.5f}, engine::RigidbodyType2D::Dynamic);
+    auto& hero = Hero({30, 0});
+    Step(3);
+    hero.SetHorizontalForce(3);
+    bool touched = false;
+    for (int i = 0; i < 30 && !touched; ++i) {
+      if (c.everyFrame) hero.SetHorizontalForce(3);
+      Step();
+      touched = hero.State().IsCollidingRight;
+    }
+    ASSERT_TRUE(touched);
+    EXPECT_NEAR(crate.velocity().x, c.push, 1e-5f);
+    world->Destroy(hero.gameObject());
+    world->Destroy(crate.gameObject());
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace motion_test

@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include "engine/core/data/Registry.h"
@@ -164,6 +165,21 @@ TEST_F(PrefabPoolTest, AnInstanceDestroyedElsewhereIsNotHandedOutAgain) {
   auto next = pool.Spawn({}, 0);
   ASSERT_TRUE(next);
   EXPECT_TRUE(next->activeSelf());
+}
+
+TEST_F(PrefabPoolTest, NamesStayUniqueWhenAHandedOutInstanceIsDestroyedElsewhere) {
+  PrefabPool& pool = Sparks();
+  pool.Spawn({}, 0);
+  auto b = pool.Spawn({}, 0);
+  pool.Spawn({}, 0);
+  world->Destroy(*b);
+  Step();
+  EXPECT_EQ(pool.Spawn({}, 0)->name(), "Spark_3");
+  std::set<std::string> names;
+  const engine::Transform& parent = pool.GetPoolParent()->transform();
+  for (int i = 0; i < parent.childCount(); ++i)
+    names.insert(parent.GetChild(i)->gameObject().name());
+  EXPECT_EQ(names, (std::set<std::string>{"Spark_0", "Spark_2", "Spark_3"}));
 }
 
 TEST_F(PrefabPoolTest, AnUnknownKeyIsAKeyError) {

@@ -1,7 +1,11 @@
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweener.h"
 #include "game/world/CameraFollow.h"
 #include "support/Harness.h"
 
@@ -43,6 +47,13 @@ TEST_F(CameraFollowTest, MeasuresTheVisibleEdgesOnceWhenCreated) {
   EXPECT_NEAR(f.leftLimitOffset, -halfWidth, 1e-3);
   EXPECT_EQ(CameraFollow::Instance.get(), &f);
   EXPECT_EQ(f.MovedDirection(), Vector3(0, 0, 0));
+  // A wider view later (screen fitting) does not move the published edges.
+  f.MyCamera().orthographicSize = 8;
+  Step(240);
+  EXPECT_NEAR(f.rightLimitOffset, halfWidth, 1e-3);
+  EXPECT_NEAR(f.leftLimitOffset, -halfWidth, 1e-3);
+  EXPECT_NEAR(f.RightLimit(), f.CurrentPosition().x + halfWidth, 1e-3);
+  EXPECT_NEAR(f.LeftLimit(), f.CurrentPosition().x - halfWidth, 1e-3);
 }
 
 TEST_F(CameraFollowTest, ComesToRestAtTheTargetPlusOffsetWithinTheLimits) {
@@ -71,6 +82,52 @@ TEST_F(CameraFollowTest, ComesToRestAtTheTargetPlusOffsetWithinTheLimits) {
     EXPECT_NEAR(f.CurrentPosition().y, c.rest.y, 1e-3);
     EXPECT_NEAR(f.LeftLimit(), c.rest.x + f.leftLimitOffset, 1e-3);
     EXPECT_EQ(updates, 240);
+  }
+}
+
+TEST_F(CameraFollowTest, CrossedLimitsGiveTheLowerOne) {
+  // A limit pair set the wrong way round: the lower bound is tested first, so a target between
+  // them rests at the left (bottom) limit, not at the right (top) one.
+  game::CameraParameters crossed;
+  crossed.HasLeftLimit = crossed.HasRightLimit = crossed.HastUpLimit = crossed.HastDownLimit = true;
+  crossed._leftLimit = 5;
+  crossed._rightLimit = 3;
+  crossed._downLimit = 2;
+  crossed._upLimit = 1;
+  CameraFollow& f = Make({2, 0.5f, 0}, crossed);  // plus the offset (2, 1): (4, 1.5)
+  Step(240);
+  EXPECT_NEAR(f.CurrentPosition().x, 5, 1e-3);
+  EXPECT_NEAR(f.CurrentPosition().y, 2, 1e-3);
+}
+
+TEST_F(CameraFollowTest, TheUpdateIsRaisedOnceTheCameraHasMoved) {
+  CameraFollow& f = Make({10, 0, 0});
+  std::vector<Vector3> seen;
+  f.OnCameraUpdate.Add([&] { seen.push_back(f.CurrentPosition()); });
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(seen.back(), f.CurrentPosition());
+  }
+  EXPECT_GT(seen.front().x, 0);
+}
+
+TEST_F(CameraFollowTest, AShakeLastsShakeTimeOfGameTime) {
+  for (const float shakeTime : {0.2f, 0.5f}) {
+    SCOPED_TRACE(shakeTime);
+    world = std::make_unique<engine::World>();
+    CameraFollow& f = Make({0, 0, 0});
+    engine::Transform& camera = f.MyCamera().transform();
+    Step(240);  // at rest, then shake
+    f.shakeTime = shakeTime;
+    f.ShakeCamera();
+    const int frames = static_cast<int>(std::lround(shakeTime * 60));
+    auto& tweens = engine::Tweener::Of(*world);
+    Step(frames - 1);
+    EXPECT_TRUE(tweens.IsTweening(camera));
+    Step(2);
+    EXPECT_FALSE(tweens.IsTweening(camera));
+    EXPECT_EQ(camera.localPosition(), Vector3(0, 0, 0));
   }
 }
 
@@ -110,6 +167,31 @@ TEST(SmoothDamp, ApproachesWithoutPassingTheGoal) {
   const Vector3 landed = game::SmoothDamp({0, 0, 0}, goal, velocity, 0.0f, 1.0f);
   EXPECT_NEAR(landed.x, goal.x, 1e-4);
   EXPECT_LE(landed.x, goal.x);
+}
+
+TEST(SmoothDamp, OneStepFollowsTheCriticallyDampedCurve) {
+  // From rest, 10 units short of the goal, with k = (2 / T) · dt: the position closes
+  // (1 + k) · 10 · e of the gap and the velocity becomes (2 / T) · k · 10 · e, where
+  // e = 1 / (1 + k + 0.48 k² + 0.235 k³) stands for exp(−k).
+  const struct {
+    float smoothTime, dt, k;
+  } cases[] = {{0.2f, 0.1f, 1}, {0.2f, 0.2f, 2}, {0.3f, 1.0f / 60, 1.0f / 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.k);
+    const float e = 1 / (1 + c.k + 0.48f * c.k * c.k + 0.235f * c.k * c.k * c.k);
+    Vector3 velocity;
+    const Vector3 moved = game::SmoothDamp({0, 0, 0}, {10, 0, 0}, velocity, c.smoothTime, c.dt);
+    EXPECT_NEAR(moved.x, 10 - (1 + c.k) * 10 * e, 1e-4f);
+    EXPECT_NEAR(velocity.x, 2 / c.smoothTime * c.k * 10 * e, 1e-3f);
+  }
+}
+
+TEST(SmoothDamp, AStepThatWouldPassTheGoalStopsOnItAndLosesItsSpeed) {
+  // Carried at 100 units/s towards a goal 1 unit away, one frame would end half a unit past it.
+  Vector3 velocity{100, 0, 0};
+  const Vector3 goal{1, 0, 0};
+  EXPECT_EQ(game::SmoothDamp({0, 0, 0}, goal, velocity, 0.3f, 1.0f / 60), goal);
+  EXPECT_EQ(velocity, Vector3(0, 0, 0));
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioFacility.h"
@@ -9,6 +12,7 @@
 #include "engine/storage/DataFolder.h"
 #include "game/GameTypes.h"
 #include "game/services/audio/AudioController.h"
+#include "game/services/save/SaveManager.h"
 #include "support/Harness.h"
 
 namespace {
@@ -26,7 +30,6 @@ class AudioControllerTest : public testing_support::WorldTest {
   }
   AudioController& Created() {
     AudioController::Create();
-    EXPECT_NE(AudioController::Instance(), nullptr);
     return *AudioController::Instance();
   }
   engine::AudioManager& manager() { return engine::AudioFacility::Instance()->manager(); }
@@ -57,6 +60,36 @@ TEST_F(AudioControllerTest, ASecondAudioObjectInASceneLeavesTheFirstInCharge) {
   EXPECT_EQ(controllers.size(), 1u) << "the second one went with its facility";
   first.ChangeMusic("Zandrel8bit");
   EXPECT_NE(manager().CurrentMusic(), nullptr);
+}
+
+TEST_F(AudioControllerTest, WithoutAUsableTemplateTheCauseIsLoggedOnceAndTheHandleReadsNull) {
+  const struct {
+    const char* name;
+    const char* file;  // resources/AudioManager.json, none if null
+    const char* cause;
+  } cases[] = {
+      {"missing", nullptr,
+       "AudioController: cannot load resource 'AudioManager': resource 'AudioManager' not found"},
+      {"not a template", R"({"type": "SaveManagerConfig", "password": "p", "filename": "f"})",
+       "AudioController: resource 'AudioManager' is not an object template"},
+      {"no controller", R"({"name": "AudioManager", "components": [{"type": "AudioFacility"}]})",
+       "AudioController: the template 'AudioManager' has no AudioController"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.reset();
+    world = std::make_unique<engine::World>();
+    UseTempAssets();
+    if (c.file) WriteAsset("resources/AudioManager.json", c.file);
+    log.Clear();
+    for (int call = 0; call < 3; ++call) AudioController::Create();
+    EXPECT_FALSE(AudioController::Instance());
+    EXPECT_THROW(AudioController::Instance()->StopMusic(), engine::MissingReferenceError);
+    ASSERT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.entries().front().text.rfind(c.cause, 0), 0u) << log.entries().front().text;
+    Step();
+    EXPECT_EQ(world->FindByPath("AudioManager"), nullptr);
+  }
 }
 
 TEST_F(AudioControllerTest, CallsBeforeTheFirstFrameWarnAndDoNothing) {
@@ -105,6 +138,19 @@ TEST_F(AudioControllerTest, ALoopStopsAfterItsDurationOfGameTime) {
   EXPECT_TRUE(done);
 }
 
+TEST_F(AudioControllerTest, OverlappingLoopsEachStopAfterTheirOwnDuration) {
+  AudioController& audio = Created();
+  Step();
+  audio.PlayLoopSoundEffect("CHARGE");  // effect 1, until 1 s from now
+  Step(30);
+  audio.PlayLoopSoundEffect("Shoot");  // effect 2, until 1.5 s from the first
+  Step(31);
+  EXPECT_FALSE(manager().IsEffectPlaying(1));
+  EXPECT_TRUE(manager().IsEffectPlaying(2));
+  Step(30);
+  EXPECT_FALSE(manager().IsEffectPlaying(2));
+}
+
 TEST_F(AudioControllerTest, SwitchedOffMusicIsVolumeZeroAtOnce) {
   AudioController& audio = Created();
   Step();
@@ -112,6 +158,40 @@ TEST_F(AudioControllerTest, SwitchedOffMusicIsVolumeZeroAtOnce) {
   audio.SetMusicVolume(0);
   EXPECT_FLOAT_EQ(manager().MusicVolumeOf(manager().CurrentMusic()), 0.0f);
   EXPECT_TRUE(audio.IsMusicOn());  // the switch is not the volume
+}
+
+TEST_F(AudioControllerTest, TheFirstFrameSetsEachVolumeFromItsOwnSavedSwitch) {
+  const struct {
+    bool musicOn, fxOn;
+    float music, effects;
+  } cases[] = {{false, true, 0, 0.8f}, {true, false, 0.8f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.musicOn);
+    world.reset();
+    world = std::make_unique<engine::World>();
+    game::SaveManager::Instance().Save(game::SaveKeys::MusicOn, c.musicOn);
+    game::SaveManager::Instance().Save(game::SaveKeys::FxOn, c.fxOn);
+    Created();
+    Step();
+    EXPECT_FLOAT_EQ(manager().MusicVolume(), c.music);
+    EXPECT_FLOAT_EQ(manager().EffectsVolume(), c.effects);
+  }
+}
+
+TEST_F(AudioControllerTest, ARepeatedEffectIsRenewedNotDoubled) {
+  AudioController& audio = Created();
+  Step();
+  const double length = audio.GetAudioClipByName("CHARGE")->Length();
+  audio.PlayRepeatSoundEffect("CHARGE", 2);
+  Step(6);
+  audio.PlayRepeatSoundEffect("CHARGE", 2);  // the same effect, counting its two plays from now
+  EXPECT_TRUE(manager().IsEffectPlaying(1));
+  EXPECT_FALSE(manager().IsEffectPlaying(2));
+  const int frames = static_cast<int>(std::ceil(2 * length * 60));
+  Step(frames - 2);
+  EXPECT_TRUE(manager().IsEffectPlaying(1));
+  Step(3);
+  EXPECT_FALSE(manager().IsEffectPlaying(1));
 }
 
 }  // namespace

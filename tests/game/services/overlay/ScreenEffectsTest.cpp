@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -22,11 +24,7 @@ class ScreenEffectsTest : public testing_support::WorldTest {
     engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
     engine::ProjectSettings::Reload();
   }
-  ScreenEffectsManager& manager() {
-    ScreenEffectsManager* m = ScreenEffectsManager::Instance();
-    EXPECT_NE(m, nullptr);
-    return *m;
-  }
+  ScreenEffectsManager& manager() { return *ScreenEffectsManager::Instance(); }
   float alpha() { return manager().overlayImage->color.a; }
 };
 
@@ -39,6 +37,38 @@ TEST_F(ScreenEffectsTest, OneSurvivingManagerAndNoHandlerLeft) {
   EXPECT_EQ(first.gameObject().transform().parent(), nullptr);
   EXPECT_TRUE(first.Initialized);
   EXPECT_FLOAT_EQ(alpha(), 1.0f);  // the template's colour until the first change
+}
+
+TEST_F(ScreenEffectsTest, WithoutAUsableTemplateTheCauseIsLoggedOnceAndTheHandleReadsNull) {
+  const struct {
+    const char* name;
+    const char* file;  // resources/ScreenEffectsManager.json, none if null
+    const char* cause;
+  } cases[] = {
+      {"missing", nullptr,
+       "ScreenEffectsManager: cannot load resource 'ScreenEffectsManager': resource "
+       "'ScreenEffectsManager' not found"},
+      {"not a template", R"({"type": "SaveManagerConfig", "password": "p", "filename": "f"})",
+       "ScreenEffectsManager: resource 'ScreenEffectsManager' is not an object template"},
+      {"no manager", R"({"name": "ScreenEffectsManager", "components": []})",
+       "ScreenEffectsManager: the template 'ScreenEffectsManager' has no ScreenEffectsManager"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.reset();
+    world = std::make_unique<engine::World>();
+    UseTempAssets();
+    if (c.file) WriteAsset("resources/ScreenEffectsManager.json", c.file);
+    log.Clear();
+    EXPECT_FALSE(ScreenEffectsManager::Instance());
+    Step();  // the failed attempt's objects are gone
+    EXPECT_EQ(world->FindByPath("TempHandler"), nullptr);
+    EXPECT_EQ(world->FindByPath("ScreenEffectsManager"), nullptr);
+    for (int access = 0; access < 2; ++access) EXPECT_FALSE(ScreenEffectsManager::Instance());
+    EXPECT_THROW(manager().OverlayFadeTo(0, 0), engine::MissingReferenceError);
+    ASSERT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.entries().front().text.rfind(c.cause, 0), 0u) << log.entries().front().text;
+  }
 }
 
 TEST_F(ScreenEffectsTest, ImmediateChangesHappenInTheCallAndCallBackBeforeReturning) {
@@ -87,6 +117,38 @@ TEST_F(ScreenEffectsTest, UnderTimeScaleZeroOnlyUnscaledChangesGoOn) {
   Step(40);
   EXPECT_TRUE(unscaledDone);
   EXPECT_FLOAT_EQ(alpha(), 0.0f);
+}
+
+TEST_F(ScreenEffectsTest, AColourChangeIsLinearAndRunsOnTheClockItIsGiven) {
+  const engine::Color from{0, 0, 0, 1}, to{1, 0.5f, 0.25f, 0};
+  const struct {
+    const char* name;
+    bool ignoreTimescale;
+    float timeScale;
+    float shareAfterOneSecond;  // of the way from `from` to `to`, after the 0.5 s delay
+  } cases[] = {
+      {"game time", false, 1, 0.5f},
+      {"game time, paused", false, 0, 0},
+      {"unscaled time, paused", true, 0, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Time::SetTimeScale(1);
+    manager().OverlayColorTo(from, 0);
+    engine::Time::SetTimeScale(c.timeScale);
+    int calls = 0;
+    manager().OverlayColorTo(
+        to, 2, c.ignoreTimescale, [&] { calls++; }, 0.5f);
+    Step(90);  // the delay, then half of the change
+    const engine::Color now = manager().overlayImage->color;
+    EXPECT_NEAR(now.r, c.shareAfterOneSecond * 1, 0.01f);
+    EXPECT_NEAR(now.g, c.shareAfterOneSecond * 0.5f, 0.01f);
+    EXPECT_NEAR(now.b, c.shareAfterOneSecond * 0.25f, 0.01f);
+    EXPECT_NEAR(now.a, 1 - c.shareAfterOneSecond, 0.01f);
+    Step(61);
+    EXPECT_EQ(calls, c.shareAfterOneSecond > 0 ? 1 : 0);
+    engine::Tweener::Of(*world).Kill(*manager().overlayImage);
+  }
 }
 
 }  // namespace
