@@ -23,8 +23,10 @@ constexpr float kNoticeDistance = 5;      // units: a standing bouncer or truck 
 constexpr float kTackleDistance = 2;      // units: a running bouncer tackles below this
 constexpr float kTackleHalfWidth = 0.7f;  // units: a tackling bouncer reaches this far
 constexpr float kBouncerRun = 3, kBouncerTackle = 7, kTruckDrive = 4;  // units/s
-constexpr float kEnemyAcceleration = 20;                               // 1/s
-constexpr float kStandingSpeed = 0.5f;                                 // units/s
+constexpr float kHelicopterFlight = 15, kHelicopterAcceleration = 5;   // units/s, 1/s
+constexpr float kLowFlight = 2;           // units above the street: a helicopter this low attacks
+constexpr float kEnemyAcceleration = 20;  // 1/s
+constexpr float kStandingSpeed = 0.5f;    // units/s
 // How the bot plans.
 constexpr float kStep = 1.0f / 60;  // s
 constexpr int kLookAhead = 96;      // steps: 1.6 s
@@ -51,11 +53,11 @@ bool SkilledPilot::WorthAShot(const StreetView& view) {
       if (inRange(e) && e.velocity.x < 0) return true;
       helicopterShowing = helicopterShowing || e.velocity.x > 0;
     }
-  // One flying right high up comes back low from the right: the shot is kept for it.
-  if (helicopterShowing) return false;
   for (const SeenEnemy& e : view.enemies()) {
     if (!inRange(e)) continue;
-    if (e.kind == EnemyKind::Truck) return true;
+    // One flying right high up comes back low from the right: better met on the ground, so
+    // what would need a jump now is shot instead.
+    if (e.kind == EnemyKind::Truck || helicopterShowing) return true;
     // Two bouncers close together are hard to clear in one jump; a lone one is easy.
     for (const SeenEnemy& other : view.enemies())
       if (&other != &e && other.kind == EnemyKind::Bouncer &&
@@ -116,7 +118,12 @@ float SkilledPilot::FirstHit(const StreetView& view, Plan plan) {
     // The enemies, and what the shot takes.
     for (Foreseen& f : foreseen_) {
       if (f.gone) continue;
-      if (f.kind != EnemyKind::Helicopter) {
+      if (f.kind == EnemyKind::Helicopter) {
+        // Low over the street it turns and flies at the character, speeding up slowly.
+        if (f.box.min().y < street + kLowFlight)
+          f.velocity.x +=
+              (-kHelicopterFlight - f.velocity.x) * std::min(1.0f, kHelicopterAcceleration * kStep);
+      } else {
         const float distance = engine::Vector2::Distance(Feet(f.box), Feet(me));
         float target = f.velocity.x;
         if (f.kind == EnemyKind::Bouncer &&

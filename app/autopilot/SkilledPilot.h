@@ -36,7 +36,8 @@ class SkilledPilot : public Pilot {
   std::vector<Foreseen> foreseen_;
 
   // Whether to spend the attack before it is needed: on a helicopter coming in low, a truck or
-  // two bouncers together, and not while a helicopter is showing (it will come back low).
+  // two bouncers together, or on anything while a helicopter is showing (it will come back low,
+  // and is best jumped from the ground).
   static bool WorthAShot(const StreetView& view);
   PilotCommand Jump();
   bool jumping_ = false;  // the jump control is held for a jump
