@@ -2,6 +2,7 @@
 
 #include "app/autopilot/NovicePilot.h"
 #include "app/autopilot/SkilledPilot.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr int kGlanceFrames = 10;    // how often it looks for a window's controls
 constexpr int kReactionFrames = 30;  // a control is clicked once it has been usable this long
 constexpr int kClickGapFrames = 60;  // and never sooner than this after the last click
+constexpr int kLostFrames = 600;     // with nothing it knows on screen for this long, it says so
 
 std::unique_ptr<Pilot> MakePilot(AutopilotSkill skill, std::uint64_t seed) {
   if (skill == AutopilotSkill::Novice) return std::make_unique<NovicePilot>(seed);
@@ -37,6 +39,12 @@ void Autopilot::Apply(engine::World& world) {
     return;
   }
   if (!windowShown_) Play(world);
+  lostFrames_ = windowShown_ || view_.hasPlayer() ? 0 : lostFrames_ + 1;
+  if (lostFrames_ == kLostFrames)
+    engine::Log::Warning(
+        "Autopilot: for {} s neither a player nor any of its controls ('{}', '{}', '{}') has been "
+        "on screen; --autopilot-controls names other paths",
+        kLostFrames / 60, controls_.start, controls_.retry, controls_.quitYes);
 }
 
 bool Autopilot::LookAtWindows(engine::World& world) {

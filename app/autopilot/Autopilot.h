@@ -51,6 +51,7 @@ class Autopilot {
   bool jumpHeld_ = false;
   int readyGlances_ = 0;
   int sinceClick_ = 0;
+  int lostFrames_ = 0;  // frames with neither a player nor a control of its own on screen
 };
 
 }  // namespace app

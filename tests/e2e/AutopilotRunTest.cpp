@@ -42,4 +42,17 @@ TEST(AutopilotRun, TwoNoviceRunsWithARetryThenBackToTheMenuAndQuit) {
   EXPECT_EQ(Slurp(logFile).find("error"), std::string::npos) << Slurp(logFile);
 }
 
+TEST(AutopilotRun, WithNeitherAPlayerNorItsControlsOnScreenItSaysWhatItLooksFor) {
+  const auto dir = testing_support::TempDir("autopilot-lost");
+  const auto logFile = dir / "run.log";
+  const auto r = RunGame(
+      "", "--headless --scene CoreDemo --seconds 11 --autopilot --log '" + logFile.string() + "'",
+      dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(Slurp(logFile).find("warning Autopilot: for 10 s neither a player nor any of its "
+                                "controls ('MainMenu/Canvas/Menu/Play'"),
+            std::string::npos)
+      << Slurp(logFile);
+}
+
 }  // namespace
