@@ -10,6 +10,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli("Zandrel: an endless street runner.", "zandrel");
   cli.add_flag("--headless", o.headless,
                "No window: software drawing, audio on SDL's dummy driver");
+  cli.add_flag("--draw-every-frame", o.drawEveryFrame,
+               "Headless: draw every frame, not only those a screenshot waits for");
   cli.add_option("--scene", o.scene, "Start scene (default: the first of the build list)");
   cli.add_option("--seed", o.seed, "Seed of the game's random source")
       ->check(CLI::NonNegativeNumber);
@@ -59,6 +61,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
           return std::string(e.what());
         }
       });
+  cli.add_flag("--list-types", o.listTypes,
+               "Print every type scenes may name, with its fields (name, type, default), and exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -11,7 +11,8 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string scene;  // empty: the first of the build list
+  bool drawEveryFrame = false;  // headless: draw every frame, not only the captured ones
+  std::string scene;            // empty: the first of the build list
   std::uint64_t seed = 1;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
@@ -26,6 +27,7 @@ struct Options {
   std::string autopilotControls;  // JSON file over the default control paths
   int windowWidth = 1280;         // windowed: points; headless: pixels
   int windowHeight = 720;
+  bool listTypes = false;  // print the registered types and exit
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 for --help, 2 for a bad

@@ -1,11 +1,13 @@
+#include "app/Platform.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "app/FramePacer.h"
-#include "app/Registration.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
@@ -94,7 +96,7 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
     return nullptr;
   }
   if (options.headless) {
-    render.SetDrawOnDemand(true);
+    render.SetDrawOnDemand(!options.drawEveryFrame);
     return std::make_unique<HeadlessPlatform>();
   }
   engine::Log::Info("Window open on the '{}' video driver with the '{}' renderer",

@@ -4,11 +4,14 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/Registration.h"
+#include "app/Platform.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
@@ -19,9 +22,11 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 
 namespace app {
@@ -29,6 +34,100 @@ namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 void OnSignal(int) { g_signal = 1; }
+
+// Each startup job returns an exit code when the program should stop (the message printed), or
+// nothing to go on: 2 a bad flag or script, 3 bad startup data.
+
+// What the options set for the whole process: the log file, headless drawing, the asset and data
+// folders, and the registered types.
+std::optional<int> Configure(const Options& o) {
+  if (!o.logFile.empty()) {
+    try {
+      engine::Log::AddFile(o.logFile);
+    } catch (const std::exception& e) {
+      std::cerr << "zandrel: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  engine::Application::SetHeadless(o.headless);
+  if (!o.assetsDir.empty()) engine::Assets::Get().SetRoot(o.assetsDir);
+  if (!o.dataDir.empty()) engine::SetDataFolder(o.dataDir);
+  RegisterAllTypes(engine::Registry::Get());
+  return std::nullopt;
+}
+
+// The --script actions; none without the flag.
+std::optional<int> LoadActions(const Options& o, std::vector<engine::ScriptAction>& out) {
+  if (o.scriptFile.empty()) return std::nullopt;
+  try {
+    out = engine::LoadScript(o.scriptFile, engine::kFixedStep);
+  } catch (const engine::ScriptError& e) {
+    std::cerr << "zandrel: bad script: " << e.what() << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+// --scene, else the first scene of the build list.
+std::optional<int> StartScene(const Options& o, std::string& out) {
+  out = o.scene;
+  try {
+    const auto& settings = engine::ProjectSettings::Get();
+    if (out.empty()) {
+      if (settings.scenes.empty())
+        throw engine::LoadError("the project settings list no scenes to start with");
+      out = settings.scenes.front();
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "zandrel: " << e.what() << "\n";
+    return 3;
+  }
+  return std::nullopt;
+}
+
+// The --autopilot bot with its controls; none without the flag.
+std::optional<int> MakeAutopilot(const Options& o, std::optional<Autopilot>& out) {
+  if (!o.autopilot) return std::nullopt;
+  try {
+    AutopilotControls controls;
+    if (!o.autopilotControls.empty()) controls = AutopilotControls::Load(o.autopilotControls);
+    out.emplace(*o.autopilot, std::move(controls), o.seed, o.autopilotRuns);
+  } catch (const std::exception& e) {
+    std::cerr << "zandrel: " << e.what() << "\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+// The step after which --frames or --seconds ends the run (0: none), and which of them it is.
+struct FrameLimit {
+  std::int64_t frames = 0;
+  std::string reason;
+};
+
+FrameLimit FrameLimitOf(const Options& o) {
+  FrameLimit limit;
+  if (o.frames) limit = {*o.frames, "frames"};
+  if (o.seconds) {
+    const auto f = static_cast<std::int64_t>(std::ceil(*o.seconds / engine::kFixedStep - 1e-6));
+    if (!limit.frames || f < limit.frames) limit = {f, "seconds"};
+  }
+  return limit;
+}
+
+// Writes every input event of the run to --record as a script line.
+std::optional<int> StartRecording(const Options& o, engine::World& world, std::ofstream& out) {
+  if (o.recordFile.empty()) return std::nullopt;
+  out.open(o.recordFile);
+  if (!out) {
+    std::cerr << "zandrel: cannot write the recording to '" << o.recordFile << "'\n";
+    return 2;
+  }
+  engine::Input::Of(world).SetRecorder([&out](std::int64_t frame, const engine::InputEvent& e) {
+    out << engine::ScriptLine(frame, e) << "\n";
+  });
+  return std::nullopt;
+}
 
 // Feeds the script's actions into the input stream at their frames.
 class ScriptPlayer {
@@ -46,50 +145,11 @@ class ScriptPlayer {
     std::erase_if(later_, [frame](const auto& e) { return e.first <= frame; });
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
       const engine::ScriptAction& a = actions_[next_++];
-      engine::InputEvent e;
-      e.key = a.key;
-      e.position = a.position;
-      e.targetPath = a.path;
+      const engine::ScriptVerb& verb = engine::VerbOf(a.kind);
+      if (verb.now) input.Push(engine::ScriptEvent(a, *verb.now));
+      if (verb.nextFrame) later_.emplace_back(frame + 1, engine::ScriptEvent(a, *verb.nextFrame));
+      // The verbs that act on the application rather than on input.
       switch (a.kind) {
-        case K::KeyDown:
-          e.kind = engine::InputEvent::Kind::KeyDown;
-          input.Push(e);
-          break;
-        case K::KeyUp:
-          e.kind = engine::InputEvent::Kind::KeyUp;
-          input.Push(e);
-          break;
-        case K::KeyPress:
-          e.kind = engine::InputEvent::Kind::KeyDown;
-          input.Push(e);
-          e.kind = engine::InputEvent::Kind::KeyUp;
-          later_.emplace_back(frame + 1, e);
-          break;
-        case K::PointerDown:
-          e.kind = engine::InputEvent::Kind::PointerDown;
-          input.Push(e);
-          break;
-        case K::PointerMove:
-          e.kind = engine::InputEvent::Kind::PointerMove;
-          input.Push(e);
-          break;
-        case K::ButtonDown:
-        case K::ButtonUp:
-          e.kind = a.kind == K::ButtonDown ? engine::InputEvent::Kind::ButtonDown
-                                           : engine::InputEvent::Kind::ButtonUp;
-          e.button = a.button;
-          input.Push(e);
-          break;
-        case K::PointerUp:
-          e.kind = engine::InputEvent::Kind::PointerUp;
-          input.Push(e);
-          break;
-        case K::PointerClick:
-          e.kind = engine::InputEvent::Kind::PointerDown;
-          input.Push(e);
-          e.kind = engine::InputEvent::Kind::PointerUp;
-          later_.emplace_back(frame + 1, e);
-          break;
         case K::Pause:
           world.SendApplicationPause(true);
           break;
@@ -103,6 +163,8 @@ class ScriptPlayer {
         case K::Screenshot:
           if (!TakeScreenshot(world, a.path))
             engine::Log::Warning("Script line {}: no screen to capture in this build", a.line);
+          break;
+        default:
           break;
       }
     }
@@ -156,6 +218,7 @@ void WriteSummary(const std::string& file, engine::World& world, const std::stri
   nlohmann::json s = engine::RunSummary::Data();
   s["state_hash"] = stateHash;
   s["frames"] = world.frame();
+  s["drawn_frames"] = world.Service<engine::RenderSystem>().DrawnFrames();
   s["game_seconds"] = world.time().time;
   s["unscaled_seconds"] = world.time().unscaledTime;
   s["scenes"] = world.scenes().activationHistory();
@@ -174,58 +237,16 @@ void WriteSummary(const std::string& file, engine::World& world, const std::stri
 }  // namespace
 
 int Run(const Options& o) {
-  if (!o.logFile.empty()) {
-    try {
-      engine::Log::AddFile(o.logFile);
-    } catch (const std::exception& e) {
-      std::cerr << "zandrel: " << e.what() << "\n";
-      return 2;
-    }
-  }
-  engine::Application::SetHeadless(o.headless);
-  if (!o.assetsDir.empty()) engine::Assets::Get().SetRoot(o.assetsDir);
-  if (!o.dataDir.empty()) engine::SetDataFolder(o.dataDir);
-  RegisterAllTypes();
-
+  if (auto code = Configure(o)) return *code;
   std::vector<engine::ScriptAction> actions;
-  constexpr float kStep = 1.0f / 60.0f;
-  if (!o.scriptFile.empty()) {
-    try {
-      actions = engine::LoadScript(o.scriptFile, kStep);
-    } catch (const engine::ScriptError& e) {
-      std::cerr << "zandrel: bad script: " << e.what() << "\n";
-      return 2;
-    }
-  }
-
+  if (auto code = LoadActions(o, actions)) return *code;
   std::optional<Autopilot> autopilot;
-  if (o.autopilot) {
-    try {
-      AutopilotControls controls;
-      if (!o.autopilotControls.empty()) controls = AutopilotControls::Load(o.autopilotControls);
-      autopilot.emplace(*o.autopilot, std::move(controls), o.seed, o.autopilotRuns);
-    } catch (const std::exception& e) {
-      std::cerr << "zandrel: " << e.what() << "\n";
-      return 2;
-    }
-  }
-
-  std::string scene = o.scene;
-  try {
-    const auto& settings = engine::ProjectSettings::Get();
-    if (scene.empty()) {
-      if (settings.scenes.empty())
-        throw engine::LoadError("the project settings list no scenes to start with");
-      scene = settings.scenes.front();
-    }
-  } catch (const std::exception& e) {
-    std::cerr << "zandrel: " << e.what() << "\n";
-    return 3;
-  }
+  if (auto code = MakeAutopilot(o, autopilot)) return *code;
+  std::string scene;
+  if (auto code = StartScene(o, scene)) return *code;
 
   engine::Random::InitState(o.seed);
   engine::World world;
-  world.time().fixedStep = kStep;
   auto platform = MakePlatform(world, o);
   if (!platform) return 3;
   try {
@@ -237,34 +258,16 @@ int Run(const Options& o) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-
-  std::int64_t maxFrames = 0;
-  std::string limitReason;
-  if (o.frames) maxFrames = *o.frames, limitReason = "frames";
-  if (o.seconds) {
-    const auto f = static_cast<std::int64_t>(std::ceil(*o.seconds / kStep - 1e-6));
-    if (!maxFrames || f < maxFrames) maxFrames = f, limitReason = "seconds";
-  }
-
+  const FrameLimit limit = FrameLimitOf(o);
   std::ofstream recording;
-  if (!o.recordFile.empty()) {
-    recording.open(o.recordFile);
-    if (!recording) {
-      std::cerr << "zandrel: cannot write the recording to '" << o.recordFile << "'\n";
-      return 2;
-    }
-    engine::Input::Of(world).SetRecorder(
-        [&recording](std::int64_t frame, const engine::InputEvent& e) {
-          recording << engine::ScriptLine(frame, e) << "\n";
-        });
-  }
+  if (auto code = StartRecording(o, world, recording)) return *code;
 
   ScriptPlayer script(std::move(actions));
   std::string reason;
   int code = 0;
   try {
-    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr, maxFrames,
-                     limitReason);
+    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr, limit.frames,
+                     limit.reason);
   } catch (const std::exception& e) {
     // Hooks catch their own errors; what reaches here broke the loop itself.
     engine::Log::Error("The game stopped: {}", e.what());
@@ -274,7 +277,7 @@ int Run(const Options& o) {
   const std::string stateHash = StateHash(world);
   world.Quit();
   if (!o.summaryFile.empty())
-    WriteSummary(o.summaryFile, world, reason, stateHash, o.autopilot.has_value());
+    WriteSummary(o.summaryFile, world, reason, stateHash, autopilot.has_value());
   return code;
 }
 

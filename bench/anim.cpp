@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/Registry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/Counters.h"
@@ -19,8 +20,8 @@ namespace {
 
 void BM_FrameWith500Animators(benchmark::State& state) {
   engine::Log::SetConsole(false);
-  engine::RegisterRenderTypes();
-  engine::RegisterAnimTypes();
+  engine::RegisterRenderTypes(engine::Registry::Get());
+  engine::RegisterAnimTypes(engine::Registry::Get());
   engine::World world;
   auto controller = engine::Assets::Get().Load<engine::AnimatorController>("bouncer");
   std::vector<engine::Animator*> animators;

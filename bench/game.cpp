@@ -2,7 +2,8 @@
 // parallax layers, HUD), played into the difficulty table's hardest row with the street full;
 // then with about 200 enemy groups in play, the street and the enemy spawner reaching far ahead.
 // A steady frame allocates nothing but what the collision grid needs for cells the street
-// reaches for the first time, and a rare new pool instance.
+// reaches for the first time, and now and then a new pool instance: the pools keep one list per
+// template, so a kind of piece or group in play more often than ever before needs one more.
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -37,7 +38,7 @@ struct GameScene {
   // scene's own distances).
   explicit GameScene(float reach) {
     engine::Log::SetConsole(false);
-    static const bool registered = (app::RegisterAllTypes(), true);
+    static const bool registered = (app::RegisterAllTypes(engine::Registry::Get()), true);
     (void)registered;
     engine::SetDataFolder(std::filesystem::temp_directory_path() / "zandrel-bench");
     world->time().fixedStep = 1.0f / 60.0f;
@@ -71,9 +72,9 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["enemy_groups"] = static_cast<double>(
       scene.world->FindObjectOfType<game::EnemySpawner>()->spawnedObjects.size());
 }
-// 0: the scene as it is; 1100 units ahead hold about 200 groups in the hardest row.
+// 0: the scene as it is; 1400 units ahead hold about 200 groups in the hardest row.
 // Fixed iteration counts: one warm-up per run (a far-reaching street takes a while to fill).
 BENCHMARK(BM_GameFrame)->Arg(0)->Iterations(20000);
-BENCHMARK(BM_GameFrame)->Arg(1100)->Iterations(1500);
+BENCHMARK(BM_GameFrame)->Arg(1400)->Iterations(1500);
 
 }  // namespace

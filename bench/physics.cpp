@@ -1,7 +1,7 @@
-// Ray casts of the collision layer. (1) The same short rays over the same 2,000 boxes through our
-// grid and through Box2D's b2World::RayCast, timed side by side in one run. (2) The 40 casts a
-// character mover makes in one frame on a street (8 rays per side, 8 down plus their one-way
-// retries, 8 up), which must not allocate.
+// Ray casts of the collision layer. (1) The same short rays over the same 2,000 boxes through the
+// public Physics2D facade and through Box2D's b2World::RayCast, timed side by side in one run. (2)
+// The 40 casts a character mover makes in one frame on a street (8 rays per side, 8 down plus their
+// one-way retries, 8 up), which must not allocate.
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -11,7 +11,12 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "engine/physics/CollisionWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/detail/CollisionWorld.h"
 #include "support/Counters.h"
 
 namespace {
@@ -34,28 +39,51 @@ struct ClosestHit : b2RayCastCallback {
   }
 };
 
+// 2,000 boxes over a 200 x 40 stretch, once as colliders of scene objects and once in Box2D;
+// 4,096 short rays starting in free space (a ray starting inside a box stops at once in ours and
+// not in Box2D, which would flatter us). Ours goes through the public facade that game code calls
+// (Physics2D::Raycast). Both are warmed up the same way and take turns in blocks of rays, the
+// order swapped each round, so that neither owns the caches or a quiet moment of the machine.
 void BM_ShortRaysOursVsBox2D(benchmark::State& state) {
-  constexpr int kBoxes = 2000, kRays = 4096;
+  constexpr int kBoxes = 2000, kRays = 4096, kBlock = 256;
   std::mt19937 rng(2024);
   std::uniform_real_distribution<float> x(0, 200), y(0, 40), half(0.25f, 1.5f),
       angle(0, 2 * engine::Mathf::PI), length(1, 2);
 
-  engine::CollisionWorld ours;
+  engine::Log::SetConsole(false);
+  engine::World world;
   b2World box2d(b2Vec2(0, 0));
+  struct Box {
+    Vector2 center, half;
+  };
+  std::vector<Box> boxes;
   for (int i = 0; i < kBoxes; ++i) {
     const Vector2 c{x(rng), y(rng)}, h{half(rng), half(rng)};
-    ours.AddBox(c, h);
+    boxes.push_back({c, h});
+    engine::GameObject& o = world.CreateGameObject("Box");
+    o.transform().SetPosition({c.x, c.y, 0});
+    o.AddComponent<engine::BoxCollider2D>().SetSize(h * 2.0f);
     b2BodyDef def;
     def.position.Set(c.x, c.y);
     b2PolygonShape box;
     box.SetAsBox(h.x, h.y);
     box2d.CreateBody(&def)->CreateFixture(&box, 0);
   }
+  const auto inside = [&](Vector2 p) {
+    for (const Box& b : boxes)
+      if (std::abs(p.x - b.center.x) <= b.half.x && std::abs(p.y - b.center.y) <= b.half.y)
+        return true;
+    return false;
+  };
   std::vector<Ray> rays;
-  for (int i = 0; i < kRays; ++i) {
+  while (rays.size() < kRays) {
+    const Vector2 origin{x(rng), y(rng)};
     const float a = angle(rng);
-    rays.push_back({{x(rng), y(rng)}, {std::cos(a), std::sin(a)}, length(rng)});
+    if (!inside(origin)) rays.push_back({origin, {std::cos(a), std::sin(a)}, length(rng)});
   }
+  const auto ours = [](const Ray& r) {
+    return engine::Physics2D::Raycast(r.origin, r.direction, r.length);
+  };
   const auto castBox2D = [&](const Ray& r) {
     ClosestHit hit;
     const Vector2 end = r.origin + r.direction * r.length;
@@ -63,33 +91,41 @@ void BM_ShortRaysOursVsBox2D(benchmark::State& state) {
     return hit;
   };
 
-  // Both must answer alike (Box2D does not report rays that start inside a box; ours says 0).
-  int mismatches = 0;
+  // Both must answer alike; this is also both sides' warm-up.
+  int mismatches = 0, hits = 0;
   for (const Ray& r : rays) {
-    const engine::RaycastHit mine = ours.Raycast(r.origin, r.direction, r.length, ~0u);
-    if (mine && mine.distance == 0) continue;
+    const engine::RaycastHit2D mine = ours(r);
     const ClosestHit theirs = castBox2D(r);
-    const bool differ = static_cast<bool>(mine) != (theirs.fixture != nullptr) ||
-                        (mine && std::abs(mine.fraction - theirs.fraction) > 1e-3f);
-    mismatches += differ;
+    mismatches += static_cast<bool>(mine) != (theirs.fixture != nullptr) ||
+                  (mine && std::abs(mine.fraction - theirs.fraction) > 1e-3f);
+    hits += static_cast<bool>(mine);
   }
 
   double oursNs = 0, box2dNs = 0;
+  bool oursFirst = true;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    for (const Ray& r : rays)
-      benchmark::DoNotOptimize(ours.Raycast(r.origin, r.direction, r.length, ~0u));
-    auto t1 = Clock::now();
-    for (const Ray& r : rays) benchmark::DoNotOptimize(castBox2D(r));
-    auto t2 = Clock::now();
-    oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    box2dNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    for (std::size_t from = 0; from < rays.size(); from += kBlock) {
+      const std::size_t to = std::min(rays.size(), from + kBlock);
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool mine = (turn == 0) == oursFirst;
+        const auto t0 = Clock::now();
+        if (mine) {
+          for (std::size_t i = from; i < to; ++i) benchmark::DoNotOptimize(ours(rays[i]));
+        } else {
+          for (std::size_t i = from; i < to; ++i) benchmark::DoNotOptimize(castBox2D(rays[i]));
+        }
+        (mine ? oursNs : box2dNs) +=
+            std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+      }
+    }
+    oursFirst = !oursFirst;
   }
   const double casts = static_cast<double>(state.iterations()) * kRays;
   state.counters["ns_per_ray_ours"] = oursNs / casts;
   state.counters["ns_per_ray_box2d"] = box2dNs / casts;
   state.counters["ratio_ours_to_box2d"] = oursNs / box2dNs;
   state.counters["mismatches"] = mismatches;
+  state.counters["hit_share"] = static_cast<double>(hits) / kRays;
 }
 
 // A street of 12-unit ground pieces with crates, 45-degree ramps, one-way ledges and trigger

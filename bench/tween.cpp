@@ -19,15 +19,23 @@ struct Values {
   std::array<float, kTweens> v{};
 };
 
-void Start(engine::Tweener& tweener, engine::GameObject& owner, float* value, float duration,
-           bool restart) {
-  engine::TweenHandle h = tweener.To(
-      owner, [value] { return *value; }, [value](float x) { *value = x; },
-      *value > 0.5f ? 0.0f : 1.0f, duration);
+// What a restarting tween needs, in one place, so that its callback holds a single pointer and
+// fits in std::function's own storage: the benchmark's callbacks then allocate nothing themselves.
+struct Slot {
+  engine::Tweener* tweener;
+  engine::GameObject* owner;
+  float* value;
+  float duration;
+  bool restart;
+};
+
+void Start(Slot& slot) {
+  float* value = slot.value;
+  engine::TweenHandle h = slot.tweener->To(
+      *slot.owner, [value] { return *value; }, [value](float x) { *value = x; },
+      *value > 0.5f ? 0.0f : 1.0f, slot.duration);
   h.SetEase(engine::Ease::InOutQuad);
-  if (restart)
-    h.OnComplete(
-        [&tweener, &owner, value, duration] { Start(tweener, owner, value, duration, true); });
+  if (slot.restart) h.OnComplete([&slot] { Start(slot); });
 }
 
 void Frame(benchmark::State& state, float duration, bool restart) {
@@ -36,7 +44,11 @@ void Frame(benchmark::State& state, float duration, bool restart) {
   engine::GameObject& owner = world.CreateGameObject("Owner");
   engine::Tweener& tweener = engine::Tweener::Of(world);
   Values values;
-  for (float& v : values.v) Start(tweener, owner, &v, duration, restart);
+  std::array<Slot, kTweens> slots;
+  for (int i = 0; i < kTweens; ++i) {
+    slots[i] = {&tweener, &owner, &values.v[i], duration, restart};
+    Start(slots[i]);
+  }
   for (int i = 0; i < 60; ++i) world.Step();  // past the first step and the storage's growth
   const auto before = engine_bench::AllocCount();
   for (auto _ : state) {

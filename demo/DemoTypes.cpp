@@ -9,26 +9,19 @@
 
 namespace demo {
 
-void RegisterDemoTypes() {
-  engine::Registry::Get()
-      .Component<Orbiter>("Orbiter")
+void RegisterDemoTypes(engine::Registry& r) {
+  r.Component<Orbiter>("Orbiter")
       .Field("Radius", &Orbiter::Radius)
       .Field("DegreesPerSecond", &Orbiter::DegreesPerSecond);
-  engine::Registry::Get()
-      .Component<ClickCounter>("ClickCounter")
+  r.Component<ClickCounter>("ClickCounter")
       .Field("Label", &ClickCounter::Label)
       .Operation("Count", &ClickCounter::Count);
-  engine::Registry::Get()
-      .Component<Pulse>("Pulse")
-      .Field("Scale", &Pulse::Scale)
-      .Field("Period", &Pulse::Period);
-  engine::Registry::Get()
-      .Component<ShuttlePlatform>("ShuttlePlatform")
+  r.Component<Pulse>("Pulse").Field("Scale", &Pulse::Scale).Field("Period", &Pulse::Period);
+  r.Component<ShuttlePlatform>("ShuttlePlatform")
       .Field("From", &ShuttlePlatform::From)
       .Field("To", &ShuttlePlatform::To)
       .Field("Speed", &ShuttlePlatform::Speed);
-  engine::Registry::Get()
-      .Component<Steering>("Steering")
+  r.Component<Steering>("Steering")
       .Field("Speed", &Steering::Speed)
       .Field("LedgeX", &Steering::LedgeX)
       .Field("BoardingX", &Steering::BoardingX)

@@ -5,15 +5,16 @@
 
 #include "FuzzFiles.h"
 #include "engine/anim/AnimTypes.h"
-#include "engine/anim/AnimationReader.h"
+#include "engine/anim/detail/AnimationReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
+#include "engine/core/data/Registry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsole(false);
   engine::Assets::Get().SetRoot(ZANDREL_ASSET_DIR);
-  engine::RegisterAnimTypes();
+  engine::RegisterAnimTypes(engine::Registry::Get());
   return 0;
 }
 

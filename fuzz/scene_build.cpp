@@ -15,6 +15,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/data/Template.h"
 #include "engine/core/scene/SceneManager.h"
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsole(false);
   engine::Assets::Get().SetRoot(ZANDREL_ASSET_DIR);
   engine::ProjectSettings::Reload();
-  app::RegisterAllTypes();
+  app::RegisterAllTypes(engine::Registry::Get());
   return 0;
 }
 

@@ -1,7 +1,12 @@
 // Registration of the game's behaviours, records, enumerations and data assets, so that scenes,
-// templates and resources can name them.
+// templates and resources can name them: one Register<Folder>Types per game folder, listed in
+// GameTypes.cpp.
 #pragma once
 
-namespace game {
-void RegisterGameTypes();
+namespace engine {
+class Registry;
 }
+
+namespace game {
+void RegisterGameTypes(engine::Registry& r);
+}  // namespace game

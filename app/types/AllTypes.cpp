@@ -2,7 +2,7 @@
 
 #include "demo/DemoTypes.h"
 #include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioFacility.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -10,14 +10,17 @@
 
 namespace app {
 
-void RegisterAllTypes() {
-  engine::RegisterRenderTypes();
-  engine::RegisterAnimTypes();
-  engine::RegisterUiTypes();
-  engine::RegisterAudioTypes();
-  engine::RegisterPhysicsTypes();
-  game::RegisterGameTypes();
-  demo::RegisterDemoTypes();
+void RegisterAllTypes(engine::Registry& r) {
+  // Engine modules; anim before ui, whose animated properties it extends.
+  engine::RegisterRenderTypes(r);
+  engine::RegisterAnimTypes(r);
+  engine::RegisterUiTypes(r);
+  engine::RegisterAudioTypes(r);
+  engine::RegisterPhysicsTypes(r);
+  // The game, folder by folder (game/GameTypes.cpp).
+  game::RegisterGameTypes(r);
+  // The engine's example scenes.
+  demo::RegisterDemoTypes(r);
 }
 
 }  // namespace app

@@ -2,6 +2,10 @@
 // the demo scenes'. The executable and the fuzz targets register the same set.
 #pragma once
 
-namespace app {
-void RegisterAllTypes();
+namespace engine {
+class Registry;
 }
+
+namespace app {
+void RegisterAllTypes(engine::Registry& r);
+}  // namespace app

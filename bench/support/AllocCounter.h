@@ -1,4 +1,6 @@
-// Counts heap allocations made through operator new in this process (benchmarks report them).
+// Counts heap allocations in this process (benchmarks report them): malloc, calloc, realloc and
+// the aligned forms, replaced for the whole process through glibc's symbol interposition, so
+// operator new and the allocations inside SDL and its libraries are counted too.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,15 @@
 #include "engine/anim/AnimTypes.h"
 
 #include "engine/anim/AnimatedProperty.h"
-#include "engine/anim/AnimationReader.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/detail/AnimationReader.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Registry.h"
 
 namespace engine {
 
-void RegisterAnimTypes() {
+void RegisterAnimTypes(Registry& r) {
   RegisterBuiltInAnimatedProperties();
   Assets& assets = Assets::Get();
   assets.RegisterLoader<AnimatorController>(
@@ -22,7 +22,6 @@ void RegisterAnimTypes() {
     return AnimationReader::ReadClip(assets.PathOf("animations", name + ".json").string(), name);
   });
 
-  Registry& r = Registry::Get();
   r.Component<Animator>("Animator")
       .Field("controller", &Animator::controller)
       .Field("speed", &Animator::speed)

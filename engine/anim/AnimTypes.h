@@ -5,5 +5,6 @@
 #pragma once
 
 namespace engine {
-void RegisterAnimTypes();
-}
+class Registry;
+void RegisterAnimTypes(Registry& r);
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/audio/AudioUnits.h"
+#include "engine/audio/detail/AudioUnits.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
-#include "engine/core/data/Registry.h"
 #include "engine/storage/Preferences.h"
 
 namespace engine {
@@ -69,31 +68,6 @@ void AudioFacility::OnDestroy() {
   if (!registered_) return;
   manager_.reset();  // writes the volume preferences
   if (g_instance == this) g_instance = nullptr;
-}
-
-void RegisterAudioTypes() {
-  auto& r = Registry::Get();
-  r.Record<PlaylistEntry>("PlaylistEntry")
-      .Field("Name", &PlaylistEntry::Name)
-      .Field("File", &PlaylistEntry::File);
-  r.Record<MixerGroupVolume>("MixerGroupVolume")
-      .Field("Group", &MixerGroupVolume::Group)
-      .Field("Volume", &MixerGroupVolume::Volume);
-  r.Record<MixerSnapshotData>("MixerSnapshot")
-      .Field("Name", &MixerSnapshotData::Name)
-      .Field("Volumes", &MixerSnapshotData::Volumes);
-  r.Component<AudioFacility>("AudioFacility")
-      .Field("Playlist", &AudioFacility::Playlist)
-      .Field("MixerGroups", &AudioFacility::MixerGroups)
-      .Field("Snapshots", &AudioFacility::Snapshots);
-  r.Component<AudioSource>("AudioSource")
-      .Field("Clip", &AudioSource::Clip)
-      .Field("MixerGroup", &AudioSource::MixerGroup)
-      .Field("Volume", &AudioSource::Volume)
-      .Field("Loop", &AudioSource::Loop)
-      .Field("PlayOnEnable", &AudioSource::PlayOnEnable)
-      .Operation("Play", &AudioSource::Play)
-      .Operation("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

@@ -56,6 +56,4 @@ class AudioFacility : public Behaviour {
   bool registered_ = false;
 };
 
-void RegisterAudioTypes();
-
 }  // namespace engine

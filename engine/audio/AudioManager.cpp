@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/audio/AudioUnits.h"
+#include "engine/audio/detail/AudioUnits.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 

@@ -23,10 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/EffectPlayer.h"
-#include "engine/audio/MusicPlayer.h"
 #include "engine/audio/MusicTransition.h"
+#include "engine/audio/detail/AudioClip.h"
+#include "engine/audio/detail/MusicPlayer.h"
 
 namespace engine {
 

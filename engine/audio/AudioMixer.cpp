@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/audio/AudioUnits.h"
+#include "engine/audio/detail/AudioUnits.h"
 #include "engine/core/Log.h"
 
 namespace engine {

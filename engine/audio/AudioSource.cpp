@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioFacility.h"
+#include "engine/audio/detail/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

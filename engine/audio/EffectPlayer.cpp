@@ -3,9 +3,9 @@
 #include <exception>
 #include <limits>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioUnits.h"
+#include "engine/audio/detail/AudioClip.h"
+#include "engine/audio/detail/AudioUnits.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -91,12 +91,13 @@ class GameObject : public Object {
 
   bool destroyPending() const { return destroyPending_; }
 
+ private:
+  friend class World;
   // Called by Transform; components that mirror the transform (colliders) listen through World.
+  friend class Transform;
   void NotifyMoved();
   void OnParentChanged(bool wasActiveInHierarchy);
 
- private:
-  friend class World;
   World* world_;
   Scene* scene_ = nullptr;
   std::string name_;

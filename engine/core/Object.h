@@ -3,19 +3,13 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
-namespace engine {
+#include "engine/core/Errors.h"
 
-// Raised when code uses a handle whose object is missing or already destroyed. The hook boundary
-// turns it into one logged error and stops only the current call or routine.
-class MissingReferenceError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace engine {
 
 // Shared by an object and every handle to it; `alive` turns false at the destruction point.
 struct LifeToken {
@@ -23,6 +17,7 @@ struct LifeToken {
 };
 
 std::string DemangledName(const std::type_info& type);
+std::string DemangledName(const char* mangled);  // a type_info or type_index name()
 
 class Object {
  public:

@@ -20,7 +20,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/Coroutine.h"
+#include "engine/core/detail/Coroutine.h"
 
 namespace engine {
 

@@ -6,13 +6,16 @@
 
 namespace engine {
 
+// The one fixed step of the game: 60 steps a second of game time, whatever the display does.
+inline constexpr float kFixedStep = 1.0f / 60.0f;
+
 struct TimeState {
   double time = 0;
   double unscaledTime = 0;
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
-  float fixedStep = 1.0f / 60.0f;
+  float fixedStep = kFixedStep;
   std::int64_t frameCount = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/data/Template.h"
@@ -17,6 +18,11 @@ World& World::Current() {
   return *g_current;
 }
 World* World::CurrentOrNull() { return g_current; }
+
+std::size_t World::NextServiceIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 void LogHandlerException(const char* what) { Log::Error("Exception in event handler: {}", what); }
 

@@ -2,13 +2,17 @@
 // application notifications. The app owns the loop and calls Step() once per fixed step.
 //
 // One frame, in this order:
-//   (1) input and script actions (stage Input)      (7) LateUpdate
-//   (2) physics, only while timeScale > 0 (Physics)  (8) background scene loads collected
-//   (3) Start of behaviours enabled before this frame (9) drawing (stage Render)
-//   (4) Update, in creation order                    (10) end-of-frame waits (stage EndOfFrame runs
-//   first) (5) routines due and delayed calls               (11) deferred destruction, then a
-//   pending (6) tweens (stage Tweens)                             scene replace, then a requested
-//   quit
+//   (1) input and script actions (stage Input)
+//   (2) physics, only while timeScale > 0 (stage Physics)
+//   (3) Start of behaviours enabled before this frame
+//   (4) Update, in creation order
+//   (5) routines due and delayed calls
+//   (6) tweens (stage Tweens)
+//   (7) LateUpdate
+//   (8) background scene loads collected
+//   (9) drawing (stage Render)
+//   (10) end-of-frame waits (stage EndOfFrame runs first)
+//   (11) deferred destruction, then a pending scene replace, then a requested quit
 // An object created or enabled during a frame gets Start at (3) of the next frame.
 #pragma once
 
@@ -18,9 +22,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +36,9 @@ namespace engine {
 
 class Template;
 class SceneManager;
+namespace detail {
+class Builder;
+}
 
 enum class FrameStage { Input, Physics, Tweens, Render, EndOfFrame, Count };
 
@@ -100,54 +107,65 @@ class World {
   void Quit();
   bool paused() const { return paused_; }
 
-  // Per-world state of an engine module, made on first use with T(World&).
+  // Per-world state of an engine module, made on first use with T(World&). Found by a per-type
+  // index, without hashing or reference counting: queries such as ray casts go through here.
   template <class T>
   T& Service() {
-    auto it = services_.find(typeid(T));
-    if (it == services_.end()) {
-      auto made = std::make_shared<T>(*this);
-      T& ref = *made;
-      services_.emplace(typeid(T), made);
-      serviceOrder_.push_back(made);
-      return ref;
-    }
-    return *std::static_pointer_cast<T>(it->second);
+    if (T* found = FindService<T>()) return *found;
+    return MakeService<T>();
   }
   template <class T>
   T* FindService() {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second).get();
+    const std::size_t index = ServiceIndex<T>();
+    return index < services_.size() ? static_cast<T*>(services_[index]) : nullptr;
   }
   // Told when a transform changes (colliders follow their objects through this).
   std::function<void(GameObject&)> onObjectMoved;
 
-  // --- used by Behaviour, GameObject and the loaders ---
+  // The hook boundary of engine modules that call behaviours themselves: an exception from `f` is
+  // logged naming the object and the hook, and the caller goes on.
+  template <class F>
+  void Guard(Behaviour& b, const char* hook, F&& f);
+
+ private:
+  // Wiring only the engine calls, so that game code cannot skip the hook order or the
+  // end-of-frame destruction.
+  friend class Behaviour;
+  friend class GameObject;
+  friend class SceneManager;
+  friend class Template;
+  friend class detail::Builder;
+  friend std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::string& file,
+                                               std::shared_ptr<const std::string> text,
+                                               const nlohmann::json& objects,
+                                               const std::string& pointer,
+                                               const std::function<void()>& beforeHooks);
+
+  // For Behaviour.
   RoutineId StartRoutine(Behaviour& owner, Routine routine);
   void StopRoutine(RoutineId id);
   void StopRoutinesOf(const Behaviour& owner);
   void AddDelayedCall(Behaviour& owner, double delay, std::function<void()> call);
   void CancelDelayedCalls(const Behaviour& owner);
   bool HasDelayedCalls(const Behaviour& owner) const;
+  void SetEnabled(Behaviour& b, bool enabled);
+  // For GameObject.
   void OnComponentAttached(Behaviour& b);
   void SetActive(GameObject& object, bool active);
-  void SetEnabled(Behaviour& b, bool enabled);
   void OnHierarchyActivation(GameObject& object, bool nowActive);
-  void AbortBuild(const std::vector<GameObject*>& roots);
-  // While a build is open, hooks are held back; closing it runs them for the new roots.
+  // For the loaders. While a build is open, hooks are held back; closing it runs them for the new
+  // roots; aborting it removes what it made, without hooks.
   void BeginBuild() { building_++; }
   void SuspendBuild() { building_--; }
   void EndBuild(const std::vector<GameObject*>& roots);
+  void AbortBuild(const std::vector<GameObject*>& roots);
   GameObject& NewObject(std::string name, Scene* scene, Transform* parent);
-  // Removes objects made by a failed build, without hooks.
   void DiscardBuild(const std::vector<GameObject*>& roots);
-  void DestroyNow(GameObject& object);  // used by scene replace and quit
-  template <class F>
-  void Guard(Behaviour& b, const char* hook, F&& f);
+  // For scene replace and quit: destruction now, not at the end of the frame.
+  void DestroyNow(GameObject& object);
   void LogHookError(Behaviour& b, const char* hook, const char* what);
   void MoveToScene(GameObject& root, Scene* scene);
 
- private:
-  friend class SceneManager;
   struct RoutineEntry {
     std::uint64_t id;
     Behaviour* owner;
@@ -208,7 +226,23 @@ class World {
   bool paused_ = false;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Event<>>> stages_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  template <class T>
+  [[gnu::noinline]] T& MakeService() {
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    const std::size_t index = ServiceIndex<T>();
+    if (services_.size() <= index) services_.resize(index + 1, nullptr);
+    services_[index] = made.get();
+    serviceOrder_.push_back(std::move(made));
+    return ref;
+  }
+  template <class T>
+  static std::size_t ServiceIndex() {
+    static const std::size_t index = NextServiceIndex();
+    return index;
+  }
+  static std::size_t NextServiceIndex();
+  std::vector<void*> services_;  // by ServiceIndex; null where not made yet
   std::vector<std::shared_ptr<void>> serviceOrder_;
 };
 

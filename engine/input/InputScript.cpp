@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
@@ -46,7 +48,138 @@ bool ParseNumber(const std::string& s, double& out) {
   return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+using K = ScriptAction::Kind;
+using E = InputEvent::Kind;
+constexpr ScriptVerb kVerbs[] = {
+    {"key", "down", K::KeyDown, ScriptOperand::Key, E::KeyDown, {}},
+    {"key", "up", K::KeyUp, ScriptOperand::Key, E::KeyUp, {}},
+    {"key", "press", K::KeyPress, ScriptOperand::Key, E::KeyDown, E::KeyUp},
+    {"pointer", "down", K::PointerDown, ScriptOperand::Pointer, E::PointerDown, {}},
+    {"pointer", "up", K::PointerUp, ScriptOperand::Pointer, E::PointerUp, {}},
+    {"pointer", "move", K::PointerMove, ScriptOperand::Pointer, E::PointerMove, {}},
+    {"pointer", "click", K::PointerClick, ScriptOperand::Pointer, E::PointerDown, E::PointerUp},
+    {"button", "down", K::ButtonDown, ScriptOperand::Button, E::ButtonDown, {}},
+    {"button", "up", K::ButtonUp, ScriptOperand::Button, E::ButtonUp, {}},
+    {"app", "pause", K::Pause, ScriptOperand::None, {}, {}},
+    {"app", "resume", K::Resume, ScriptOperand::None, {}, {}},
+    {"quit", "", K::Quit, ScriptOperand::None, {}, {}},
+    {"screenshot", "", K::Screenshot, ScriptOperand::File, {}, {}},
+};
+
+const char* OperandUsage(ScriptOperand operand) {
+  switch (operand) {
+    case ScriptOperand::Key:
+      return " <KeyName>";
+    case ScriptOperand::Button:
+      return " <a|b|x|y|start|back|...>";
+    case ScriptOperand::Pointer:
+      return " <x> <y> | \"Path/To/Object\"";
+    case ScriptOperand::File:
+      return " <file.png>";
+    case ScriptOperand::None:
+      break;
+  }
+  return "";
+}
+
+// "down, up or press" (with `last` " or "), or "down|up|press".
+std::string JoinActions(std::span<const ScriptVerb* const> rows, const char* between,
+                        const char* last) {
+  std::string out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += i + 1 == rows.size() ? last : between;
+    out += rows[i]->action;
+  }
+  return out;
+}
+
+// Reads the words after the time into `a`, by the verb's row.
+void ReadVerb(const std::vector<std::string>& w, const std::string& where, ScriptAction& a) {
+  const std::string& verb = w[1];
+  std::vector<const ScriptVerb*> rows;
+  std::string verbs;  // the first words, for the message on an unknown one
+  for (const ScriptVerb& v : kVerbs) {
+    if (v.verb == verb) rows.push_back(&v);
+    if (&v == kVerbs || std::string_view(v.verb) != (&v - 1)->verb)
+      verbs += (verbs.empty() ? "" : ", ") + std::string(v.verb);
+  }
+  if (rows.empty())
+    throw ScriptError(fmt::format("{}: unknown action '{}' ({})", where, verb, verbs));
+  const bool twoWords = *rows.front()->action != '\0';
+  const ScriptOperand operand = rows.front()->operand;
+  const std::string usage =
+      fmt::format("{}: usage: <time> {}{}{}{}", where, verb, twoWords ? " " : "",
+                  twoWords ? JoinActions(rows, "|", "|") : "", OperandUsage(operand));
+  const std::size_t first = twoWords ? 3 : 2;  // the first operand word
+  if (w.size() < first) throw ScriptError(usage);
+  const ScriptVerb* row = rows.front();
+  if (twoWords) {
+    const auto found =
+        std::ranges::find_if(rows, [&](const ScriptVerb* v) { return v->action == w[2]; });
+    if (found == rows.end())
+      throw ScriptError(fmt::format("{}: {} action '{}' is not {}", where, verb, w[2],
+                                    JoinActions(rows, ", ", " or ")));
+    row = *found;
+  }
+  a.kind = row->kind;
+  const std::size_t operands = w.size() - first;
+  switch (operand) {
+    case ScriptOperand::None:
+      if (operands != 0) throw ScriptError(usage);
+      break;
+    case ScriptOperand::Key:
+      if (operands != 1) throw ScriptError(usage);
+      a.key = KeyFromName(w[first]);
+      if (a.key == SDLK_UNKNOWN)
+        throw ScriptError(fmt::format("{}: unknown key name '{}'", where, w[first]));
+      break;
+    case ScriptOperand::Button:
+      if (operands != 1) throw ScriptError(usage);
+      a.button = SDL_GameControllerGetButtonFromString(w[first].c_str());
+      if (a.button == SDL_CONTROLLER_BUTTON_INVALID)
+        throw ScriptError(fmt::format("{}: unknown gamepad button '{}'", where, w[first]));
+      break;
+    case ScriptOperand::Pointer: {
+      double x = 0, y = 0;
+      if (operands == 2 && ParseNumber(w[first], x) && ParseNumber(w[first + 1], y)) {
+        if (!(std::abs(x) <= FLT_MAX && std::abs(y) <= FLT_MAX))
+          throw ScriptError(fmt::format("{}: pointer position {} {} is out of range", where,
+                                        w[first], w[first + 1]));
+        a.position = {static_cast<float>(x), static_cast<float>(y)};
+      } else if (operands == 1 && !ParseNumber(w[first], x)) {
+        a.path = w[first];
+      } else {
+        throw ScriptError(usage);
+      }
+      break;
+    }
+    case ScriptOperand::File:
+      if (operands != 1) throw ScriptError(usage);
+      a.path = w[first];
+      break;
+  }
+}
+
 }  // namespace
+
+std::span<const ScriptVerb> ScriptVerbs() { return kVerbs; }
+
+const ScriptVerb& VerbOf(ScriptAction::Kind kind) {
+  for (const ScriptVerb& v : kVerbs)
+    if (v.kind == kind) return v;
+  throw std::out_of_range(
+      fmt::format("VerbOf: no script verb for kind {}", static_cast<int>(kind)));
+}
+
+InputEvent ScriptEvent(const ScriptAction& action, InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  e.key = action.key;
+  e.button = action.button;
+  e.position = action.position;
+  e.targetPath = action.path;
+  return e;
+}
 
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
                                       float fixedStep) {
@@ -81,80 +214,7 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     a.frame = static_cast<std::int64_t>(frame);
     a.frame = std::max<std::int64_t>(a.frame, 1);
     if (w.size() < 2) throw ScriptError(where + ": an action is missing after the time");
-    const std::string& verb = w[1];
-    auto need = [&](std::size_t n, const char* usage) {
-      if (w.size() != n) throw ScriptError(fmt::format("{}: usage: <time> {}", where, usage));
-    };
-    if (verb == "key") {
-      need(4, "key down|up|press <KeyName>");
-      if (w[2] == "down")
-        a.kind = ScriptAction::Kind::KeyDown;
-      else if (w[2] == "up")
-        a.kind = ScriptAction::Kind::KeyUp;
-      else if (w[2] == "press")
-        a.kind = ScriptAction::Kind::KeyPress;
-      else
-        throw ScriptError(fmt::format("{}: key action '{}' is not down, up or press", where, w[2]));
-      a.key = KeyFromName(w[3]);
-      if (a.key == SDLK_UNKNOWN)
-        throw ScriptError(fmt::format("{}: unknown key name '{}'", where, w[3]));
-    } else if (verb == "pointer") {
-      if (w.size() < 4)
-        throw ScriptError(where +
-                          ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
-      if (w[2] == "down")
-        a.kind = ScriptAction::Kind::PointerDown;
-      else if (w[2] == "up")
-        a.kind = ScriptAction::Kind::PointerUp;
-      else if (w[2] == "move")
-        a.kind = ScriptAction::Kind::PointerMove;
-      else if (w[2] == "click")
-        a.kind = ScriptAction::Kind::PointerClick;
-      else
-        throw ScriptError(
-            fmt::format("{}: pointer action '{}' is not down, up, move or click", where, w[2]));
-      double x = 0, y = 0;
-      if (w.size() == 5 && ParseNumber(w[3], x) && ParseNumber(w[4], y)) {
-        if (!(std::abs(x) <= FLT_MAX && std::abs(y) <= FLT_MAX))
-          throw ScriptError(
-              fmt::format("{}: pointer position {} {} is out of range", where, w[3], w[4]));
-        a.position = {static_cast<float>(x), static_cast<float>(y)};
-      } else if (w.size() == 4 && !ParseNumber(w[3], x)) {
-        a.path = w[3];
-      } else {
-        throw ScriptError(where +
-                          ": usage: <time> pointer down|up|click <x> <y> | \"Path/To/Object\"");
-      }
-    } else if (verb == "button") {
-      need(4, "button down|up <a|b|x|y|start|back|...>");
-      if (w[2] == "down")
-        a.kind = ScriptAction::Kind::ButtonDown;
-      else if (w[2] == "up")
-        a.kind = ScriptAction::Kind::ButtonUp;
-      else
-        throw ScriptError(fmt::format("{}: button action '{}' is not down or up", where, w[2]));
-      a.button = SDL_GameControllerGetButtonFromString(w[3].c_str());
-      if (a.button == SDL_CONTROLLER_BUTTON_INVALID)
-        throw ScriptError(fmt::format("{}: unknown gamepad button '{}'", where, w[3]));
-    } else if (verb == "app") {
-      need(3, "app pause|resume");
-      if (w[2] == "pause")
-        a.kind = ScriptAction::Kind::Pause;
-      else if (w[2] == "resume")
-        a.kind = ScriptAction::Kind::Resume;
-      else
-        throw ScriptError(fmt::format("{}: app action '{}' is not pause or resume", where, w[2]));
-    } else if (verb == "quit") {
-      need(2, "quit");
-      a.kind = ScriptAction::Kind::Quit;
-    } else if (verb == "screenshot") {
-      need(3, "screenshot <file.png>");
-      a.kind = ScriptAction::Kind::Screenshot;
-      a.path = w[2];
-    } else {
-      throw ScriptError(fmt::format(
-          "{}: unknown action '{}' (key, pointer, button, app, quit, screenshot)", where, verb));
-    }
+    ReadVerb(w, where, a);
     actions.push_back(std::move(a));
   }
   std::stable_sort(actions.begin(), actions.end(),
@@ -170,36 +230,31 @@ std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
   return ParseScript(ss.str(), path, fixedStep);
 }
 
-}  // namespace engine
-
-namespace engine {
-
 std::string ScriptLine(std::int64_t frame, const InputEvent& e) {
-  using K = InputEvent::Kind;
-  auto where = [&e] {
-    return e.targetPath.empty() ? fmt::format("{} {}", e.position.x, e.position.y)
-                                : "\"" + e.targetPath + "\"";
-  };
-  switch (e.kind) {
-    case K::KeyDown:
-      return fmt::format("{} key down {}", frame, SDL_GetKeyName(e.key));
-    case K::KeyUp:
-      return fmt::format("{} key up {}", frame, SDL_GetKeyName(e.key));
-    case K::PointerDown:
-      return fmt::format("{} pointer down {}", frame, where());
-    case K::PointerUp:
-      return fmt::format("{} pointer up {}", frame, where());
-    case K::PointerMove:
-      return fmt::format("{} pointer move {}", frame, where());
-    case K::ButtonDown:
-    case K::ButtonUp: {
+  // The verb that makes exactly this event (key down, not key press).
+  const auto row = std::ranges::find_if(
+      kVerbs, [&e](const ScriptVerb& v) { return v.now == e.kind && !v.nextFrame; });
+  if (row == std::end(kVerbs)) return {};
+  std::string operand;
+  switch (row->operand) {
+    case ScriptOperand::Key:
+      operand = SDL_GetKeyName(e.key);
+      break;
+    case ScriptOperand::Button: {
       const char* name =
           SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.button));
-      return fmt::format("{} button {} {}", frame, e.kind == K::ButtonDown ? "down" : "up",
-                         name ? name : "invalid");
+      operand = name ? name : "invalid";
+      break;
     }
+    case ScriptOperand::Pointer:
+      operand = e.targetPath.empty() ? fmt::format("{} {}", e.position.x, e.position.y)
+                                     : "\"" + e.targetPath + "\"";
+      break;
+    case ScriptOperand::None:
+    case ScriptOperand::File:
+      break;
   }
-  return {};
+  return fmt::format("{} {} {} {}", frame, row->verb, row->action, operand);
 }
 
 }  // namespace engine

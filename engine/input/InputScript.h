@@ -12,20 +12,18 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL_keycode.h>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace engine {
-
-class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct ScriptAction {
   enum class Kind {
@@ -52,12 +50,30 @@ struct ScriptAction {
   int line = 0;
 };
 
+// What follows a verb's words on a line.
+enum class ScriptOperand { None, Key, Button, Pointer, File };
+
+// One verb of the script language: its words, what follows them, and the input events it makes
+// (now, and one frame later for press and click). Parsing, recording and playing a script all
+// read this table, so a new verb is one row (and, for an app effect, one case where it is played).
+struct ScriptVerb {
+  const char* verb;    // first word
+  const char* action;  // second word; empty for one-word verbs
+  ScriptAction::Kind kind;
+  ScriptOperand operand;
+  std::optional<InputEvent::Kind> now;
+  std::optional<InputEvent::Kind> nextFrame;
+};
+std::span<const ScriptVerb> ScriptVerbs();
+const ScriptVerb& VerbOf(ScriptAction::Kind kind);
+// The event an input action makes (its kind set from the verb's `now` or `nextFrame`).
+InputEvent ScriptEvent(const ScriptAction& action, InputEvent::Kind kind);
+
 // Parses the text of a script; `file` names it in errors ("file:line: what").
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
                                       float fixedStep);
 std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep);
 
-struct InputEvent;
 // One line of script text that replays `event` at `frame` (a recording is a script).
 std::string ScriptLine(std::int64_t frame, const InputEvent& event);
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/detail/CollisionWorld.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@ class BoxCollider2D : public Collider2D {
   void UpdateShape(CollisionWorld& world, ShapeId id) override;
 
  private:
-  friend void RegisterPhysicsTypes();
+  friend void RegisterPhysicsTypes(Registry& r);
   Vector2 size_{1, 1};
 };
 

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Registry;
+
 class CollisionWorld;
 class Rigidbody2D;
 struct ShapeOptions;
@@ -47,7 +49,7 @@ class Collider2D : public Behaviour {
 
  private:
   friend class PhysicsSystem;
-  friend void RegisterPhysicsTypes();
+  friend void RegisterPhysicsTypes(Registry& r);
   bool isTrigger_ = false;
   Vector2 offset_;
   ShapeId shape_;

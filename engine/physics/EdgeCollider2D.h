@@ -21,7 +21,7 @@ class EdgeCollider2D : public Collider2D {
   void UpdateShape(CollisionWorld& world, ShapeId id) override;
 
  private:
-  friend void RegisterPhysicsTypes();
+  friend void RegisterPhysicsTypes(Registry& r);
   // Fills worldPoints_ (kept between calls, so moving allocates nothing).
   void ComputeWorldPoints() const;
   std::vector<Vector2> points_{{-1, 0}, {1, 0}};

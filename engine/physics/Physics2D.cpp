@@ -1,7 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/detail/PhysicsSystem.h"
 
 namespace engine {
 namespace {

@@ -7,11 +7,8 @@
 
 namespace engine {
 
-void RegisterPhysicsTypes() {
-  Registry& r = Registry::Get();
-  r.Enum<RigidbodyType2D>("RigidbodyType2D", {{"Dynamic", RigidbodyType2D::Dynamic},
-                                              {"Kinematic", RigidbodyType2D::Kinematic},
-                                              {"Static", RigidbodyType2D::Static}});
+void RegisterPhysicsTypes(Registry& r) {
+  r.Enum("RigidbodyType2D", kRigidbodyType2DNames);
   r.Component<BoxCollider2D>("BoxCollider2D")
       .Field("isTrigger", &Collider2D::isTrigger_)
       .Field("offset", &Collider2D::offset_)

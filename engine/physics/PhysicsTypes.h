@@ -4,5 +4,6 @@
 #pragma once
 
 namespace engine {
-void RegisterPhysicsTypes();
-}
+class Registry;
+void RegisterPhysicsTypes(Registry& r);
+}  // namespace engine

@@ -6,14 +6,26 @@
 // simulated with it.
 #pragma once
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class Collider2D;
+class Registry;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+
+// Every member with its name in data, in value order.
+inline constexpr std::array<std::pair<RigidbodyType2D, std::string_view>, 3> kRigidbodyType2DNames{{
+    {RigidbodyType2D::Dynamic, "Dynamic"},
+    {RigidbodyType2D::Kinematic, "Kinematic"},
+    {RigidbodyType2D::Static, "Static"},
+}};
 
 class Rigidbody2D : public Behaviour {
  public:
@@ -32,7 +44,7 @@ class Rigidbody2D : public Behaviour {
 
  private:
   friend class PhysicsSystem;
-  friend void RegisterPhysicsTypes();
+  friend void RegisterPhysicsTypes(Registry& r);
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   Vector2 velocity_;
   float gravityScale_ = 1;

@@ -69,6 +69,7 @@ Font::Font(SDL_Renderer* renderer, std::filesystem::path file)
 
 Font::~Font() {
   cache_.clear();
+  glyphs_.clear();
   for (auto& [size, face] : faces_) TTF_CloseFont(face);
   TTF_Quit();
 }
@@ -87,6 +88,92 @@ TTF_Font* Font::Face(int size) {
 }
 
 int Font::LineHeight(int size) { return TTF_FontLineSkip(Face(size)); }
+
+const Font::Glyph& Font::GlyphOf(TTF_Font* face, int size, std::uint32_t codepoint) {
+  const auto key = std::make_pair(size, codepoint);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  Glyph glyph;
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+  if (TTF_GlyphMetrics32(face, codepoint, &minX, &maxX, &minY, &maxY, &glyph.advance) != 0)
+    throw std::runtime_error(fmt::format("no glyph U+{:04X} at size {} in font '{}': {}", codepoint,
+                                         size, file_.string(), TTF_GetError()));
+  // Rendered alone, a glyph's surface starts at the pen, or where its ink starts left of it.
+  glyph.left = std::min(0, minX);
+  if (SDL_Surface* surface =
+          TTF_RenderGlyph32_Blended(face, codepoint, SDL_Color{255, 255, 255, 255})) {
+    try {
+      glyph.texture = Texture::FromSurface(
+          renderer_, surface, fmt::format("glyph U+{:04X} at size {}", codepoint, size));
+    } catch (...) {
+      SDL_FreeSurface(surface);
+      throw;
+    }
+    SDL_FreeSurface(surface);
+  }
+  return glyphs_.emplace(key, std::move(glyph)).first->second;
+}
+
+namespace {
+
+// The next code point of UTF-8 text from `at`, moving past it; a malformed byte reads as U+FFFD.
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const std::size_t extra = lead < 0x80           ? 0
+                            : (lead >> 5) == 0x6  ? 1
+                            : (lead >> 4) == 0xE  ? 2
+                            : (lead >> 3) == 0x1E ? 3
+                                                  : 4;  // not a lead byte
+  if (extra == 4 || at + extra >= text.size()) {
+    ++at;
+    return 0xFFFD;
+  }
+  std::uint32_t cp = extra == 0 ? lead : lead & (0x3Fu >> extra);
+  for (std::size_t i = 1; i <= extra; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      ++at;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (byte(at + i) & 0x3Fu);
+  }
+  at += extra + 1;
+  return cp;
+}
+
+}  // namespace
+
+Font::GlyphRun Font::Layout(std::string_view text, int size, TextAlign align) {
+  TTF_Font* face = Face(size);
+  layout_.clear();
+  lines_.clear();
+  lines_.emplace_back(0, 0);
+  int pen = 0, y = 0;
+  const int skip = TTF_FontLineSkip(face);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::uint32_t cp = NextCodePoint(text, at);
+    if (cp == '\n') {
+      y += skip;
+      pen = 0;
+      lines_.emplace_back(layout_.size(), 0);
+      continue;
+    }
+    const Glyph& glyph = GlyphOf(face, size, cp);
+    if (glyph.texture.Handle()) layout_.push_back({&glyph.texture, pen + glyph.left, y});
+    pen += glyph.advance;
+    lines_.back().second = pen;
+  }
+  GlyphRun run;
+  for (const auto& line : lines_) run.width = std::max(run.width, line.second);
+  run.height = y + TTF_FontHeight(face);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const int room = run.width - lines_[i].second;
+    const int shift = align == TextAlign::Center ? room / 2 : align == TextAlign::Right ? room : 0;
+    const std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].first : layout_.size();
+    for (std::size_t g = lines_[i].first; g < end; ++g) layout_[g].x += shift;
+  }
+  run.glyphs = &layout_;
+  return run;
+}
 
 const Texture* Font::Render(std::string_view text, int size, TextAlign align) {
   if (text.empty()) return nullptr;

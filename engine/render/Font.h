@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -49,6 +50,21 @@ class Font {
   // Height of one line at `size`, in pixels.
   int LineHeight(int size);
 
+  // Where each glyph of a text goes, for drawing it glyph by glyph (a label that changes every
+  // frame, such as a running score): each glyph is rendered once per size, so a new text renders
+  // nothing and allocates nothing. Laid out as Render lays out its texture (no kerning, lines at
+  // the line skip, aligned within the widest line), so the two look alike but for the smoothing
+  // where glyphs touch. Valid until the next Layout; throws as Render does.
+  struct PlacedGlyph {
+    const Texture* texture;
+    int x, y;  // pixels from the text's top-left
+  };
+  struct GlyphRun {
+    int width = 0, height = 0;  // pixels, as Render's texture would be
+    const std::vector<PlacedGlyph>* glyphs = nullptr;
+  };
+  GlyphRun Layout(std::string_view text, int size, TextAlign align = TextAlign::Left);
+
   const std::filesystem::path& File() const { return file_; }
   std::size_t CachedStrings() const { return cache_.size(); }
 
@@ -77,14 +93,24 @@ class Font {
     std::uint64_t lastUse = 0;
   };
 
+  struct Glyph {
+    Texture texture;  // empty for a glyph with nothing to draw (a space)
+    int left = 0;     // where its texture starts against the pen, pixels
+    int advance = 0;
+  };
+
   TTF_Font* Face(int size);
   void EvictOldest();
+  const Glyph& GlyphOf(TTF_Font* face, int size, std::uint32_t codepoint);
 
   SDL_Renderer* renderer_;
   std::filesystem::path file_;
   std::map<int, TTF_Font*> faces_;
   std::map<Key, Entry, KeyLess> cache_;
   std::uint64_t uses_ = 0;
+  std::map<std::pair<int, std::uint32_t>, Glyph> glyphs_;  // by size and code point
+  std::vector<PlacedGlyph> layout_;                        // the last Layout, reused
+  std::vector<std::pair<std::size_t, int>> lines_;         // per line: first glyph, width
 };
 
 }  // namespace engine

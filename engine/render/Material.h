@@ -3,12 +3,22 @@
 // A data asset in assets/resources/ ({"type": "Material", "look": "Flash", ...}).
 #pragma once
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 #include "engine/core/Math.h"
 #include "engine/core/data/Asset.h"
 
 namespace engine {
 
 enum class MaterialLook { Normal, Flash };
+
+// Every member with its name in data, in value order.
+inline constexpr std::array<std::pair<MaterialLook, std::string_view>, 2> kMaterialLookNames{{
+    {MaterialLook::Normal, "Normal"},
+    {MaterialLook::Flash, "Flash"},
+}};
 
 class Material : public DataAsset {
  public:

@@ -74,8 +74,8 @@ Subscription RenderSystem::AddOverlay(int order, OverlayDrawer draw) {
     if (!state) return;
     for (auto* list : {&state->list, &state->pending})
       for (auto& e : *list)
-        if (e.id == id) e.draw = nullptr;
-    if (!state->drawing) std::erase_if(state->list, [](const Overlay& e) { return !e.draw; });
+        if (e.id == id) e.removed = true;
+    if (!state->drawing) std::erase_if(state->list, [](const Overlay& e) { return e.removed; });
   });
 }
 
@@ -89,20 +89,20 @@ void RenderSystem::DrawOverlays(engine::ScreenSize size) {
   auto keep = overlays_;
   Overlays& o = *keep;
   o.drawing = true;
+  // Drawers added meanwhile wait in `pending` and removed ones are only marked, so the list and
+  // the running drawer stay where they are.
   for (const Overlay& e : o.list) {
-    if (!e.draw) continue;
-    // A copy, since the drawer may remove itself while it runs.
-    const OverlayDrawer draw = e.draw;
+    if (e.removed) continue;
     try {
-      draw(*renderer_, size);
+      e.draw(*renderer_, size);
     } catch (const std::exception& ex) {
       Log::Error("Screen overlay drawing failed: {}", ex.what());
     }
   }
   o.drawing = false;
-  std::erase_if(o.list, [](const Overlay& e) { return !e.draw; });
+  std::erase_if(o.list, [](const Overlay& e) { return e.removed; });
   for (Overlay& e : o.pending)
-    if (e.draw) Insert(o, std::move(e));
+    if (!e.removed) Insert(o, std::move(e));
   o.pending.clear();
 }
 
@@ -161,11 +161,10 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<SpriteRende
 }
 
 const Texture& RenderSystem::Silhouette(const Texture& texture) {
-  auto it = silhouettes_.find(&texture);
+  auto it = silhouettes_.find(texture.Id());
   if (it == silhouettes_.end())
     it =
-        silhouettes_.emplace(&texture, Texture::LoadSilhouette(renderer_->Handle(), texture.Name()))
-            .first;
+        silhouettes_.emplace(texture.Id(), Texture::Silhouette(renderer_->Handle(), texture)).first;
   return it->second;
 }
 
@@ -253,6 +252,7 @@ void RenderSystem::DrawFrame() {
 
   RunCaptures();
   renderer_->EndFrame();
+  ++drawnFrames_;
 }
 
 void RenderSystem::RunCaptures() {

@@ -57,6 +57,8 @@ class RenderSystem {
   // Where nobody watches the screen (headless runs): frames are drawn only when a capture waits
   // for them, which keeps such runs fast; sprite names are still checked every frame.
   void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
+  // Frames drawn since Open.
+  std::int64_t DrawnFrames() const { return drawnFrames_; }
 
   DebugDraw& Debug() { return debug_; }
 
@@ -108,12 +110,13 @@ class RenderSystem {
   Subscription stage_;
   std::unique_ptr<Display> display_;
   std::optional<Renderer2D> renderer_;
-  std::optional<SpriteSheetCache> sheets_;  // after display_: its textures go first
-  std::unordered_map<const Texture*, Texture> silhouettes_;  // hit-flash shapes, made on first use
+  std::optional<SpriteSheetCache> sheets_;                  // after display_: its textures go first
+  std::unordered_map<std::uint64_t, Texture> silhouettes_;  // hit-flash shapes by Texture::Id
   ScreenCapture capture_;
   DebugDraw debug_;
   bool drawEnabled_ = true;
   bool drawOnDemand_ = false;
+  std::int64_t drawnFrames_ = 0;
   std::uint64_t serial_ = 0;
   std::vector<Camera*> cameras_;              // enabled, in creation order
   std::vector<SpriteRenderer*> renderers_;    // enabled
@@ -125,7 +128,8 @@ class RenderSystem {
   struct Overlay {
     int order;
     std::uint64_t id;
-    OverlayDrawer draw;  // null once removed during a draw
+    OverlayDrawer draw;
+    bool removed = false;  // set by its subscription; dropped after the draw under way
   };
   struct Overlays {
     std::vector<Overlay> list;     // by order, then by id

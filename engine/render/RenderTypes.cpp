@@ -7,8 +7,7 @@
 
 namespace engine {
 
-void RegisterRenderTypes() {
-  Registry& r = Registry::Get();
+void RegisterRenderTypes(Registry& r) {
   r.Component<Camera>("Camera")
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("backgroundColor", &Camera::backgroundColor)
@@ -22,8 +21,7 @@ void RegisterRenderTypes() {
       .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("material", &SpriteRenderer::material);
-  r.Enum<MaterialLook>("MaterialLook",
-                       {{"Normal", MaterialLook::Normal}, {"Flash", MaterialLook::Flash}});
+  r.Enum("MaterialLook", kMaterialLookNames);
   r.DataAsset<Material>("Material")
       .Field("look", &Material::look)
       .Field("flashColor", &Material::flashColor)

@@ -3,5 +3,6 @@
 #pragma once
 
 namespace engine {
-void RegisterRenderTypes();
-}
+class Registry;
+void RegisterRenderTypes(Registry& r);
+}  // namespace engine

@@ -3,7 +3,11 @@
 // arrive as the engine's unclamped floats and are clamped only here (Rgba8.h), so a tint alpha of
 // 1.7 draws opaque. A frame is BeginFrame, draws, optionally a ScreenCapture, then EndFrame.
 //
-// Does not own the SDL renderer (Display does). Main thread only.
+// Textures land on whole pixels and are drawn 1:1: one drawn at another size or mirrored is drawn
+// from a copy scaled (and mirrored) once (ScaledTextureCache.h); only a real rotation goes through
+// SDL's rotating copy, of that scaled copy.
+//
+// Does not own the SDL renderer (Display does) and must go before it. Main thread only.
 #pragma once
 
 #include <string_view>
@@ -12,6 +16,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Font.h"
+#include "engine/render/Rgba8.h"
+#include "engine/render/ScaledTextureCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -49,17 +55,32 @@ class Renderer2D {
   // Throws as Font::Render does.
   void DrawText(Font& font, std::string_view text, int size, Vector2 position, Color color,
                 TextAlign align = TextAlign::Left);
+  // As DrawText, glyph by glyph (Font::Layout): for a text that changes every frame.
+  void DrawGlyphs(Font& font, std::string_view text, int size, Vector2 position, Color color,
+                  TextAlign align = TextAlign::Left);
   // Shows the frame.
   void EndFrame();
 
   SDL_Renderer* Handle() const { return renderer_; }
+  const ScaledTextureCache& ScaledCopies() const { return scaled_; }
 
  private:
   // Logs the first failing draw call with SDL's reason; later ones would repeat it every frame.
   void Check(int result, const char* what);
   bool SetDrawColor(Color color);
+  // Draws `source` of a texture or copy 1:1 at `dest` (turned as `quad` says), clipped to the
+  // screen.
+  void Copy(const ScaledTextureCache::Copy& copy, SDL_Rect source, SDL_Rect dest, const Quad& quad,
+            Rgba8 tint);
+  // Too large for one copy (a layer stretched over many screens), unturned: in scaled tiles.
+  // False when a tile cannot be made either.
+  bool DrawTiles(const Texture& texture, const SDL_Rect& region, const Quad& quad, Rgba8 tint);
+  // Without a scaled copy (too large): SDL scales, mirrors and turns it.
+  void DrawStretched(const Texture& texture, const SDL_Rect& region, const Quad& quad, Rgba8 tint);
 
   SDL_Renderer* renderer_;
+  ScaledTextureCache scaled_;
+  SDL_Rect screen_{};  // the output, as of BeginFrame
   bool reportedFailure_ = false;
 };
 

@@ -1,7 +1,9 @@
 // An image on the GPU (or in the software renderer's memory), owned: the SDL texture is destroyed
-// with this object. Belongs to the renderer that made it and must not outlive it.
+// with this object. Belongs to the renderer that made it and must not outlive it. A copy of the
+// pixels stays in memory (ARGB8888), so scaled copies and silhouettes can be made from it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +18,8 @@ class Texture {
   static Texture Load(SDL_Renderer* renderer, const std::filesystem::path& file);
   // Uploads a surface (not taken over); `name` appears in errors.
   static Texture FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name);
-  // The PNG's shape in white: every pixel white with its own alpha (drawn tinted, a hit flash).
-  static Texture LoadSilhouette(SDL_Renderer* renderer, const std::filesystem::path& file);
+  // `texture`'s shape in white: every pixel white with its own alpha (drawn tinted, a hit flash).
+  static Texture Silhouette(SDL_Renderer* renderer, const Texture& texture);
 
   Texture() = default;
   ~Texture();
@@ -27,14 +29,22 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   SDL_Texture* Handle() const { return texture_; }
+  // The pixels as uploaded, ARGB8888; null for an empty texture.
+  const SDL_Surface* Pixels() const { return pixels_; }
+  // Unique for the life of the process (addresses are reused, ids are not): the key of copies
+  // made from this texture.
+  std::uint64_t Id() const { return id_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::string& Name() const { return name_; }
 
  private:
-  Texture(SDL_Texture* texture, int width, int height, std::string name);
+  Texture(SDL_Texture* texture, SDL_Surface* pixels, std::string name);
+  void Release();
 
   SDL_Texture* texture_ = nullptr;
+  SDL_Surface* pixels_ = nullptr;
+  std::uint64_t id_ = 0;
   int width_ = 0, height_ = 0;
   std::string name_;
 };

@@ -37,16 +37,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Errors.h"
 #include "engine/storage/SaveCipher.h"
 
 namespace engine {
-
-// Raised for a file that cannot be read, decrypted or written, and by the throwing Get. The text
-// names the file and what is wrong.
-class SaveFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 template <class T>
 concept SaveValueType = std::same_as<T, std::int32_t> || std::same_as<T, bool> ||

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -33,14 +34,16 @@ std::uint32_t Tweener::Make(const TweenTarget& target, Property property, float 
   if (!target.life())
     throw MissingReferenceError("a tween was started without a target (no life token)");
   if (std::isnan(duration)) throw std::invalid_argument("a tween's duration is not a number");
-  std::uint32_t slot;
-  if (free_.empty()) {
-    slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
-  } else {
-    slot = free_.back();
+  auto slot = static_cast<std::uint32_t>(slots_.size());
+  if (!free_.empty()) {
+    const std::uint32_t reused = free_.back();
     free_.pop_back();
+    // A live tween on the free list would be overwritten: it keeps its slot, this one gets a new.
+    if (ZANDREL_ASSERT(reused < slots_.size() && !slots_[reused].live,
+                       "a tween slot on the free list is still in use"))
+      slot = reused;
   }
+  if (slot == slots_.size()) slots_.emplace_back();
   Tween& t = slots_[slot];
   t.life = target.life();
   t.property = property;

@@ -33,10 +33,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/ShakeOffsets.h"
-#include "engine/tween/ShakePath.h"
 #include "engine/tween/TweenHandle.h"
-#include "engine/tween/TweenTarget.h"
+#include "engine/tween/detail/ShakeOffsets.h"
+#include "engine/tween/detail/ShakePath.h"
+#include "engine/tween/detail/TweenTarget.h"
 
 namespace engine {
 

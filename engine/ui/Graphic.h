@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/render/Display.h"
-#include "engine/ui/UiElementState.h"
+#include "engine/ui/detail/UiElementState.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/ui/UiFrame.h"
+#include "engine/ui/detail/UiFrame.h"
 
 namespace engine {
 

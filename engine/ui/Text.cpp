@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "engine/core/RunSummary.h"
+#include "engine/core/World.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Rgba8.h"
-#include "engine/ui/UiFonts.h"
+#include "engine/ui/detail/UiFonts.h"
 
 namespace engine {
 
@@ -20,14 +21,25 @@ int Text::ShownSize(const UiElementState& state, ScreenSize screen) const {
   return onScreen ? static_cast<int>(std::min<long>(pixels, Font::kMaxSize)) : 0;
 }
 
-void Text::Report() {
-  if (text == reported_) return;
+void Text::Report(bool changing) {
+  if (text == reported_ || (changing && reports_ >= kMaxReports)) return;
   RunSummary::AddDistinct("ui_texts", text);
   reported_ = text;
+  ++reports_;
+}
+
+bool Text::Changing() {
+  const std::int64_t frame = world().frame();
+  if (!seenAny_ || text != seen_) {
+    if (seenAny_) changeBefore_ = lastChange_, lastChange_ = frame;  // the first text is no change
+    seen_ = text;
+    seenAny_ = true;
+  }
+  return lastChange_ - changeBefore_ < kSettleFrames && frame - lastChange_ < kSettleFrames;
 }
 
 void Text::NotDrawn(RenderSystem&, const UiElementState& state, ScreenSize screen) {
-  if (ShownSize(state, screen) > 0) Report();
+  if (ShownSize(state, screen) > 0) Report(Changing());
 }
 
 void Text::Draw(const UiDrawContext& context, const UiElementState& state) {
@@ -39,14 +51,22 @@ void Text::Draw(const UiDrawContext& context, const UiElementState& state) {
   const TextAlign align = column == 0   ? TextAlign::Left
                           : column == 1 ? TextAlign::Center
                                         : TextAlign::Right;
-  const Texture* rendered = font->Render(text, size, align);
-  if (!rendered) return;
+  const bool changing = Changing();
+  int height = 0;
+  if (changing) {
+    height = font->Layout(text, size, align).height;
+  } else if (const Texture* rendered = font->Render(text, size, align)) {
+    height = rendered->Height();
+  }
   const Rect r = state.frame.ScreenRect();
-  const float h = static_cast<float>(rendered->Height());
+  const float h = static_cast<float>(height);
   const float x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.xMax();
   const float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) * 0.5f : r.yMax() - h;
-  context.renderer.DrawText(*font, text, size, {x, y}, DrawColor(state), align);
-  Report();
+  if (changing)
+    context.renderer.DrawGlyphs(*font, text, size, {x, y}, DrawColor(state), align);
+  else
+    context.renderer.DrawText(*font, text, size, {x, y}, DrawColor(state), align);
+  Report(changing);
 }
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/RadialFill.h"
-#include "engine/ui/SlicedSprite.h"
+#include "engine/ui/detail/RadialFill.h"
+#include "engine/ui/detail/SlicedSprite.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,10 @@
 // (clockwise unless fillClockwise is false; a nine-slice sprite sweeps as a plain stretched one).
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +17,12 @@
 namespace engine {
 
 enum class FillMethod { Horizontal, Radial360 };
+
+// Every member with its name in data, in value order.
+inline constexpr std::array<std::pair<FillMethod, std::string_view>, 2> kFillMethodNames{{
+    {FillMethod::Horizontal, "Horizontal"},
+    {FillMethod::Radial360, "Radial360"},
+}};
 
 class UiImage : public Graphic {
  public:

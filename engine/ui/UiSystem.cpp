@@ -12,7 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFonts.h"
+#include "engine/ui/detail/UiFonts.h"
 
 namespace engine {
 
@@ -44,8 +44,10 @@ void UiSystem::VisitGraphics(ScreenSize screen, GraphicVisitor& visitor) {
   roots.clear();
   for (Canvas* c : canvases_)
     if (c->isRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  // Equal orders keep creation order; std::sort, unlike stable_sort, takes no buffer each frame.
+  std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->serial() < b->serial();
   });
   walking_++;
   for (Canvas* c : roots) {

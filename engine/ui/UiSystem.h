@@ -11,7 +11,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/Display.h"
-#include "engine/ui/UiElementState.h"
+#include "engine/ui/detail/UiElementState.h"
 
 namespace engine {
 
@@ -44,12 +44,13 @@ class UiSystem {
   void VisitGraphics(ScreenSize screen, GraphicVisitor& visitor);
   ScreenSize Screen() const;
 
-  // Used by Canvas as it is enabled and disabled.
+ private:
+  // A canvas joins as it is enabled and leaves as it is disabled.
+  friend class Canvas;
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
   std::uint64_t NextSerial() { return ++serial_; }
 
- private:
   void Draw(Renderer2D& renderer, ScreenSize screen, UiFonts& fonts);
   void CheckUndrawn();
   void Walk(GameObject& object, const UiElementState& above, bool root, GraphicVisitor& visitor);

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-void RegisterUiTypes() {
+void RegisterUiTypes(Registry& r) {
   // Values that animation clips can drive on interface objects.
   AnimatedProperty::RegisterOn<CanvasGroup>("CanvasGroup.alpha", 1,
                                             [](CanvasGroup& g, const float* v) { g.alpha = v[0]; });
@@ -22,18 +22,8 @@ void RegisterUiTypes() {
   AnimatedProperty::RegisterOn<Graphic>("Text.color", 4, [](Graphic& g, const float* v) {
     g.color = {v[0], v[1], v[2], v[3]};
   });
-  Registry& r = Registry::Get();
-  r.Enum<FillMethod>(
-      "FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Radial360", FillMethod::Radial360}});
-  r.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                    {"UpperCenter", TextAnchor::UpperCenter},
-                                    {"UpperRight", TextAnchor::UpperRight},
-                                    {"MiddleLeft", TextAnchor::MiddleLeft},
-                                    {"MiddleCenter", TextAnchor::MiddleCenter},
-                                    {"MiddleRight", TextAnchor::MiddleRight},
-                                    {"LowerLeft", TextAnchor::LowerLeft},
-                                    {"LowerCenter", TextAnchor::LowerCenter},
-                                    {"LowerRight", TextAnchor::LowerRight}});
+  r.Enum("FillMethod", kFillMethodNames);
+  r.Enum("TextAnchor", kTextAnchorNames);
   r.Component<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
   r.Component<CanvasScaler>("CanvasScaler")
       .Field("referenceResolution", &CanvasScaler::referenceResolution)

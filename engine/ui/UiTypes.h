@@ -4,5 +4,6 @@
 #pragma once
 
 namespace engine {
-void RegisterUiTypes();
-}
+class Registry;
+void RegisterUiTypes(Registry& r);
+}  // namespace engine

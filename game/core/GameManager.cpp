@@ -8,7 +8,6 @@
 #include "engine/core/RunSummary.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "game/core/HurtRecord.h"
 #include "game/core/IMenuController.h"
@@ -38,18 +37,6 @@ std::int32_t PointsFor(float elapsed, float timePerScore) {
 }
 
 }  // namespace
-
-void GameManager::Register(engine::Registry& registry) {
-  registry.Component<GameManager>("GameManager")
-      .Field("game_scene_name", &GameManager::game_scene_name)
-      .Field("main_menu_scene_name", &GameManager::main_menu_scene_name)
-      .Field("timePerScore", &GameManager::timePerScore)
-      .Field("fadeAnimationTime", &GameManager::fadeAnimationTime)
-      .Operation("RetryGame", &GameManager::RetryGame)
-      .Operation("GoMainMenu", &GameManager::GoMainMenu)
-      .Operation("ShowGameOverPopup", &GameManager::ShowGameOverPopup)
-      .Operation("HandlePlayerDeath", &GameManager::HandlePlayerDeath);
-}
 
 void GameManager::Awake() {
   // A zero or negative divisor would turn every frame into a bogus best score that gets saved.

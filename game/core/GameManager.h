@@ -25,9 +25,9 @@ class Registry;
 namespace game {
 
 class GameManager : public Singleton<GameManager> {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterCoreTypes(engine::Registry& r);  // the designer fields are private
 
+ public:
   GameState gameState = GameState::Waiting;
   // Raised when the score changes (the enemy spawner picks its difficulty row on it).
   engine::Event<> OnUpdateScore;

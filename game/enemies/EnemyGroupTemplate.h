@@ -26,6 +26,10 @@ namespace engine {
 template <>
 struct FieldReader<game::EnemyGroupTemplate> {
   static void Read(game::EnemyGroupTemplate& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const game::EnemyGroupTemplate& v) {
+    return FieldReader<std::shared_ptr<Template>>::Write(v.prefab);
+  }
+  static std::string TypeName() { return "enemy group template"; }
 };
 
 }  // namespace engine

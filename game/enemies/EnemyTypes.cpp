@@ -15,16 +15,9 @@
 namespace game {
 
 void RegisterEnemyTypes(engine::Registry& registry) {
-  registry.Enum<BouncerState>("BouncerState", {{"Idle", BouncerState::Idle},
-                                               {"Running", BouncerState::Running},
-                                               {"Tackling", BouncerState::Tackling},
-                                               {"Dying", BouncerState::Dying}});
-  registry.Enum<HelicopterState>("HelicopterState", {{"Showing", HelicopterState::Showing},
-                                                     {"Attacking", HelicopterState::Attacking},
-                                                     {"Dying", HelicopterState::Dying}});
-  registry.Enum<TruckStates>("TruckStates", {{"Idle", TruckStates::Idle},
-                                             {"Moving", TruckStates::Moving},
-                                             {"Crashed", TruckStates::Crashed}});
+  registry.Enum("BouncerState", kBouncerStateNames);
+  registry.Enum("HelicopterState", kHelicopterStateNames);
+  registry.Enum("TruckStates", kTruckStatesNames);
   BouncerController::Register(registry);
   HelicopterController::Register(registry);
   registry.Component<HelicopterColliderController>("HelicopterColliderController")

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
 #include "game/motion/CharacterSurfaceModifier.h"
@@ -80,7 +80,6 @@ void CharacterController2D::EnsureStorages() {
 }
 
 void CharacterController2D::Awake() {
-  physics_ = &world().Service<engine::PhysicsSystem>();
   if (auto* render = world().FindService<engine::RenderSystem>()) debugDraw_ = &render->Debug();
   EnsureStorages();
   if (!_boxCollider) _boxCollider = gameObject().GetComponent<engine::BoxCollider2D>();
@@ -224,9 +223,8 @@ void CharacterController2D::SetRaysParameters() {
 engine::RaycastHit2D CharacterController2D::RayCast(Vector2 rayOriginPoint, Vector2 rayDirection,
                                                     float rayDistance, engine::LayerMask mask,
                                                     engine::Color color, bool drawGizmo) {
-  if (!physics_) physics_ = &world().Service<engine::PhysicsSystem>();
   const engine::RaycastHit2D hit =
-      physics_->Raycast(rayOriginPoint, rayDirection, rayDistance, mask.value);
+      engine::Physics2D::Raycast(rayOriginPoint, rayDirection, rayDistance, mask);
   if (drawGizmo && debugDraw_ && debugDraw_->Enabled())
     debugDraw_->AddLine(rayOriginPoint,
                         hit ? hit.point : rayOriginPoint + rayDirection.Normalized() * rayDistance,

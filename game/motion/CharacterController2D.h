@@ -7,7 +7,7 @@
 //
 // Runs EveryFrame() in its Update. Ray results live in storages sized when the mover is created
 // (resized only if the ray counts change), so a frame allocates nothing. Depends on
-// engine/physics (PhysicsSystem queries, BoxCollider2D, Rigidbody2D).
+// engine/physics (Physics2D queries, BoxCollider2D, Rigidbody2D).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,6 @@
 
 namespace engine {
 class DebugDraw;
-class PhysicsSystem;
 }  // namespace engine
 
 namespace game {
@@ -147,8 +146,7 @@ class CharacterController2D : public engine::Behaviour {
   std::vector<engine::RaycastHit2D> leftHitStorage;
   std::vector<engine::RaycastHit2D> verticalHitStorage;
   engine::Vector2 fixPositionSpeed{1.25f, 4.375f};  // units/s per axis while pressing into a wall
-  engine::PhysicsSystem* physics_ = nullptr;
-  engine::DebugDraw* debugDraw_ = nullptr;  // the world's, when it draws
+  engine::DebugDraw* debugDraw_ = nullptr;          // the world's, when it draws
 };
 
 }  // namespace game

@@ -6,8 +6,7 @@
 
 namespace game {
 
-void RegisterMotionTypes() {
-  engine::Registry& r = engine::Registry::Get();
+void RegisterMotionTypes(engine::Registry& r) {
   using P = CharacterControllerParameters;
   r.Record<P>("CharacterControllerParameters")
       .Field("MaxVelocity", &P::MaxVelocity)

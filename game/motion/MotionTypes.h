@@ -2,6 +2,10 @@
 // CharacterControllerParameters record) with the engine's registry.
 #pragma once
 
-namespace game {
-void RegisterMotionTypes();
+namespace engine {
+class Registry;
 }
+
+namespace game {
+void RegisterMotionTypes(engine::Registry& r);
+}  // namespace game

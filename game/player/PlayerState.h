@@ -1,7 +1,10 @@
 // What the player's character is doing; the player controller moves between these.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -14,5 +17,15 @@ enum class PlayerState : std::int32_t {
   AttackingAir = 4,
   Dying = 5
 };
+
+// Names as scene data writes them.
+inline constexpr std::array<std::pair<PlayerState, std::string_view>, 6> kPlayerStateNames{{
+    {PlayerState::Idle, "Idle"},
+    {PlayerState::Running, "Running"},
+    {PlayerState::Jumping, "Jumping"},
+    {PlayerState::Attacking, "Attacking"},
+    {PlayerState::AttackingAir, "AttackingAir"},
+    {PlayerState::Dying, "Dying"},
+}};
 
 }  // namespace game

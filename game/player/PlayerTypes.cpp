@@ -11,12 +11,7 @@
 namespace game {
 
 void RegisterPlayerTypes(engine::Registry& registry) {
-  registry.Enum<PlayerState>("PlayerState", {{"Idle", PlayerState::Idle},
-                                             {"Running", PlayerState::Running},
-                                             {"Jumping", PlayerState::Jumping},
-                                             {"Attacking", PlayerState::Attacking},
-                                             {"AttackingAir", PlayerState::AttackingAir},
-                                             {"Dying", PlayerState::Dying}});
+  registry.Enum("PlayerState", kPlayerStateNames);
   PlayerInputState::Register(registry);
   PlayerController::Register(registry);
   AnimationEventHandler::Register(registry);

@@ -5,18 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 
 namespace game {
-
-void PoolManager::Register(engine::Registry& registry) {
-  registry.Record<PoolObject>("PoolObject")
-      .Field("name", &PoolObject::name)
-      .Field("Prefab", &PoolObject::Prefab)
-      .Field("PreloadedItems", &PoolObject::PreloadedItems);
-  registry.Component<PoolManager>("PoolManager")
-      .Field("m_PoolsPrefabs", &PoolManager::m_PoolsPrefabs);
-}
 
 void PoolManager::Initialize() {
   for (const PoolObject& entry : m_PoolsPrefabs)

@@ -21,9 +21,9 @@ class Registry;
 namespace game {
 
 class PoolManager : public Singleton<PoolManager> {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterPoolingTypes(engine::Registry& r);  // the pool list is private
 
+ public:
   // Registers a pool for each configured entry, in list order (existing keys are kept, each with
   // an information line). A negative size throws "Pool size invalid": the entries after it are not
   // registered and `initialized` stays false.

@@ -20,16 +20,8 @@
 namespace game {
 
 void RegisterUiTypes(engine::Registry& registry) {
-  registry.Enum<WindowID>("WindowID", {{"None", WindowID::None},
-                                       {"QuitGamePopup", WindowID::QuitGamePopup},
-                                       {"PausePopup", WindowID::PausePopup},
-                                       {"ConfigPopup", WindowID::ConfigPopup},
-                                       {"GameOverPopup", WindowID::GameOverPopup},
-                                       {"CreditsPopup", WindowID::CreditsPopup}});
-  registry.Enum<WindowTransitionType>(
-      "WindowTransitionType", {{"Default", WindowTransitionType::Default},
-                               {"ScaleChange", WindowTransitionType::ScaleChange},
-                               {"FromBottomPosition", WindowTransitionType::FromBottomPosition}});
+  registry.Enum("WindowID", kWindowIDNames);
+  registry.Enum("WindowTransitionType", kWindowTransitionTypeNames);
   MenuWindow::Register(registry);  // before the windows, which inherit its fields
   MenuSystemController::Register(registry);
   MenuController::Register(registry);

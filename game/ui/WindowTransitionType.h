@@ -2,7 +2,10 @@
 // it with its own default transition.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -11,5 +14,13 @@ enum class WindowTransitionType : std::int32_t {
   ScaleChange = 1,         // scale 0 -> 1 with a springy overshoot; hiding shrinks it back
   FromBottomPosition = 2,  // slides up from below its rest position; hiding slides it back down
 };
+
+// Every member with its name in data, in value order.
+inline constexpr std::array<std::pair<WindowTransitionType, std::string_view>, 3>
+    kWindowTransitionTypeNames{{
+        {WindowTransitionType::Default, "Default"},
+        {WindowTransitionType::ScaleChange, "ScaleChange"},
+        {WindowTransitionType::FromBottomPosition, "FromBottomPosition"},
+    }};
 
 }  // namespace game

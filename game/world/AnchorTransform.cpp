@@ -1,7 +1,6 @@
 #include "game/world/AnchorTransform.h"
 
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/render/RenderSystem.h"
 
 namespace game {
@@ -17,15 +16,6 @@ void AnchorTransform::SetAnchor() {
   const engine::Vector3 current = transform().position();
   transform().SetPosition({setHorizontalPosition ? p.x + offset.x : current.x,
                            setVerticalPosition ? p.y + offset.y : current.y, current.z});
-}
-
-void AnchorTransform::Register(engine::Registry& registry) {
-  registry.Component<AnchorTransform>("AnchorTransform")
-      .Field("targetViewportPoint", &AnchorTransform::targetViewportPoint)
-      .Field("offset", &AnchorTransform::offset)
-      .Field("setHorizontalPosition", &AnchorTransform::setHorizontalPosition)
-      .Field("setVerticalPosition", &AnchorTransform::setVerticalPosition)
-      .Operation("SetAnchor", &AnchorTransform::SetAnchor);
 }
 
 }  // namespace game

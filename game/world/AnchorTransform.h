@@ -7,16 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class AnchorTransform : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::Vector2 targetViewportPoint;  // 0..1 across, 0..1 up
   engine::Vector2 offset;               // world units
   bool setHorizontalPosition = false;

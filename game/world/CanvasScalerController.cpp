@@ -1,7 +1,6 @@
 #include "game/world/CanvasScalerController.h"
 
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/render/RenderSystem.h"
 
 namespace game {
@@ -45,16 +44,6 @@ void CanvasScalerController::UpdateCanvasScale() {
   if (currentCanvasScale != lastCanvasScale && canvasScaler)
     canvasScaler->matchWidthOrHeight = currentCanvasScale;
   lastCanvasScale = currentCanvasScale;
-}
-
-void CanvasScalerController::Register(engine::Registry& registry) {
-  registry.Component<CanvasScalerController>("CanvasScalerController")
-      .Field("scaleType", &CanvasScalerController::type)  // "type" names the component
-      .Field("canvasScaler", &CanvasScalerController::canvasScaler)
-      .Operation("ScaleWidth", &CanvasScalerController::ScaleWidth)
-      .Operation("ScaleHeight", &CanvasScalerController::ScaleHeight)
-      .Operation("ScaleMiddle", &CanvasScalerController::ScaleMiddle)
-      .Operation("UpdateCanvasScale", &CanvasScalerController::UpdateCanvasScale);
 }
 
 }  // namespace game

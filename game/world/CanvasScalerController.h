@@ -7,16 +7,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "game/world/ScaleType.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class CanvasScalerController : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   ScaleType type = ScaleType::Width;
   float currentAspect = 0;  // screen width / screen height
   engine::Ref<engine::CanvasScaler> canvasScaler;

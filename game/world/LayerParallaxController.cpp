@@ -1,6 +1,5 @@
 #include "game/world/LayerParallaxController.h"
 
-#include "engine/core/data/Registry.h"
 #include "game/world/CameraFollow.h"
 
 namespace game {
@@ -16,11 +15,6 @@ void LayerParallaxController::OnCameraUpdate() {
   if ((d - lastMovedDirection).SqrMagnitude() < 1e-10f) return;  // the camera has not moved
   transform().SetPosition(originalPosition + d * parallaxValue);
   lastMovedDirection = d;
-}
-
-void LayerParallaxController::Register(engine::Registry& registry) {
-  registry.Component<LayerParallaxController>("LayerParallaxController")
-      .Field("parallaxValue", &LayerParallaxController::parallaxValue);
 }
 
 }  // namespace game

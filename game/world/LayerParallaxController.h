@@ -7,18 +7,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class CameraFollow;
 
 class LayerParallaxController : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   float parallaxValue = 0;
   engine::Vector3 originalPosition;
   engine::Vector3 lastMovedDirection;

@@ -5,10 +5,6 @@
 #include "engine/render/Camera.h"
 #include "game/core/Singleton.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class MainCameraRef : public Singleton<MainCameraRef> {
@@ -20,8 +16,6 @@ class MainCameraRef : public Singleton<MainCameraRef> {
 
   // The cached camera; when there is none, the camera on this singleton's own object.
   engine::Ref<engine::Camera> MainCamera();
-
-  static void Register(engine::Registry& registry);
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "engine/core/World.h"
 #include "engine/core/data/LoadContext.h"
-#include "engine/core/data/Registry.h"
 #include "engine/render/RenderSystem.h"
 
 namespace game {
@@ -51,22 +50,6 @@ void MainCameraScaler::Validate(MainCameraScaler& scaler, engine::LoadContext& c
   ctx.field = scaler.targetWidth > 0 ? "targetHeight" : "targetWidth";
   ctx.Fail(fmt::format("the reference resolution {} x {} must be positive", scaler.targetWidth,
                        scaler.targetHeight));
-}
-
-void MainCameraScaler::Register(engine::Registry& registry) {
-  registry.Component<MainCameraScaler>("MainCameraScaler")
-      .Field("IsEnabled", &MainCameraScaler::IsEnabled)
-      .Field("myCamera", &MainCameraScaler::myCamera)
-      .Field("targetWidth", &MainCameraScaler::targetWidth)
-      .Field("targetHeight", &MainCameraScaler::targetHeight)
-      .Field("orthographicSize", &MainCameraScaler::orthographicSize)
-      .Field("scaleType", &MainCameraScaler::type)  // "type" names the component
-      .Operation("UpdateScale", &MainCameraScaler::UpdateScale)
-      .Operation("ScaleWidth", &MainCameraScaler::ScaleWidth)
-      .Operation("ScaleHeight", &MainCameraScaler::ScaleHeight)
-      .Operation("ScaleMiddle", &MainCameraScaler::ScaleMiddle)
-      .Operation("UpdateCameraSize", &MainCameraScaler::UpdateCameraSize)
-      .Validate(&MainCameraScaler::Validate);
 }
 
 }  // namespace game

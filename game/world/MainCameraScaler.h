@@ -18,7 +18,7 @@ namespace game {
 
 class MainCameraScaler : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterWorldTypes(engine::Registry& r);  // registers private parts too
   // The scaler created last.
   static engine::Ref<MainCameraScaler> Instance;
 

@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/data/LoadContext.h"
-#include "engine/core/data/Registry.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/world/CameraFollow.h"
 
@@ -106,16 +105,6 @@ void ScenaryObjectSpawner::OnCameraUpdate() {
     Despawn(spawnedObjects.back());
     spawnedObjects.pop_back();
   }
-}
-
-void ScenaryObjectSpawner::Register(engine::Registry& registry) {
-  registry.Component<ScenaryObjectSpawner>("ScenaryObjectSpawner")
-      .Field("spawnSpace", &ScenaryObjectSpawner::spawnSpace)
-      .Field("scenaryObjects", &ScenaryObjectSpawner::scenaryObjects)
-      .Field("defaultScenary", &ScenaryObjectSpawner::defaultScenary)
-      .Field("spawnDistance", &ScenaryObjectSpawner::spawnDistance)
-      .Field("despawnDistance", &ScenaryObjectSpawner::despawnDistance)
-      .Validate(&ScenaryObjectSpawner::Validate);
 }
 
 }  // namespace game

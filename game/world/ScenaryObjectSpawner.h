@@ -35,7 +35,7 @@ struct ScenaryPrefab {
 
 class ScenaryObjectSpawner : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterWorldTypes(engine::Registry& r);  // registers private parts too
 
   float spawnSpace = 0;  // world units between two neighbouring pieces
   std::vector<std::shared_ptr<engine::Template>> scenaryObjects;

@@ -1,5 +1,6 @@
 // The spawner's live row of pieces, left to right: added to and removed from at both ends in
 // constant time, in one ring of storage that only grows (a steady row allocates nothing).
+// front(), back() and the pops need a row that is not empty.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,5 @@
 #include "game/world/TranslateCameraPosition.h"
 
-#include "engine/core/data/Registry.h"
-
 namespace game {
 
 void TranslateCameraPosition::TranslatePosition() {
@@ -9,14 +7,6 @@ void TranslateCameraPosition::TranslatePosition() {
   const engine::Vector3 s =
       fromCamera->WorldToScreenPoint(fromTransformReference->transform().position());
   transform().SetPosition(toCamera->ScreenToWorldPoint({s.x, s.y, 10}));
-}
-
-void TranslateCameraPosition::Register(engine::Registry& registry) {
-  registry.Component<TranslateCameraPosition>("TranslateCameraPosition")
-      .Field("fromTransformReference", &TranslateCameraPosition::fromTransformReference)
-      .Field("fromCamera", &TranslateCameraPosition::fromCamera)
-      .Field("toCamera", &TranslateCameraPosition::toCamera)
-      .Operation("TranslatePosition", &TranslateCameraPosition::TranslatePosition);
 }
 
 }  // namespace game

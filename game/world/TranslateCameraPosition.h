@@ -7,16 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class TranslateCameraPosition : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::Ref<engine::GameObject> fromTransformReference;  // its transform is what is shown
   engine::Ref<engine::Camera> fromCamera;
   engine::Ref<engine::Camera> toCamera;

@@ -14,8 +14,7 @@
 
 namespace game {
 
-void RegisterWorldTypes() {
-  auto& r = engine::Registry::Get();
+void RegisterWorldTypes(engine::Registry& r) {
   r.Record<CameraParameters>("CameraParameters")
       .Field("HasLeftLimit", &CameraParameters::HasLeftLimit)
       .Field("HasRightLimit", &CameraParameters::HasRightLimit)
@@ -34,20 +33,54 @@ void RegisterWorldTypes() {
       .Field("shakeStrength", &CameraFollow::shakeStrength)
       .Field("shakeVibrato", &CameraFollow::shakeVibrato)
       .Operation("ShakeCamera", &CameraFollow::ShakeCamera);
-  MainCameraRef::Register(r);
+  r.Component<MainCameraRef>("MainCameraRef")
+      .Field("canvasCamera", &MainCameraRef::canvasCamera)
+      .Field("defaultGameplayLayermask", &MainCameraRef::defaultGameplayLayermask)
+      .Field("buildingLayermask", &MainCameraRef::buildingLayermask);
   r.Component<ScenaryObject>("ScenaryObject")
       .Field("_lenght", &ScenaryObject::_lenght)
       .Field("_spawnHeight", &ScenaryObject::_spawnHeight);
-  ScenaryObjectSpawner::Register(r);
-  LayerParallaxController::Register(r);
-  TranslateCameraPosition::Register(r);
-  r.Enum<ScaleType>("ScaleType", {{"Width", ScaleType::Width},
-                                  {"Height", ScaleType::Height},
-                                  {"Middle", ScaleType::Middle},
-                                  {"AspectRatioDepending", ScaleType::AspectRatioDepending}});
-  MainCameraScaler::Register(r);
-  CanvasScalerController::Register(r);
-  AnchorTransform::Register(r);
+  r.Component<ScenaryObjectSpawner>("ScenaryObjectSpawner")
+      .Field("spawnSpace", &ScenaryObjectSpawner::spawnSpace)
+      .Field("scenaryObjects", &ScenaryObjectSpawner::scenaryObjects)
+      .Field("defaultScenary", &ScenaryObjectSpawner::defaultScenary)
+      .Field("spawnDistance", &ScenaryObjectSpawner::spawnDistance)
+      .Field("despawnDistance", &ScenaryObjectSpawner::despawnDistance)
+      .Validate(&ScenaryObjectSpawner::Validate);
+  r.Component<LayerParallaxController>("LayerParallaxController")
+      .Field("parallaxValue", &LayerParallaxController::parallaxValue);
+  r.Component<TranslateCameraPosition>("TranslateCameraPosition")
+      .Field("fromTransformReference", &TranslateCameraPosition::fromTransformReference)
+      .Field("fromCamera", &TranslateCameraPosition::fromCamera)
+      .Field("toCamera", &TranslateCameraPosition::toCamera)
+      .Operation("TranslatePosition", &TranslateCameraPosition::TranslatePosition);
+  r.Enum("ScaleType", kScaleTypeNames);
+  r.Component<MainCameraScaler>("MainCameraScaler")
+      .Field("IsEnabled", &MainCameraScaler::IsEnabled)
+      .Field("myCamera", &MainCameraScaler::myCamera)
+      .Field("targetWidth", &MainCameraScaler::targetWidth)
+      .Field("targetHeight", &MainCameraScaler::targetHeight)
+      .Field("orthographicSize", &MainCameraScaler::orthographicSize)
+      .Field("scaleType", &MainCameraScaler::type)  // "type" names the component
+      .Operation("UpdateScale", &MainCameraScaler::UpdateScale)
+      .Operation("ScaleWidth", &MainCameraScaler::ScaleWidth)
+      .Operation("ScaleHeight", &MainCameraScaler::ScaleHeight)
+      .Operation("ScaleMiddle", &MainCameraScaler::ScaleMiddle)
+      .Operation("UpdateCameraSize", &MainCameraScaler::UpdateCameraSize)
+      .Validate(&MainCameraScaler::Validate);
+  r.Component<CanvasScalerController>("CanvasScalerController")
+      .Field("scaleType", &CanvasScalerController::type)  // "type" names the component
+      .Field("canvasScaler", &CanvasScalerController::canvasScaler)
+      .Operation("ScaleWidth", &CanvasScalerController::ScaleWidth)
+      .Operation("ScaleHeight", &CanvasScalerController::ScaleHeight)
+      .Operation("ScaleMiddle", &CanvasScalerController::ScaleMiddle)
+      .Operation("UpdateCanvasScale", &CanvasScalerController::UpdateCanvasScale);
+  r.Component<AnchorTransform>("AnchorTransform")
+      .Field("targetViewportPoint", &AnchorTransform::targetViewportPoint)
+      .Field("offset", &AnchorTransform::offset)
+      .Field("setHorizontalPosition", &AnchorTransform::setHorizontalPosition)
+      .Field("setVerticalPosition", &AnchorTransform::setVerticalPosition)
+      .Operation("SetAnchor", &AnchorTransform::SetAnchor);
 }
 
 }  // namespace game

@@ -1,6 +1,10 @@
 // Registration of the world-and-camera behaviours.
 #pragma once
 
-namespace game {
-void RegisterWorldTypes();
+namespace engine {
+class Registry;
 }
+
+namespace game {
+void RegisterWorldTypes(engine::Registry& r);
+}  // namespace game

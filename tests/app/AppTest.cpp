@@ -1,8 +1,11 @@
 // End-to-end runs of the real executable, headless, checked the way a player or CI sees them:
 // exit codes, messages, the summary and the log file.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,6 +116,28 @@ TEST(App, TimeLimitsEndTheRunThroughTheQuitPath) {
   }
   // The log file holds "<level> <exact text>" lines.
   EXPECT_NE(Slurp(dir / "run.log").find("info Moon finished lap 1\n"), std::string::npos);
+}
+
+// Headless runs draw only the frames a screenshot waits for, unless asked to draw every one.
+TEST(App, HeadlessRunsDrawCapturedFramesOrEveryFrame) {
+  const auto dir = testing_support::TempDir("app");
+  const auto shot = WriteFile(dir / "shot.txt", "10 screenshot " + (dir / "x.png").string() + "\n");
+  struct Case {
+    std::string args;
+    int drawn;
+  } cases[] = {
+      {"", 0},
+      {"--script '" + shot.string() + "'", 1},
+      {"--draw-every-frame", 30},
+      {"--draw-every-frame --script '" + shot.string() + "'", 30},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunGame("--headless --scene VisibleDemo --frames 30 " + c.args + " --summary '" +
+                               (dir / "s.json").string() + "'",
+                           dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "s.json"))["drawn_frames"], c.drawn) << c.args;
+  }
 }
 
 }  // namespace
@@ -237,3 +262,40 @@ TEST(App, TheMoverDemoBoxLandsMeetsTheWallAndRidesTheShuttle) {
 }
 
 }  // namespace
+
+TEST(App, ListTypesShowsEachTypeWithItsClassAndFields) {
+  const auto dir = testing_support::TempDir("app");
+  const auto r = RunGame("--list-types", dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  // Each line is found as its words in order, whatever the column widths.
+  const std::vector<std::vector<std::string>> lines = {
+      {"Image", "component", "engine::UiImage"},
+      {"fillMethod", "FillMethod", "\"Horizontal\""},
+      {"CameraFollow", "component", "game::CameraFollow"},
+      {"cameraParameters", "CameraParameters", "{...}"},
+      {"HastUpLimit", "bool", "false"},
+      {"shakeTime", "float", "0.2"},
+      {"PoolObject", "record", "game::PoolObject"},
+      {"Prefab", "asset Template", "null"},
+      {"SaveManagerConfig", "data asset", "game::SaveManagerConfig"},
+      {"overlayImage", "path to an object with Image", "null"},
+      {"MusicKeys.MusicID", "game::MusicKeys::MusicID", "Music1, Music2"},
+      {"Orbiter", "component", "demo::Orbiter"},
+  };
+  std::istringstream in(r.output);
+  std::vector<std::string> printed;
+  for (std::string line; std::getline(in, line);) printed.push_back(line);
+  for (const auto& words : lines) {
+    const bool found = std::ranges::any_of(printed, [&words](const std::string& line) {
+      std::size_t at = line.find_first_not_of(' ');
+      if (at == std::string::npos) return false;
+      for (const auto& w : words) {
+        if (line.compare(at, w.size(), w) != 0) return false;
+        at = line.find_first_not_of(' ', at + w.size());
+        if (at == std::string::npos) at = line.size();
+      }
+      return at == line.size();
+    });
+    EXPECT_TRUE(found) << words.front() << "\n" << r.output;
+  }
+}

@@ -6,6 +6,7 @@
 #include "GameRun.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/Registry.h"
 #include "engine/render/Image.h"
 #include "engine/storage/DataFolder.h"
 #include "game/GameTypes.h"
@@ -76,7 +77,7 @@ TEST(GameSceneRun, AScriptedRunWithJumpsAndShotsLogsNoError) {
   EXPECT_EQ(s["scenes"], nlohmann::json::array({"Game"}));
   // It played and scored: the best score was saved when the run ended (score counts only while
   // playing, a point a second after the 2 s wait).
-  game::RegisterGameTypes();
+  game::RegisterGameTypes(engine::Registry::Get());
   engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
   engine::SetDataFolder(dir / "data");
   {

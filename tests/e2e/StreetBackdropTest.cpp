@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/data/Template.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -28,7 +29,7 @@ bool Near(engine::Rgba8 a, engine::Rgba8 b) {
 class StreetBackdropTest : public testing_support::WorldTest {
  protected:
   StreetBackdropTest() {
-    engine::RegisterRenderTypes();
+    engine::RegisterRenderTypes(engine::Registry::Get());
     engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
     engine::ProjectSettings::Reload();
   }

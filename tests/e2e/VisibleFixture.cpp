@@ -1,12 +1,13 @@
 #include "VisibleFixture.h"
 
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/render/RenderTypes.h"
 
 namespace visible_test {
 
 VisibleTest::VisibleTest() {
-  engine::RegisterRenderTypes();
+  engine::RegisterRenderTypes(engine::Registry::Get());
   UseTempAssets();
   // blocks.png: three 4x4 frames, red, green, blue, at 4 pixels per unit.
   engine::Image image;

@@ -32,6 +32,21 @@ TEST(WindowRun, RunsInARealWindow) {
   EXPECT_EQ(engine::Image::LoadPng(shot).width, 1280);
 }
 
+TEST(WindowRun, TheGameOpensAWindowOfTheAskedSize) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed";
+  const auto dir = testing_support::TempDir("visible");
+  const auto shot = dir / "phone.png";
+  const auto script = WriteScript(dir, "30 screenshot " + shot.string() + "\n");
+  const auto r = RunGame(
+      "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1920x1080x24' ",
+      "--scene Game --window-size 1560x720 --frames 40 --script '" + script.string() + "'", dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const engine::Image image = engine::Image::LoadPng(shot);
+  EXPECT_EQ(image.width, 1560);
+  EXPECT_EQ(image.height, 720);
+}
+
 TEST(WindowRun, AWindowThatCannotOpenEndsTheRunWithItsReason) {
   const auto dir = testing_support::TempDir("visible");
   const auto r = RunGame("SDL_VIDEODRIVER=nosuchdriver ", "--scene SpriteDemo --frames 5", dir);

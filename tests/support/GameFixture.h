@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
@@ -19,7 +20,8 @@ class GameTest : public testing_support::WorldTest {
  protected:
   GameTest() {
     // The game manager makes the screen overlay, an interface object, when it is created.
-    static const bool registered = (engine::RegisterUiTypes(), game::RegisterGameTypes(), true);
+    static const bool registered = (engine::RegisterUiTypes(engine::Registry::Get()),
+                                    game::RegisterGameTypes(engine::Registry::Get()), true);
     (void)registered;
     UseTempAssets();
     WriteAsset(

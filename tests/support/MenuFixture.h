@@ -13,7 +13,9 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioFacility.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Event.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderTypes.h"
@@ -29,8 +31,14 @@ constexpr int kFps = 60;
 class MenuTest : public GameTest {
  protected:
   MenuTest() {
-    static const bool registered = (engine::RegisterRenderTypes(), engine::RegisterAnimTypes(),
-                                    engine::RegisterUiTypes(), engine::RegisterAudioTypes(), true);
+    static const bool registered = [] {
+      auto& r = engine::Registry::Get();
+      engine::RegisterRenderTypes(r);
+      engine::RegisterAnimTypes(r);
+      engine::RegisterUiTypes(r);
+      engine::RegisterAudioTypes(r);
+      return true;
+    }();
     (void)registered;
     WriteAsset("resources/ScreenEffectsManager.json",
                Slurp(testing_support::GameAssetDir() / "resources/ScreenEffectsManager.json"));

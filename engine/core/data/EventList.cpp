@@ -128,4 +128,17 @@ void ReadEventCalls(std::vector<EventCall>& out, ArgumentKind passed, const nloh
   }
 }
 
+nlohmann::json WriteEventCalls(const std::vector<EventCall>& calls) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const EventCall& call : calls) {
+    nlohmann::json item{{"operation", call.operation}};
+    if (call.target)
+      item["target"] = call.target->path();
+    else if (!call.targetTag.empty())
+      item["targetTag"] = call.targetTag;
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -50,6 +50,8 @@ struct EventCall {
 
 void ReadEventCalls(std::vector<EventCall>& out, ArgumentKind passed, const nlohmann::json& j,
                     LoadContext& ctx);
+// The calls as data writes them (target or targetTag, operation), for listings of defaults.
+nlohmann::json WriteEventCalls(const std::vector<EventCall>& calls);
 
 template <class... Passed>
 class EventList {
@@ -69,6 +71,10 @@ template <class... Passed>
 struct FieldReader<EventList<Passed...>> {
   static void Read(EventList<Passed...>& out, const nlohmann::json& j, LoadContext& ctx) {
     ReadEventCalls(out.calls, EventList<Passed...>::kPassed, j, ctx);
+  }
+  static nlohmann::json Write(const EventList<Passed...>& v) { return WriteEventCalls(v.calls); }
+  static std::string TypeName() {
+    return sizeof...(Passed) == 0 ? "event list" : "event list passing a value";
   }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/data/FieldReaders.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -92,6 +93,21 @@ void FieldReader<Color>::Read(Color& out, const nlohmann::json& j, LoadContext& 
   out = {v[0], v[1], v[2], v[3]};
 }
 
+nlohmann::json WriteFloat(float value) {
+  if (!std::isfinite(value)) return value;  // JSON has no spelling for these; dumps as null
+  return std::stod(fmt::format("{}", value));
+}
+
+nlohmann::json FieldReader<Vector2>::Write(const Vector2& v) {
+  return {WriteFloat(v.x), WriteFloat(v.y)};
+}
+nlohmann::json FieldReader<Vector3>::Write(const Vector3& v) {
+  return {WriteFloat(v.x), WriteFloat(v.y), WriteFloat(v.z)};
+}
+nlohmann::json FieldReader<Color>::Write(const Color& v) {
+  return {WriteFloat(v.r), WriteFloat(v.g), WriteFloat(v.b), WriteFloat(v.a)};
+}
+
 void FieldReader<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_number_unsigned() || j.is_number_integer()) {
     out.value = j.get<std::uint32_t>();
@@ -107,6 +123,17 @@ void FieldReader<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, LoadC
       ctx.Fail(e.what());
     }
   }
+}
+
+nlohmann::json FieldReader<LayerMask>::Write(const LayerMask& v) {
+  nlohmann::json names = nlohmann::json::array();
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!v.Contains(layer)) continue;
+    const std::string name = LayerMask::LayerToName(layer);
+    if (name.empty()) return v.value;  // a layer without a name: only the number says it
+    names.push_back(name);
+  }
+  return names;
 }
 
 void FieldReader<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json& j,
@@ -141,6 +168,14 @@ void FieldReader<AnimationCurve>::Read(AnimationCurve& out, const nlohmann::json
   out = AnimationCurve(std::move(frames));
 }
 
+nlohmann::json FieldReader<AnimationCurve>::Write(const AnimationCurve& v) {
+  nlohmann::json keys = nlohmann::json::array();
+  for (const Keyframe& k : v.keys())
+    keys.push_back({WriteFloat(k.time), WriteFloat(k.value), WriteFloat(k.inTangent),
+                    WriteFloat(k.outTangent)});
+  return {{"keys", keys}};
+}
+
 long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadContext& ctx) {
   const EnumInfo* info = Registry::Get().FindEnum(type);
   if (j.is_number_integer()) {
@@ -163,6 +198,13 @@ long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadConte
   ctx.Fail(fmt::format("'{}' is not a {} (one of: {})", name, info->name, known));
 }
 
+nlohmann::json WriteEnumValue(std::type_index type, long long value) {
+  if (const EnumInfo* info = Registry::Get().FindEnum(type))
+    for (const auto& [n, v] : info->values)
+      if (v == value) return n;
+  return value;
+}
+
 void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, LoadContext& ctx) {
   const TypeInfo* info = Registry::Get().FindByType(type);
   if (!info) ctx.Fail("this field's type cannot be read from data");
@@ -177,6 +219,14 @@ void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, Loa
     f->read(object, it.value(), ctx);
   }
   ctx.field = outer;
+}
+
+nlohmann::json WriteRecord(std::type_index type, const void* object) {
+  const TypeInfo* info = Registry::Get().FindByType(type);
+  if (!info) return nullptr;
+  nlohmann::json out = nlohmann::json::object();
+  for (const FieldInfo& f : info->fields) out[f.name] = f.write(object);
+  return out;
 }
 
 void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j,

@@ -1,5 +1,5 @@
-// How each kind of field value is read from JSON. A value of the wrong kind fails through the
-// context, which names the file, line, object and field.
+// How each kind of field value is read from JSON, written back (Write) and named (TypeName). A
+// value of the wrong kind fails through the context, which names the file, line, object and field.
 //   numbers, bools, strings; enums by name (or number); Vector2/3 as [x, y(, z)] or {"x":..};
 //   Color as [r, g, b(, a)] or "#rrggbb(aa)"; LayerMask as a list of layer names;
 //   AnimationCurve as {"keys": [{"time", "value", "inTangent", "outTangent"}]} or [[t, v], ...];
@@ -30,6 +30,10 @@ const char* JsonKind(const nlohmann::json& j);
 std::string TypeNameOf(const std::type_info& type);
 long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadContext& ctx);
 void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, LoadContext& ctx);
+// A float as its shortest text reads (0.3, not 0.30000001192092896).
+nlohmann::json WriteFloat(float value);
+nlohmann::json WriteEnumValue(std::type_index type, long long value);  // the name, else the number
+nlohmann::json WriteRecord(std::type_index type, const void* object);
 void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j,
                      LoadContext& ctx);
 
@@ -43,10 +47,25 @@ struct FieldReader {
       ReadRecord(typeid(T), &out, j, ctx);
     }
   }
+  static nlohmann::json Write(const T& v) {
+    if constexpr (std::is_enum_v<T>) {
+      return WriteEnumValue(typeid(T), static_cast<long long>(v));
+    } else {
+      return WriteRecord(typeid(T), &v);
+    }
+  }
+  static std::string TypeName() { return TypeNameOf(typeid(T)); }
+};
+
+// Kinds whose JSON form is the value itself.
+template <class T>
+struct PlainFieldWriter {
+  static nlohmann::json Write(const T& v) { return v; }
 };
 
 template <>
-struct FieldReader<bool> {
+struct FieldReader<bool> : PlainFieldWriter<bool> {
+  static std::string TypeName() { return "bool"; }
   static void Read(bool& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.Fail(std::string("expected true or false, got ") + JsonKind(j));
     out = j.get<bool>();
@@ -54,7 +73,9 @@ struct FieldReader<bool> {
 };
 
 template <class T>
-struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+    : PlainFieldWriter<T> {
+  static std::string TypeName() { return "int"; }
   static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number_integer())
       ctx.Fail(std::string("expected a whole number, got ") + JsonKind(j));
@@ -64,6 +85,8 @@ struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 
 template <class T>
 struct FieldReader<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static nlohmann::json Write(T v) { return WriteFloat(static_cast<float>(v)); }
+  static std::string TypeName() { return "float"; }
   static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKind(j));
     out = j.get<T>();
@@ -71,7 +94,8 @@ struct FieldReader<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 };
 
 template <>
-struct FieldReader<std::string> {
+struct FieldReader<std::string> : PlainFieldWriter<std::string> {
+  static std::string TypeName() { return "string"; }
   static void Read(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + JsonKind(j));
     out = j.get<std::string>();
@@ -81,22 +105,32 @@ struct FieldReader<std::string> {
 template <>
 struct FieldReader<Vector2> {
   static void Read(Vector2& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const Vector2& v);
+  static std::string TypeName() { return "Vector2"; }
 };
 template <>
 struct FieldReader<Vector3> {
   static void Read(Vector3& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const Vector3& v);
+  static std::string TypeName() { return "Vector3"; }
 };
 template <>
 struct FieldReader<Color> {
   static void Read(Color& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const Color& v);
+  static std::string TypeName() { return "Color"; }
 };
 template <>
 struct FieldReader<LayerMask> {
   static void Read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const LayerMask& v);
+  static std::string TypeName() { return "LayerMask"; }
 };
 template <>
 struct FieldReader<AnimationCurve> {
   static void Read(AnimationCurve& out, const nlohmann::json& j, LoadContext& ctx);
+  static nlohmann::json Write(const AnimationCurve& v);
+  static std::string TypeName() { return "AnimationCurve"; }
 };
 
 template <class T>
@@ -110,6 +144,12 @@ struct FieldReader<std::vector<T>> {
       FieldReader<T>::Read(out[i], j[i], ctx);
     }
   }
+  static nlohmann::json Write(const std::vector<T>& v) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const T& item : v) out.push_back(FieldReader<T>::Write(item));
+    return out;
+  }
+  static std::string TypeName() { return "list of " + FieldReader<T>::TypeName(); }
 };
 
 // References to objects and components are resolved once the whole file is built.
@@ -122,6 +162,10 @@ struct FieldReader<Ref<GameObject>> {
     out = nullptr;
     AddObjectFixup(ctx, j, [&out](GameObject* target, const LoadContext&) { out = target; });
   }
+  static nlohmann::json Write(const Ref<GameObject>& v) {
+    return v ? nlohmann::json(v->path()) : nlohmann::json();
+  }
+  static std::string TypeName() { return "path to an object"; }
 };
 
 // "Root/Child#1" names the second component of the type on that object (two colliders, say);
@@ -143,6 +187,11 @@ struct FieldReader<Ref<T>> {
                 TypeNameOf(typeid(T)) + (index > 0 ? " #" + std::to_string(index) : ""));
     });
   }
+  static nlohmann::json Write(const Ref<T>& v) {
+    const auto* b = dynamic_cast<const Behaviour*>(v.get());  // T may be an interface
+    return b ? nlohmann::json(b->gameObject().path()) : nlohmann::json();
+  }
+  static std::string TypeName() { return "path to an object with " + TypeNameOf(typeid(T)); }
 };
 
 template <class T>
@@ -154,6 +203,10 @@ struct FieldReader<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
     if (any && !out)
       ctx.Fail("asset '" + j.get<std::string>() + "' is not a " + TypeNameOf(typeid(T)));
   }
+  static nlohmann::json Write(const std::shared_ptr<T>& v) {
+    return v ? nlohmann::json(v->assetName()) : nlohmann::json();
+  }
+  static std::string TypeName() { return "asset " + TypeNameOf(typeid(T)); }
 };
 
 }  // namespace engine

@@ -4,22 +4,17 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Errors.h"
 
 namespace engine {
 
 class GameObject;
 class World;
-
-// Bad data: broken JSON, unknown type or field, wrong value type, dangling reference, missing file.
-class LoadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Line (1-based) of the value at a JSON pointer in `text`, or 0 when it cannot be found.
 int JsonLineOf(const std::string& text, const std::string& pointer);

@@ -1,5 +1,7 @@
 #include "engine/core/data/Registry.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ArgumentKind KindOf(const OperationArgument& argument) {
@@ -63,6 +65,7 @@ const EnumInfo* Registry::FindEnum(std::type_index type) const {
 
 std::string Registry::NameOf(const std::type_info& type) const {
   if (const TypeInfo* t = FindByType(type)) return t->name;
+  if (const EnumInfo* e = FindEnum(type)) return e->name;
   std::string name = DemangledName(type);
   const auto colons = name.rfind("::");
   return colons == std::string::npos ? name : name.substr(colons + 2);
@@ -75,6 +78,20 @@ const OperationFn& Registry::RequireOperation(const std::string& typeName,
   if (it == t.operations.end())
     throw KeyError("type '" + typeName + "' has no operation '" + operation + "'");
   return it->second;
+}
+
+std::vector<const TypeInfo*> Registry::Types() const {
+  std::vector<const TypeInfo*> types;
+  for (const auto& [name, info] : byName_) types.push_back(info.get());
+  std::ranges::sort(types, {}, &TypeInfo::name);
+  return types;
+}
+
+std::vector<const EnumInfo*> Registry::Enums() const {
+  std::vector<const EnumInfo*> enums;
+  for (const auto& [type, info] : enums_) enums.push_back(&info);
+  std::ranges::sort(enums, {}, &EnumInfo::name);
+  return enums;
 }
 
 }  // namespace engine

@@ -1,13 +1,16 @@
 // The registry of component types, data-asset types, nested records and enumerations that scenes
 // and templates may name: a factory, the designer-set fields (name -> member) in declaration
 // order, and the operations callable by name (animation events, button bindings, delayed calls).
-// Registration is explicit: each module has a Register...Types() function that the app calls.
+// Registration is explicit: each engine module and game folder has one
+// Register<Folder>Types(Registry&), listed in app/types/AllTypes.cpp and game/GameTypes.cpp.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Errors.h"
 #include "engine/core/data/Asset.h"
 #include "engine/core/data/OperationArgument.h"
 
@@ -23,18 +27,15 @@ namespace engine {
 
 class LoadContext;
 
-// A lookup of a name that is not registered.
-class KeyError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 using FieldReadFn =
     std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)>;
 
 struct FieldInfo {
   std::string name;
   FieldReadFn read;
+  std::function<std::string()> typeName;  // as data writes it: "float", "list of MusicTrack"
+  // The value in `object` as a scene would write it (--list-types shows the defaults this way).
+  std::function<nlohmann::json(const void* object)> write;
 };
 
 using OperationFn = std::function<void(Behaviour&)>;
@@ -52,6 +53,7 @@ struct TypeInfo {
   std::function<std::shared_ptr<Asset>()> makeAsset;          // data-asset types
   std::function<void*(void*)> fromBehaviour;                  // Behaviour* -> T* (components)
   std::function<void*(Asset*)> fromAsset;                     // Asset* -> T* (data assets)
+  std::function<std::shared_ptr<void>()> makeDefault;         // a T as constructed, any kind
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, OperationFn> operations;
   // Operations taking one argument. A name is either here or in `operations`: registering it
@@ -67,6 +69,7 @@ struct TypeInfo {
 struct EnumInfo {
   std::string name;
   std::vector<std::pair<std::string, long long>> values;
+  std::type_index type = typeid(void);
 };
 
 class Registry {
@@ -121,7 +124,7 @@ class Registry {
 
   template <class T>
   Builder<T> Component(std::string name) {
-    TypeInfo& info = Add(std::move(name), typeid(T));
+    TypeInfo& info = Add<T>(std::move(name));
     info.makeComponent = [] { return std::make_unique<T>(); };
     info.fromBehaviour = [](void* b) -> void* {
       return dynamic_cast<T*>(static_cast<Behaviour*>(b));
@@ -130,7 +133,7 @@ class Registry {
   }
   template <class T>
   Builder<T> DataAsset(std::string name) {
-    TypeInfo& info = Add(std::move(name), typeid(T));
+    TypeInfo& info = Add<T>(std::move(name));
     info.makeAsset = [] { return std::make_shared<T>(); };
     info.fromAsset = [](void* a) -> void* { return dynamic_cast<T*>(static_cast<Asset*>(a)); };
     return Builder<T>(*this, info);
@@ -138,12 +141,15 @@ class Registry {
   // A plain struct read from a JSON object, used as a field of components.
   template <class T>
   Builder<T> Record(std::string name) {
-    return Builder<T>(*this, Add(std::move(name), typeid(T)));
+    return Builder<T>(*this, Add<T>(std::move(name)));
   }
-  template <class E>
-  void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
-    EnumInfo info{std::move(name), {}};
-    for (auto& [n, v] : values) info.values.emplace_back(n, static_cast<long long>(v));
+  // The one way to register an enumeration: the table of its members and their names, kept next
+  // to the enum (kSaveKeyNames in SaveKeys.h) so that code printing the names uses it too.
+  template <class E, std::size_t N>
+  void Enum(std::string name, const std::array<std::pair<E, std::string_view>, N>& members) {
+    static_assert(std::is_enum_v<E>);
+    EnumInfo info{std::move(name), {}, typeid(E)};
+    for (const auto& [v, n] : members) info.values.emplace_back(n, static_cast<long long>(v));
     enums_[typeid(E)] = std::move(info);
   }
 
@@ -151,12 +157,22 @@ class Registry {
   const TypeInfo& Require(const std::string& name) const;  // throws KeyError
   const TypeInfo* FindByType(std::type_index type) const;
   const EnumInfo* FindEnum(std::type_index type) const;
-  // The registered name of a type (e.g. "PoolManager"), or the C++ name when it is not registered.
+  // The registered name of a type or enumeration (e.g. "PoolManager"), or the C++ name when it is
+  // not registered.
   std::string NameOf(const std::type_info& type) const;
   const OperationFn& RequireOperation(const std::string& typeName,
                                       const std::string& operation) const;
+  // Everything registered, sorted by name (for --list-types).
+  std::vector<const TypeInfo*> Types() const;
+  std::vector<const EnumInfo*> Enums() const;
 
  private:
+  template <class T>
+  TypeInfo& Add(std::string name) {
+    TypeInfo& info = Add(std::move(name), typeid(T));
+    info.makeDefault = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+    return info;
+  }
   TypeInfo& Add(std::string name, std::type_index type);
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
@@ -173,11 +189,16 @@ template <class T>
 template <class M, class C>
 Registry::Builder<T>& Registry::Builder<T>::Field(std::string name, M C::*member) {
   static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-  info_.fields.push_back(
-      {std::move(name), [member](void* object, const nlohmann::json& value, LoadContext& ctx) {
-         T* t = static_cast<T*>(object);
-         FieldReader<M>::Read(static_cast<C*>(t)->*member, value, ctx);
-       }});
+  info_.fields.push_back({std::move(name),
+                          [member](void* object, const nlohmann::json& value, LoadContext& ctx) {
+                            T* t = static_cast<T*>(object);
+                            FieldReader<M>::Read(static_cast<C*>(t)->*member, value, ctx);
+                          },
+                          &FieldReader<M>::TypeName,
+                          [member](const void* object) {
+                            const T* t = static_cast<const T*>(object);
+                            return FieldReader<M>::Write(static_cast<const C*>(t)->*member);
+                          }});
   return *this;
 }
 
@@ -187,11 +208,18 @@ Registry::Builder<T>& Registry::Builder<T>::Inherit(const std::string& baseName)
   for (const FieldInfo& f : base.fields) {
     auto cast = base.fromBehaviour;
     auto read = f.read;
+    auto write = f.write;
     // Base readers expect a pointer to the base type; go through the behaviour to get it.
     info_.fields.push_back(
-        {f.name, [cast, read](void* object, const nlohmann::json& value, LoadContext& ctx) {
+        {f.name,
+         [cast, read](void* object, const nlohmann::json& value, LoadContext& ctx) {
            Behaviour* b = static_cast<T*>(object);
            read(cast(b), value, ctx);
+         },
+         f.typeName,
+         [cast, write](const void* object) {
+           Behaviour* b = const_cast<T*>(static_cast<const T*>(object));
+           return write(cast(b));
          }});
   }
   for (const auto& [n, op] : base.operations) info_.operations.emplace(n, op);

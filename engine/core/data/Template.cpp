@@ -8,7 +8,7 @@
 #include "engine/core/data/Registry.h"
 
 namespace engine {
-namespace {
+namespace detail {
 
 // The fields a component's JSON sets (and its "enabled" flag), read into `b`.
 void ReadComponentFields(const TypeInfo& info, Behaviour& b, const nlohmann::json& j,
@@ -31,6 +31,7 @@ void ReadComponentFields(const TypeInfo& info, Behaviour& b, const nlohmann::jso
   ctx.field.clear();
 }
 
+// Builds the objects of one file; a friend of World for its build entry points.
 class Builder {
  public:
   Builder(World& world, Scene* scene, const std::string& file,
@@ -234,7 +235,7 @@ class Builder {
   int depth_ = 0;
 };
 
-}  // namespace
+}  // namespace detail
 
 Template::Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object,
                    std::string pointer)
@@ -271,7 +272,7 @@ bool Template::ReadRootComponent(Behaviour& out) const {
     const auto& c = list[i];
     if (!c.is_object() || c.value("type", std::string()) != info->name) continue;
     LoadContext::Scope item(ctx, std::to_string(i));
-    ReadComponentFields(*info, out, c, ctx);
+    detail::ReadComponentFields(*info, out, c, ctx);
     return true;
   }
   return false;
@@ -279,7 +280,7 @@ bool Template::ReadRootComponent(Behaviour& out) const {
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
                             const std::function<void(GameObject&)>& place) const {
-  Builder b(world, scene, file_, text_);
+  detail::Builder b(world, scene, file_, text_);
   b.ctx().pointer = pointer_;
   world.BeginBuild();
   try {
@@ -298,7 +299,7 @@ std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::str
                                       std::shared_ptr<const std::string> text,
                                       const nlohmann::json& objects, const std::string& pointer,
                                       const std::function<void()>& beforeHooks) {
-  Builder b(world, scene, file, std::move(text));
+  detail::Builder b(world, scene, file, std::move(text));
   b.ctx().pointer = pointer;
   if (!objects.is_array()) b.ctx().Fail("\"objects\" must be a list");
   world.BeginBuild();

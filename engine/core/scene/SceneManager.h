@@ -54,13 +54,15 @@ class SceneManager {
   void SetSingleThreaded(bool on) { singleThreaded_ = on; }
   bool Exists(const std::string& name) const;
 
-  // Used by World.
   Scene& activeSceneForNewObjects();
   Scene& dontDestroyOnLoadScene() { return *dontDestroy_; }
+
+ private:
+  // The frame loop's steps (8) and (11).
+  friend class World;
   void PollBackgroundLoads();
   void ApplyPendingReplace();
 
- private:
   struct Parsed {
     std::string file;
     std::shared_ptr<const std::string> text;

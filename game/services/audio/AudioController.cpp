@@ -133,20 +133,4 @@ void AudioController::ChangeMusicSnapShot(MusicKeys::MusicID musicID) {
     Manager("ChangeMusicSnapShot");  // before the first frame: the same warning
 }
 
-void RegisterAudioControllerTypes() {
-  auto& r = engine::Registry::Get();
-  r.Enum<MusicKeys::MusicID>("MusicKeys.MusicID", {{"Music1", MusicKeys::MusicID::Music1},
-                                                   {"Music2", MusicKeys::MusicID::Music2}});
-  r.Record<MusicTrack>("MusicTrack")
-      .Field("trackID", &MusicTrack::trackID)
-      .Field("audioClip", &MusicTrack::audioClip)
-      .Field("mixerGroup", &MusicTrack::mixerGroup)
-      .Field("snapShot", &MusicTrack::snapShot);
-  r.Component<MusicController>("MusicController")
-      .Field("transitionTime", &MusicController::transitionTime)
-      .Field("musicTracks", &MusicController::musicTracks);
-  r.Component<AudioController>("AudioController")
-      .Field("Initialized", &AudioController::Initialized);
-}
-
 }  // namespace game

@@ -65,6 +65,4 @@ class AudioController : public engine::Behaviour {
   engine::Ref<MusicController> musicController;
 };
 
-void RegisterAudioControllerTypes();
-
 }  // namespace game

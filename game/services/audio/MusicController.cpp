@@ -11,12 +11,8 @@
 namespace game {
 
 const char* MusicKeys::NameOf(MusicID id) {
-  switch (id) {
-    case MusicID::Music1:
-      return "Music1";
-    case MusicID::Music2:
-      return "Music2";
-  }
+  for (const auto& [member, name] : kMusicIDNames)
+    if (member == id) return name.data();
   return "Music";
 }
 

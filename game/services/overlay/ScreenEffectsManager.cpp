@@ -74,10 +74,4 @@ void ScreenEffectsManager::OverlayColorTo(engine::Color color, float duration, b
   if (OnComplete) OnComplete();
 }
 
-void ScreenEffectsManager::Register() {
-  engine::Registry::Get()
-      .Component<ScreenEffectsManager>("ScreenEffectsManager")
-      .Field("overlayImage", &ScreenEffectsManager::overlayImage);
-}
-
 }  // namespace game

@@ -31,8 +31,6 @@ class ScreenEffectsManager : public engine::Behaviour {
 
   void Awake() override;
 
-  static void Register();
-
  private:
   // The overlay, or null with an error naming the manager's object (the manager is then unusable).
   engine::UiImage* Overlay();

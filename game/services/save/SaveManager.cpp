@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/core/data/Resources.h"
 #include "engine/storage/DataFolder.h"
 
@@ -27,10 +26,6 @@ std::shared_ptr<SaveManagerConfig> LoadConfig() {
 }
 
 }  // namespace
-
-void SaveManager::Register(engine::Registry& registry) {
-  registry.Component<SaveManager>("SaveManager").Field("saveConfig", &SaveManager::saveConfig);
-}
 
 SaveManager& SaveManager::Instance() {
   if (!_instance) {

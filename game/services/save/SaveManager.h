@@ -29,9 +29,9 @@ class Registry;
 namespace game {
 
 class SaveManager : public engine::Behaviour {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterSaveTypes(engine::Registry& r);  // saveConfig is private
 
+ public:
   // The store, made on first access.
   static SaveManager& Instance();
   static void SetInstance(SaveManager* value) { _instance = value; }

@@ -8,13 +8,6 @@
 
 namespace game {
 
-void SaveManagerConfig::Register(engine::Registry& registry) {
-  registry.DataAsset<SaveManagerConfig>("SaveManagerConfig")
-      .Field("password", &SaveManagerConfig::password)
-      .Field("filename", &SaveManagerConfig::filename)
-      .Field("iterations", &SaveManagerConfig::iterations);
-}
-
 std::string SaveManagerConfig::FileName() const { return filename + std::string(FILE_EXTENTION); }
 
 const SaveFileSettings& SaveManagerConfig::SaveSettings() const {

@@ -20,11 +20,11 @@ class Registry;
 namespace game {
 
 class SaveManagerConfig : public engine::DataAsset {
+  friend void RegisterSaveTypes(engine::Registry& r);  // the designer fields are private
+
  public:
   static constexpr std::string_view AssetName = "SaveConfig";
   static constexpr std::string_view FILE_EXTENTION = ".sav";
-
-  static void Register(engine::Registry& registry);
 
   // `filename` followed by FILE_EXTENTION.
   std::string FileName() const;

@@ -3,14 +3,15 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/Registry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace anim_test {
 
 AnimTest::AnimTest() {
-  engine::RegisterRenderTypes();
-  engine::RegisterAnimTypes();
+  engine::RegisterRenderTypes(engine::Registry::Get());
+  engine::RegisterAnimTypes(engine::Registry::Get());
   UseTempAssets();
 }
 

@@ -48,7 +48,7 @@ class CoreTypes : public ::testing::Environment {
  public:
   void SetUp() override {
     auto& r = engine::Registry::Get();
-    r.Enum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+    r.Enum("Mood", kMoodNames);
     r.Record<Wave>("Wave").Field("Delay", &Wave::Delay).Field("Count", &Wave::Count);
     r.Record<SpawnEntry>("SpawnEntry")
         .Field("Key", &SpawnEntry::Key)

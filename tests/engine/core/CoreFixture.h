@@ -2,8 +2,11 @@
 // harness) and one shared list of hook calls that every Recorder writes to.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -42,6 +45,8 @@ class Recorder : public engine::Behaviour {
 };
 
 enum class Mood { Calm, Angry };
+inline constexpr std::array<std::pair<Mood, std::string_view>, 2> kMoodNames{
+    {{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}}};
 
 struct Wave {
   float Delay = 0;

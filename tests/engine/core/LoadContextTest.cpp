@@ -1,6 +1,7 @@
 // Reading JSON for the loaders: broken text is a LoadError naming the file, and the line locator
 // behind every load error finds lines in good text and answers (never stalls) on broken text.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/data/LoadContext.h"
 

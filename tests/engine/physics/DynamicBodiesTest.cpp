@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/CollisionWorld.h"
-#include "engine/physics/DynamicBodies.h"
+#include "engine/physics/detail/CollisionWorld.h"
+#include "engine/physics/detail/DynamicBodies.h"
 
 namespace engine {
 namespace {

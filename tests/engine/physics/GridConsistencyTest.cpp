@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/detail/CollisionWorld.h"
 
 namespace engine {
 namespace {
@@ -105,6 +105,32 @@ TEST_P(GridConsistencyTest, OverlapQueriesMatchTestingEveryShape) {
     world.OverlapPointAll(center, ~0u, found);
     ASSERT_EQ(found, expected) << "point " << q;
   }
+}
+
+// The grid's window follows a street that runs on, and a shape far from all others still answers.
+TEST_P(GridConsistencyTest, AStreetRunningOnAndAFarShapeAreFound) {
+  std::vector<ShapeId> street;
+  for (int i = 0; i < 300; ++i) {
+    const float x = 40.0f + 6.0f * static_cast<float>(i);
+    street.push_back(world.AddBox({x, 100}, {2, 0.5f}));
+    if (street.size() > 20) {
+      world.Remove(street.front());
+      street.erase(street.begin());
+    }
+    const RaycastHit down = world.Raycast({x, 105}, {0, -1}, 10, ~0u);
+    ASSERT_TRUE(down) << "piece " << i;
+    EXPECT_EQ(down.shape, street.back()) << "piece " << i;
+    EXPECT_FALSE(world.Raycast({x - 6.0f * 20, 105}, {0, -1}, 10, ~0u)) << "removed piece " << i;
+  }
+  EXPECT_TRUE(world.Raycast({0, 30}, {0, -1}, 50, ~0u));  // the first shapes are still there
+  const ShapeId far = world.AddBox({3e5f, 0}, {1, 1});
+  const RaycastHit hit = world.Raycast({3e5f, 5}, {0, -1}, 10, ~0u);
+  EXPECT_EQ(hit.shape, far);
+  EXPECT_EQ(world.OverlapPoint({3e5f, 0}, ~0u), far);
+  world.SetBox(far, {3e5f, 2}, {1, 1});
+  EXPECT_NEAR(world.Raycast({3e5f, 5}, {0, -1}, 10, ~0u).distance, 2, 1e-3f);
+  world.Remove(far);
+  EXPECT_FALSE(world.Raycast({3e5f, 5}, {0, -1}, 10, ~0u));
 }
 
 INSTANTIATE_TEST_SUITE_P(CellSizes, GridConsistencyTest, ::testing::Values(0.3f, 2.0f, 7.5f));

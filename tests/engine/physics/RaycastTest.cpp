@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/detail/CollisionWorld.h"
 
 namespace engine {
 namespace {

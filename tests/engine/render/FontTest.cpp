@@ -92,6 +92,44 @@ TEST_F(FontTest, SteadyLabelsAreNotRenderedAgainAndTheCacheIsBounded) {
   EXPECT_NE(font.Render("bad \xC3 utf-8 \xFF", 20), nullptr) << "damaged UTF-8 still draws";
 }
 
+// Glyph by glyph (a label that changes every frame) a text looks as its whole texture does: the
+// same place and size, and the same pixels but for the smoothing where glyphs touch.
+TEST_F(FontTest, GlyphByGlyphLooksAsTheWholeText) {
+  Font font(display_.Renderer(), Font::Locate(Font::kBold));
+  struct Case {
+    const char* text;
+    engine::TextAlign align;
+    float x;
+  } cases[] = {
+      {"1250 MTS", engine::TextAlign::Left, 10},
+      {"¡Año niño! 0.75", engine::TextAlign::Center, 160},
+      {"MEJOR\n1250 MTS", engine::TextAlign::Right, 300},
+      {"bad \xff\xc3 bytes", engine::TextAlign::Left, 10},
+  };
+  const auto draw = [&](const Case& c, bool glyphs) {
+    renderer_.BeginFrame(engine::Color::black());
+    if (glyphs)
+      renderer_.DrawGlyphs(font, c.text, 24, {c.x, 20}, engine::Color::white(), c.align);
+    else
+      renderer_.DrawText(font, c.text, 24, {c.x, 20}, engine::Color::white(), c.align);
+    engine::Image image = capture_.Read(display_.Renderer());
+    renderer_.EndFrame();
+    return image;
+  };
+  for (const Case& c : cases) {
+    const engine::Image whole = draw(c, false), glyphs = draw(c, true);
+    int ink = 0, differ = 0;
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x) {
+        const int a = whole.At(x, y).r, b = glyphs.At(x, y).r;
+        ink += a > 128;
+        differ += std::abs(a - b) > 48;
+      }
+    EXPECT_GT(ink, 200) << c.text;
+    EXPECT_LE(differ, ink / 100) << c.text << ": " << differ << " of " << ink;
+  }
+}
+
 TEST(FontFileTest, LocateTriesTheOverrideFolderFirstAndNamesEveryPathTried) {
   {
     EnvVar dir("ZANDREL_FONT_DIR", "/nonexistent-fonts");

@@ -2,6 +2,8 @@
 // the overlay hook it draws through, labels with Spanish letters, and the texts it reports.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "UiFixture.h"
 #include "engine/core/RunSummary.h"
 #include "engine/core/data/LoadContext.h"
@@ -162,6 +164,44 @@ TEST_F(DrawTest, OnlyLabelsThatAreSeenAreReported) {
   Object("Canvas/Shown").GetComponent<engine::Text>()->text = "cambiado";
   DrawFrame();
   EXPECT_TRUE(has("cambiado"));
+}
+
+// A running score is drawn on every frame it changes, where its settled look will be; the run
+// summary gets its first values and, once it settles, its last, not every value in between.
+TEST_F(DrawTest, ALabelThatKeepsChangingIsDrawnAndReportedOnceSettled) {
+  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Score", "components": [{"type": "Text", "text": "0 MTS", "fontSize": 24}]}]}]})");
+  engine::Text& score = *Object("Canvas/Score").GetComponent<engine::Text>();
+  const auto inkColumns = [](const engine::Image& frame) {
+    int left = frame.width, right = -1;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x)
+        if (frame.At(x, y).r > 128) left = std::min(left, x), right = std::max(right, x);
+    return std::pair{left, right};
+  };
+  const auto value = [](int i) { return std::to_string(i * 111) + " MTS"; };
+  DrawFrame();
+  engine::Image frame;
+  const int last = engine::Text::kMaxReports + 4;
+  for (int i = 1; i <= last; ++i) {
+    score.text = value(i);
+    frame = DrawFrame();
+  }
+  const auto running = inkColumns(frame);  // drawn glyph by glyph
+  const auto& texts = engine::RunSummary::Data()["ui_texts"];
+  auto has = [&](const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  };
+  EXPECT_TRUE(has("0 MTS"));
+  EXPECT_TRUE(has(value(engine::Text::kMaxReports - 1)));
+  EXPECT_FALSE(has(value(engine::Text::kMaxReports)));
+  EXPECT_FALSE(has(value(last)));
+  for (int i = 0; i < engine::Text::kSettleFrames; ++i) frame = DrawFrame();
+  EXPECT_TRUE(has(value(last)));
+  const auto settled = inkColumns(frame);
+  EXPECT_GT(running.second - running.first, 40);
+  EXPECT_LE(std::abs(running.first - settled.first), 1);
+  EXPECT_LE(std::abs(running.second - settled.second), 1);
 }
 
 TEST_F(DrawTest, FramesAHeadlessRunDoesNotDrawStillReportTextsAndBadSprites) {

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -18,8 +19,8 @@ bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance) {
 }
 
 UiTest::UiTest() {
-  engine::RegisterRenderTypes();
-  engine::RegisterUiTypes();
+  engine::RegisterRenderTypes(engine::Registry::Get());
+  engine::RegisterUiTypes(engine::Registry::Get());
   UseTempAssets();
   engine::Image image;
   image.width = 14;

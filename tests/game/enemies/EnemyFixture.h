@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioFacility.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/data/Template.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -34,9 +35,14 @@ inline constexpr float kDt = 1.0f / 60.0f;
 class EnemyTest : public game_test::GameTest {
  protected:
   EnemyTest() {
-    static const bool registered =
-        (engine::RegisterRenderTypes(), engine::RegisterAnimTypes(), engine::RegisterAudioTypes(),
-         engine::RegisterPhysicsTypes(), true);
+    static const bool registered = [] {
+      auto& r = engine::Registry::Get();
+      engine::RegisterRenderTypes(r);
+      engine::RegisterAnimTypes(r);
+      engine::RegisterAudioTypes(r);
+      engine::RegisterPhysicsTypes(r);
+      return true;
+    }();
     (void)registered;
     const auto fixtures = testing_support::FixtureDir();
     const auto copy = std::filesystem::copy_options::recursive |

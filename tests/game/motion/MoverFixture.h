@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Street.h"
+#include "engine/core/data/Registry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/motion/MotionTypes.h"
 #include "support/Harness.h"
@@ -13,8 +14,8 @@ inline constexpr float kDt = 1.0f / 60.0f;
 class MoverTest : public testing_support::WorldTest {
  protected:
   MoverTest() {
-    engine::RegisterPhysicsTypes();
-    game::RegisterMotionTypes();
+    engine::RegisterPhysicsTypes(engine::Registry::Get());
+    game::RegisterMotionTypes(engine::Registry::Get());
     street = BuildStreet(*world);
   }
   game::CharacterController2D& Hero(Vector2 feet, Vector2 colliderOffset = {}) {

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -32,9 +33,15 @@ inline constexpr float kFloorY = -2.5f;
 class PlayerTest : public game_test::GameTest {
  protected:
   PlayerTest() {
-    static const bool registered =
-        (engine::RegisterRenderTypes(), engine::RegisterAnimTypes(), engine::RegisterUiTypes(),
-         engine::RegisterPhysicsTypes(), game::RegisterGameTypes(), true);
+    static const bool registered = [] {
+      auto& r = engine::Registry::Get();
+      engine::RegisterRenderTypes(r);
+      engine::RegisterAnimTypes(r);
+      engine::RegisterUiTypes(r);
+      engine::RegisterPhysicsTypes(r);
+      game::RegisterGameTypes(r);
+      return true;
+    }();
     (void)registered;
     for (const char* file :
          {"settings/project.json", "animators/runner.json", "resources/SpriteNormal.json",

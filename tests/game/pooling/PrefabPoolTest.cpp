@@ -197,7 +197,7 @@ namespace {
 class PoolPauseTest : public GameTest {
  protected:
   PoolPauseTest() {
-    engine::RegisterPhysicsTypes();
+    engine::RegisterPhysicsTypes(engine::Registry::Get());
     WriteAsset("templates/Crate.json", R"({"name": "Crate", "components": [
       {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "Rigidbody2D", "bodyType": "Kinematic"}]})");
     WriteAsset("templates/Plain.json", R"({"name": "Plain"})");

@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioFacility.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/data/Template.h"
 #include "engine/storage/DataFolder.h"
 #include "support/Harness.h"
@@ -29,7 +31,7 @@ constexpr const char* kAudioObject = R"({
 class AudioFacilityTest : public testing_support::WorldTest {
  protected:
   AudioFacilityTest() {
-    engine::RegisterAudioTypes();
+    engine::RegisterAudioTypes(engine::Registry::Get());
     engine::SetDataFolder(testing_support::TempDir("audio-data"));
     engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
   }

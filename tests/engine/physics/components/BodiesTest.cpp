@@ -2,6 +2,7 @@
 
 #include "PhysicsScene.h"
 #include "engine/core/Time.h"
+#include "engine/core/data/Registry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -12,7 +13,7 @@ namespace {
 class BodiesTest : public testing_support::WorldTest {
  protected:
   BodiesTest() {
-    engine::RegisterPhysicsTypes();
+    engine::RegisterPhysicsTypes(engine::Registry::Get());
     Box(*world, "ground", {0, -0.5f}, {20, 1}, "Ground");
     crate = &Box(*world, "crate", {0, 3}, {1, 1});
     body = &crate->AddComponent<engine::Rigidbody2D>();

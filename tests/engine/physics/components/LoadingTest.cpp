@@ -2,6 +2,7 @@
 
 #include "PhysicsScene.h"
 #include "engine/core/data/LoadContext.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/data/Template.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -13,7 +14,7 @@ namespace {
 
 class LoadingTest : public testing_support::WorldTest {
  protected:
-  LoadingTest() { engine::RegisterPhysicsTypes(); }
+  LoadingTest() { engine::RegisterPhysicsTypes(engine::Registry::Get()); }
   engine::GameObject& Build(const std::string& json) {
     auto text = std::make_shared<const std::string>(json);
     engine::Template tmpl("crate.json", text, nlohmann::json::parse(*text), "");

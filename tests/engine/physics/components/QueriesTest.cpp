@@ -4,6 +4,7 @@
 
 #include "PhysicsScene.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -17,7 +18,7 @@ using engine::Physics2D;
 class QueriesTest : public testing_support::WorldTest {
  protected:
   QueriesTest() {
-    engine::RegisterPhysicsTypes();
+    engine::RegisterPhysicsTypes(engine::Registry::Get());
     Box(*world, "ground", {0, -0.5f}, {20, 1}, "Ground");
     Box(*world, "near", {3, 1}, {1, 2}, "Enemy");
     Box(*world, "far", {6, 1}, {1, 2}, "Ground");

@@ -6,8 +6,9 @@
 #include "PhysicsScene.h"
 #include "engine/core/Time.h"
 #include "engine/core/data/ProjectSettings.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/core/data/Registry.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/PhysicsSystem.h"
 
 namespace physics_test {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 class TriggersTest : public testing_support::WorldTest {
  protected:
   TriggersTest() {
-    engine::RegisterPhysicsTypes();
+    engine::RegisterPhysicsTypes(engine::Registry::Get());
     zone = &Box(*world, "zone", {0, 0}, {2, 2}, "Trigger", true);
     zone->AddComponent<TriggerJournal>(&journal);
     player = &Box(*world, "player", {10, 0}, {1, 1}, "Player");

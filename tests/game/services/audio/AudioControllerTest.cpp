@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioFacility.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/data/Resources.h"
 #include "engine/core/data/Template.h"
 #include "engine/core/scene/SceneManager.h"
@@ -22,8 +24,8 @@ using game::AudioController;
 class AudioControllerTest : public testing_support::WorldTest {
  protected:
   AudioControllerTest() {
-    engine::RegisterAudioTypes();
-    game::RegisterGameTypes();
+    engine::RegisterAudioTypes(engine::Registry::Get());
+    game::RegisterGameTypes(engine::Registry::Get());
     engine::SetDataFolder(testing_support::TempDir("audio-controller-data"));
     engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
     engine::ProjectSettings::Reload();

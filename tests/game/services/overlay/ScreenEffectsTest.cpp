@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UiTypes.h"
@@ -19,8 +20,8 @@ using game::ScreenEffectsManager;
 class ScreenEffectsTest : public testing_support::WorldTest {
  protected:
   ScreenEffectsTest() {
-    engine::RegisterUiTypes();
-    game::RegisterGameTypes();
+    engine::RegisterUiTypes(engine::Registry::Get());
+    game::RegisterGameTypes(engine::Registry::Get());
     engine::Assets::Get().SetRoot(testing_support::GameAssetDir());
     engine::ProjectSettings::Reload();
   }

@@ -1,0 +1,183 @@
+// Uniform grid that indexes shapes under every square cell their bounds touch. Each cell keeps a
+// compact copy of what a query tests first (bounds, layer bit, kind, trigger flag), so a ray reads
+// only memory next to the cell it is in. The cells are one flat array over a window of the plane
+// that covers every cell in use, so finding a cell is an index, not a probe; the window grows (and
+// slides along, leaving emptied cells behind) as the street runs on. A cell that empties is
+// dropped and its storage kept for the next one, so moving shapes settle into a steady state
+// without allocation. Shapes spanning more than kMaxCellsPerShape cells, or lying so far from the
+// rest that the window would pass kMaxWindowCells, are kept in one list that every query visits,
+// which bounds the memory a huge or far-flung shape can cost.
+//
+// Touching counts: a bound lying exactly on a cell edge registers in the cells on both sides.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/detail/ShapeGeometry.h"
+
+namespace engine {
+
+struct CellRange {
+  std::int32_t minX = 0, minY = 0, maxX = -1, maxY = -1;  // inclusive; the default is empty
+  constexpr bool operator==(const CellRange&) const = default;
+  constexpr bool Contains(std::int32_t x, std::int32_t y) const {
+    return x >= minX && x <= maxX && y >= minY && y <= maxY;
+  }
+  constexpr std::int64_t Count() const {
+    return maxX < minX || maxY < minY
+               ? 0
+               : (std::int64_t{maxX} - minX + 1) * (std::int64_t{maxY} - minY + 1);
+  }
+};
+
+// One shape as a cell holds it.
+struct GridEntry {
+  Vector2 min, max;
+  std::uint32_t shape = 0;
+  std::uint32_t layerBit = 0;  // 1 << layer while the shape is enabled, else 0
+  ShapeKind kind = ShapeKind::Box;
+  bool trigger = false;
+};
+
+class ShapeGrid {
+ public:
+  static constexpr std::int64_t kMaxCellsPerShape = 4096;
+  static constexpr std::int64_t kMaxWindowCells = std::int64_t{1} << 20;
+
+  // cellSize in world units, finite and > 0 (the world checks it).
+  explicit ShapeGrid(float cellSize);
+
+  float cellSize() const { return cellSize_; }
+  // Cell coordinate of a world coordinate, clamped to +-2^30 so far-away values stay representable.
+  std::int32_t CellCoord(float v) const {
+    const float scaled = std::clamp(v * inverseCellSize_, -1073741824.0f, 1073741824.0f);
+    const auto truncated = static_cast<std::int32_t>(scaled);
+    return truncated - (scaled < static_cast<float>(truncated));  // floor without a library call
+  }
+  CellRange CellsOf(Vector2 min, Vector2 max) const;
+
+  void Insert(const GridEntry& entry, const CellRange& cells);
+  // `cells` must be the range the shape was inserted with.
+  void Erase(std::uint32_t shape, const CellRange& cells);
+  // Rewrites the shape's copies where the range stays the same.
+  void Update(const GridEntry& entry, const CellRange& cells);
+
+  std::span<const GridEntry> oversized() const { return oversized_; }
+
+  // Visits the entries of every non-empty cell in the range, walking whichever is smaller: the
+  // range or the table.
+  template <class F>
+  void ForEachCellIn(const CellRange& range, F&& visit) const;
+
+  // Visits the cells a ray crosses, in order. `visit` gets a cell's entries and returns the
+  // distance beyond which nothing more is wanted (the closest hit so far), so the walk stops as
+  // soon as the next cell starts farther than that.
+  template <class F>
+  void ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& visit) const;
+
+ private:
+  static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+  struct Slot {
+    const GridEntry* data = nullptr;  // the cell's entries, cached here to save a lookup per cell
+    std::uint32_t size = 0;
+    std::uint32_t cell = kEmpty;
+  };
+
+  const Slot* Find(std::int32_t x, std::int32_t y) const {
+    if (!window_.Contains(x, y)) return nullptr;
+    const Slot& s = table_[Index(x, y)];
+    return s.cell == kEmpty ? nullptr : &s;
+  }
+  std::size_t Index(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y - window_.minY) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(x - window_.minX);
+  }
+  // Makes the window cover `cells`; false when it would grow past kMaxWindowCells.
+  bool Cover(const CellRange& cells);
+  Slot& Add(std::int32_t x, std::int32_t y);
+  void Drop(Slot& slot);
+  bool InOversized(std::uint32_t shape) const;
+  static void Refresh(Slot& slot, const std::vector<GridEntry>& cell) {
+    slot.data = cell.data();
+    slot.size = static_cast<std::uint32_t>(cell.size());
+  }
+
+  float cellSize_;
+  float inverseCellSize_;
+  CellRange window_;  // the cells table_ holds, row by row
+  std::int32_t columns_ = 0;
+  std::vector<Slot> table_;
+  std::size_t usedCells_ = 0;
+  std::vector<std::vector<GridEntry>> cells_;
+  std::vector<std::uint32_t> freeCells_;
+  std::vector<GridEntry> oversized_;
+  CellRange occupied_;  // cells that held a shape since the window last moved: a bound for rays
+};
+
+template <class F>
+void ShapeGrid::ForEachCellIn(const CellRange& range, F&& visit) const {
+  if (usedCells_ == 0) return;
+  const CellRange r{std::max(range.minX, window_.minX), std::max(range.minY, window_.minY),
+                    std::min(range.maxX, window_.maxX), std::min(range.maxY, window_.maxY)};
+  for (std::int32_t y = r.minY; y <= r.maxY; ++y)
+    for (std::int32_t x = r.minX; x <= r.maxX; ++x)
+      if (const Slot& s = table_[Index(x, y)]; s.cell != kEmpty)
+        visit(std::span<const GridEntry>(s.data, s.size));
+}
+
+template <class F>
+void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& visit) const {
+  if (usedCells_ == 0) return;
+  // Clip the ray to the rectangle of cells ever used; outside it every cell is empty.
+  const float o[2] = {ray.origin.x, ray.origin.y}, d[2] = {ray.direction.x, ray.direction.y};
+  const float inv[2] = {ray.inverse.x, ray.inverse.y};
+  const float rectMin[2] = {occupied_.minX * cellSize_, occupied_.minY * cellSize_};
+  const float rectMax[2] = {(occupied_.maxX + 1.0f) * cellSize_,
+                            (occupied_.maxY + 1.0f) * cellSize_};
+  float lo = 0, hi = maxDistance;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float t1 = (rectMin[axis] - o[axis]) * inv[axis],
+                t2 = (rectMax[axis] - o[axis]) * inv[axis];
+    lo = std::max(lo, std::min(t1, t2));
+    hi = std::min(hi, std::max(t1, t2));
+  }
+  if (!(lo <= hi)) return;
+  std::int32_t cell[2] = {std::clamp(CellCoord(o[0] + d[0] * lo), occupied_.minX, occupied_.maxX),
+                          std::clamp(CellCoord(o[1] + d[1] * lo), occupied_.minY, occupied_.maxY)};
+  const std::int32_t first[2] = {occupied_.minX, occupied_.minY},
+                     last[2] = {occupied_.maxX, occupied_.maxY};
+  std::int32_t step[2];
+  std::ptrdiff_t stride[2];  // of the slot index per step
+  float next[2], delta[2];   // distance to the next cell edge on each axis, and between edges
+  for (int axis = 0; axis < 2; ++axis) {
+    step[axis] = d[axis] > 0 ? 1 : (d[axis] < 0 ? -1 : 0);
+    stride[axis] = axis == 0 ? step[0] : std::ptrdiff_t{step[1]} * columns_;
+    if (step[axis] == 0) {
+      next[axis] = delta[axis] = std::numeric_limits<float>::infinity();
+    } else {
+      const float edge = (cell[axis] + (step[axis] > 0 ? 1.0f : 0.0f)) * cellSize_;
+      next[axis] = (edge - o[axis]) * inv[axis];
+      delta[axis] = cellSize_ * std::abs(inv[axis]);
+    }
+  }
+  // The walk stays inside occupied_, which lies inside the window: slots are indexed directly.
+  std::ptrdiff_t index = static_cast<std::ptrdiff_t>(Index(cell[0], cell[1]));
+  for (;;) {
+    if (const Slot& s = table_[static_cast<std::size_t>(index)]; s.cell != kEmpty)
+      hi = std::min(hi, static_cast<float>(visit(std::span<const GridEntry>(s.data, s.size))));
+    const int axis = next[0] < next[1] ? 0 : 1;
+    if (next[axis] > hi) return;
+    cell[axis] += step[axis];
+    if (cell[axis] < first[axis] || cell[axis] > last[axis]) return;
+    index += stride[axis];
+    next[axis] += delta[axis];
+  }
+}
+
+}  // namespace engine
