@@ -1,5 +1,6 @@
 #include "game/frontend/FrontendTypes.h"
 
+#include "engine/core/data/Registry.h"
 #include "game/frontend/HighscoreScreenshotController.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/ScreenshotController.h"
@@ -9,13 +10,28 @@
 
 namespace game {
 
-void RegisterFrontendTypes(engine::Registry& registry) {
-  SplashscreenController::Register(registry);
-  MainMenuController::Register(registry);
-  ScreenshotController::Register(registry);
-  ScreenshotHiddenObject::Register(registry);
-  HighscoreScreenshotController::Register(registry);
-  ShareScreenshotButton::Register(registry);
+void RegisterFrontendTypes(engine::Registry& r) {
+  r.Component<SplashscreenController>("SplashscreenController")
+      .Field("mainMenuScene", &SplashscreenController::mainMenuScene)
+      .Operation("OnFinishSplashAnimation", &SplashscreenController::OnFinishSplashAnimation)
+      .Operation("PlayTavraSound", &SplashscreenController::PlayTavraSound)
+      .Operation("PlayBriskoSound", &SplashscreenController::PlayBriskoSound);
+  r.Component<MainMenuController>("MainMenuController")
+      .Field("OverlayColor", &MainMenuController::OverlayColor)
+      .Field("gameScene", &MainMenuController::gameScene)
+      .Field("myAnimator", &MainMenuController::myAnimator)
+      .Operation("StartLoadingGame", &MainMenuController::StartLoadingGame)
+      .Operation("PlayBackgroundMusic", &MainMenuController::PlayBackgroundMusic)
+      .Operation("OnFinishLoadingAnimation", &MainMenuController::OnFinishLoadingAnimation);
+  r.Component<ScreenshotController>("ScreenshotController")
+      .Field("shareText", &ScreenshotController::shareText)
+      .Operation("ShareScreenShot", &ScreenshotController::ShareScreenShot);
+  r.Component<ScreenshotHiddenObject>("ScreenshotHiddenObject");
+  r.Component<HighscoreScreenshotController>("HighscoreScreenshotController")
+      .Field("myCanvas", &HighscoreScreenshotController::myCanvas)
+      .Field("higscoreText", &HighscoreScreenshotController::higscoreText);
+  r.Component<ShareScreenshotButton>("ShareScreenshotButton")
+      .Operation("OnClickButton", &ShareScreenshotButton::OnClickButton);
 }
 
 }  // namespace game

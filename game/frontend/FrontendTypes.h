@@ -6,5 +6,5 @@ class Registry;
 }
 
 namespace game {
-void RegisterFrontendTypes(engine::Registry& registry);
-}
+void RegisterFrontendTypes(engine::Registry& r);
+}  // namespace game

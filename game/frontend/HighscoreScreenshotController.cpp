@@ -2,17 +2,10 @@
 
 #include <string>
 
-#include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/ScreenshotController.h"
 
 namespace game {
-
-void HighscoreScreenshotController::Register(engine::Registry& registry) {
-  registry.Component<HighscoreScreenshotController>("HighscoreScreenshotController")
-      .Field("myCanvas", &HighscoreScreenshotController::myCanvas)
-      .Field("higscoreText", &HighscoreScreenshotController::higscoreText);
-}
 
 void HighscoreScreenshotController::Start() {
   start_ = ScreenshotController::ScreenshotStart.Subscribe([this] { HandleScreenshotStart(); });

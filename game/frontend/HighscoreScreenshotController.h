@@ -8,16 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class HighscoreScreenshotController : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::Ref<engine::Canvas> myCanvas;
   engine::Ref<engine::Text> higscoreText;
 

@@ -1,7 +1,6 @@
 #include "game/frontend/MainMenuController.h"
 
 #include "engine/audio/MusicTransition.h"
-#include "engine/core/data/Registry.h"
 #include "game/frontend/SceneSwitch.h"
 #include "game/services/audio/AudioController.h"
 #include "game/services/overlay/ScreenEffectsManager.h"
@@ -13,16 +12,6 @@ constexpr float kOverlayDelay = 0.3f;  // seconds before the overlay changes
 constexpr float kFadeInDuration = 1;   // seconds of game time
 
 }  // namespace
-
-void MainMenuController::Register(engine::Registry& registry) {
-  registry.Component<MainMenuController>("MainMenuController")
-      .Field("OverlayColor", &MainMenuController::OverlayColor)
-      .Field("gameScene", &MainMenuController::gameScene)
-      .Field("myAnimator", &MainMenuController::myAnimator)
-      .Operation("StartLoadingGame", &MainMenuController::StartLoadingGame)
-      .Operation("PlayBackgroundMusic", &MainMenuController::PlayBackgroundMusic)
-      .Operation("OnFinishLoadingAnimation", &MainMenuController::OnFinishLoadingAnimation);
-}
 
 void MainMenuController::Awake() {
   AudioController::Create();

@@ -19,9 +19,9 @@ class Registry;
 namespace game {
 
 class MainMenuController : public engine::Behaviour {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterFrontendTypes(engine::Registry& r);  // the designer fields are private
 
+ public:
   engine::Color OverlayColor{0, 0, 0, 1};
 
   // The start control; further presses do nothing.

@@ -1,15 +1,8 @@
 #include "game/frontend/ScreenshotController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/data/Registry.h"
 
 namespace game {
-
-void ScreenshotController::Register(engine::Registry& registry) {
-  registry.Component<ScreenshotController>("ScreenshotController")
-      .Field("shareText", &ScreenshotController::shareText)
-      .Operation("ShareScreenShot", &ScreenshotController::ShareScreenShot);
-}
 
 void ScreenshotController::Awake() { instance = this; }
 

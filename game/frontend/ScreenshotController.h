@@ -21,9 +21,9 @@ using OnScreenShotStart = engine::Event<>;
 using OnScreenShotEnd = engine::Event<>;
 
 class ScreenshotController : public engine::Behaviour {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterFrontendTypes(engine::Registry& r);  // the designer fields are private
 
+ public:
   // The controller of the loaded game scene; set when it is created.
   inline static engine::Ref<ScreenshotController> instance;
   inline static OnScreenShotStart ScreenshotStart;

@@ -1,14 +1,9 @@
 #include "game/frontend/ScreenshotHiddenObject.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/data/Registry.h"
 #include "game/frontend/ScreenshotController.h"
 
 namespace game {
-
-void ScreenshotHiddenObject::Register(engine::Registry& registry) {
-  registry.Component<ScreenshotHiddenObject>("ScreenshotHiddenObject");
-}
 
 void ScreenshotHiddenObject::Start() {
   start_ = ScreenshotController::ScreenshotStart.Subscribe([this] { HandleScreenshotStart(); });

@@ -4,16 +4,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class ScreenshotHiddenObject : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   void Start() override;
   void OnDestroy() override;
 

@@ -3,16 +3,10 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class ShareScreenshotButton : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   void OnClickButton();
 };
 

@@ -1,18 +1,9 @@
 #include "game/frontend/SplashscreenController.h"
 
-#include "engine/core/data/Registry.h"
 #include "game/frontend/SceneSwitch.h"
 #include "game/services/audio/AudioController.h"
 
 namespace game {
-
-void SplashscreenController::Register(engine::Registry& registry) {
-  registry.Component<SplashscreenController>("SplashscreenController")
-      .Field("mainMenuScene", &SplashscreenController::mainMenuScene)
-      .Operation("OnFinishSplashAnimation", &SplashscreenController::OnFinishSplashAnimation)
-      .Operation("PlayTavraSound", &SplashscreenController::PlayTavraSound)
-      .Operation("PlayBriskoSound", &SplashscreenController::PlayBriskoSound);
-}
 
 void SplashscreenController::Awake() { AudioController::Create(); }
 

@@ -15,9 +15,9 @@ class Registry;
 namespace game {
 
 class SplashscreenController : public engine::Behaviour {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterFrontendTypes(engine::Registry& r);  // the designer fields are private
 
+ public:
   void OnFinishSplashAnimation() { finishedSplashAnimation = true; }
   void PlayTavraSound();
   void PlayBriskoSound();

@@ -7,8 +7,6 @@ namespace game {
 
 class CreditsUI : public MenuWindow {
  public:
-  static void Register(engine::Registry& registry);
-
   WindowID ID() const override { return WindowID::CreditsPopup; }
 
   void OnClickClose();

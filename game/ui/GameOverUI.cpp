@@ -2,22 +2,11 @@
 
 #include <string>
 
-#include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/ScreenshotController.h"
 #include "game/ui/MenuController.h"
 
 namespace game {
-
-void GameOverUI::Register(engine::Registry& registry) {
-  registry.Component<GameOverUI>("GameOverUI")
-      .Inherit("MenuWindow")
-      .Field("myAnimator", &GameOverUI::myAnimator)
-      .Field("highscoreText", &GameOverUI::highscoreText)
-      .Field("scoreText", &GameOverUI::scoreText)
-      .Operation("Retry", &GameOverUI::Retry)
-      .Operation("Exit", &GameOverUI::Exit);
-}
 
 void GameOverUI::Start() {
   subscriptions_.push_back(OnStartShowAnimation.Subscribe([this] { HandleStartShowAnimation(); }));

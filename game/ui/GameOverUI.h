@@ -14,8 +14,6 @@ namespace game {
 
 class GameOverUI : public MenuWindow {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::Ref<engine::Animator> myAnimator;  // runs only while the window is fully shown
   engine::Ref<engine::Text> highscoreText;
   engine::Ref<engine::Text> scoreText;

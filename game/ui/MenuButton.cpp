@@ -1,16 +1,8 @@
 #include "game/ui/MenuButton.h"
 
-#include "engine/core/data/Registry.h"
 #include "game/ui/MenuController.h"
 
 namespace game {
-
-void MenuButton::Register(engine::Registry& registry) {
-  registry.Component<MenuButton>("MenuButton")
-      .Field("menuId", &MenuButton::menuId)
-      .Field("isParentScreen", &MenuButton::isParentScreen)
-      .Operation("OnButtonClick", &MenuButton::OnButtonClick);
-}
 
 void MenuButton::OnButtonClick() {
   const engine::Ref<MenuController> menu = MenuController::Instance();

@@ -5,16 +5,10 @@
 #include "engine/core/Behaviour.h"
 #include "game/ui/WindowID.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class MenuButton : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   WindowID menuId = WindowID::None;
   bool isParentScreen = true;
 

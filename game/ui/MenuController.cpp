@@ -14,20 +14,12 @@ namespace game {
 namespace {
 
 std::string NameOf(WindowID id) {
-  if (const engine::EnumInfo* info = engine::Registry::Get().FindEnum(typeid(WindowID)))
-    for (const auto& [name, value] : info->values)
-      if (value == static_cast<long long>(id)) return name;
+  for (const auto& [value, name] : kWindowIDNames)
+    if (value == id) return std::string(name);
   return std::to_string(static_cast<int>(id));
 }
 
 }  // namespace
-
-void MenuController::Register(engine::Registry& registry) {
-  registry.Component<MenuController>("MenuController")
-      .Field("menuWindows", &MenuController::menuWindows)
-      .Operation("GoBack", &MenuController::GoBack)
-      .Operation("QuitGame", &MenuController::QuitGame);
-}
 
 void MenuController::Awake() {
   _instance = this;

@@ -16,18 +16,12 @@
 #include "game/ui/WindowID.h"
 #include "game/ui/WindowTransitionType.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 using MenuControllerEvent = engine::Event<>;
 
 class MenuController : public engine::Behaviour, public IMenuController {
  public:
-  static void Register(engine::Registry& registry);
-
   // The controller created last; null once its scene has gone.
   static engine::Ref<MenuController> Instance() { return _instance; }
 

@@ -4,17 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/data/Registry.h"
 
 namespace game {
-
-void MenuSystemController::Register(engine::Registry& registry) {
-  registry.Component<MenuSystemController>("MenuSystemController")
-      .Field("showAnimationTime", &MenuSystemController::showAnimationTime)
-      .Field("hideAnimationTime", &MenuSystemController::hideAnimationTime)
-      .Field("showTransitionType", &MenuSystemController::showTransitionType)
-      .Field("inputDelay", &MenuSystemController::inputDelay);
-}
 
 engine::Ref<MenuWindow> MenuSystemController::CurrentWindow() const {
   return windowsHistory.empty() ? nullptr : windowsHistory.back();

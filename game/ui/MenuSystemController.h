@@ -17,9 +17,9 @@ class Registry;
 namespace game {
 
 class MenuSystemController : public engine::Behaviour {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterUiTypes(engine::Registry& r);  // the designer fields are private
 
+ public:
   // The window shown, or null when it was missing or already on top.
   engine::Ref<MenuWindow> ShowWindow(engine::Ref<MenuWindow> window,
                                      WindowTransitionType transitionType);

@@ -3,21 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/data/Registry.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UiTweens.h"
 
 namespace game {
-
-void MenuWindow::Register(engine::Registry& registry) {
-  registry.Component<MenuWindow>("MenuWindow")
-      .Field("myEntryAnimation", &MenuWindow::myEntryAnimation)
-      .Field("myCanvas", &MenuWindow::myCanvas)
-      .Field("myCanvasGroup", &MenuWindow::myCanvasGroup)
-      .Field("backgroundCanvasGroup", &MenuWindow::backgroundCanvasGroup)
-      .Field("backgroundTargetAlpha", &MenuWindow::backgroundTargetAlpha)
-      .Field("hiddenPositionOffset", &MenuWindow::hiddenPositionOffset);
-}
 
 void MenuWindow::Awake() {
   if (!myCanvas) myCanvas = gameObject().GetComponent<engine::Canvas>();

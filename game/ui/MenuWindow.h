@@ -27,9 +27,9 @@ namespace game {
 using MenuWindowEvent = engine::Event<>;
 
 class MenuWindow : public engine::Behaviour {
- public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterUiTypes(engine::Registry& r);  // myCanvas is for subclasses only
 
+ public:
   MenuWindowEvent OnStartShowAnimation;
   MenuWindowEvent OnFinishShowAnimation;
   MenuWindowEvent OnStartHideAnimation;

@@ -6,16 +6,10 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class OpenLinkButton : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   std::string url;
 
   void OnClickButton();

@@ -1,14 +1,9 @@
 #include "game/ui/PauseOnFocusLoss.h"
 
-#include "engine/core/data/Registry.h"
 #include "game/core/GameManager.h"
 #include "game/ui/MenuController.h"
 
 namespace game {
-
-void PauseOnFocusLoss::Register(engine::Registry& registry) {
-  registry.Component<PauseOnFocusLoss>("PauseOnFocusLoss");
-}
 
 void PauseOnFocusLoss::OnApplicationPause(bool paused) {
   if (!paused) return;

@@ -5,16 +5,10 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class PauseOnFocusLoss : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   void OnApplicationPause(bool paused) override;
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/data/Registry.h"
 #include "game/services/audio/AudioController.h"
 #include "game/services/save/SaveKeys.h"
 #include "game/services/save/SaveManager.h"
@@ -17,19 +16,6 @@ constexpr float kSwitchOnVolume = 0.8f;
 float VolumeOf(bool on) { return on ? kSwitchOnVolume : 0; }
 
 }  // namespace
-
-void PauseUI::Register(engine::Registry& registry) {
-  registry.Component<PauseUI>("PauseUI")
-      .Inherit("MenuWindow")
-      .Field("musicButtonImage", &PauseUI::musicButtonImage)
-      .Field("fxButtonImage", &PauseUI::fxButtonImage)
-      .Field("enabledButtonColor", &PauseUI::enabledButtonColor)
-      .Field("disabledButtonColor", &PauseUI::disabledButtonColor)
-      .Operation("OnClickMusicButton", &PauseUI::OnClickMusicButton)
-      .Operation("OnClickFxButton", &PauseUI::OnClickFxButton)
-      .Operation("OnClickCreditsButton", &PauseUI::OnClickCreditsButton)
-      .Operation("OnClickCloseButton", &PauseUI::OnClickCloseButton);
-}
 
 void PauseUI::Start() {
   subscriptions_.push_back(OnStartShowAnimation.Subscribe([this] { HandleStartShowAnimation(); }));

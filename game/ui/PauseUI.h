@@ -14,8 +14,6 @@ namespace game {
 
 class PauseUI : public MenuWindow {
  public:
-  static void Register(engine::Registry& registry);
-
  private:
   bool _isMusicOn = false;
   bool _isFxOn = false;

@@ -1,18 +1,10 @@
 #include "game/ui/QuitGameUI.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/data/Registry.h"
 #include "game/ui/MenuController.h"
 #include "game/ui/WindowPause.h"
 
 namespace game {
-
-void QuitGameUI::Register(engine::Registry& registry) {
-  registry.Component<QuitGameUI>("QuitGameUI")
-      .Inherit("MenuWindow")
-      .Operation("OnClickYesButton", &QuitGameUI::OnClickYesButton)
-      .Operation("OnClickNoButton", &QuitGameUI::OnClickNoButton);
-}
 
 void QuitGameUI::Start() {
   subscriptions_.push_back(OnStartShowAnimation.Subscribe([this] { HandleStartShowAnimation(); }));

@@ -11,8 +11,6 @@ namespace game {
 
 class QuitGameUI : public MenuWindow {
  public:
-  static void Register(engine::Registry& registry);
-
   WindowID ID() const override { return WindowID::QuitGamePopup; }
 
   void OnClickYesButton();

@@ -5,16 +5,10 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class ScoreUIController : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::Ref<engine::Text> scoreText;
 
   void Update() override;

@@ -6,5 +6,5 @@ class Registry;
 }
 
 namespace game {
-void RegisterUiTypes(engine::Registry& registry);
-}
+void RegisterUiTypes(engine::Registry& r);
+}  // namespace game

@@ -12,7 +12,6 @@
 #include <SDL.h>
 
 #include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioFacility.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Event.h"
 #include "engine/core/data/Registry.h"
@@ -32,7 +31,7 @@ class MenuTest : public GameTest {
  protected:
   MenuTest() {
     static const bool registered = [] {
-      auto& r = engine::Registry::Get();
+      engine::Registry& r = engine::Registry::Get();
       engine::RegisterRenderTypes(r);
       engine::RegisterAnimTypes(r);
       engine::RegisterUiTypes(r);
