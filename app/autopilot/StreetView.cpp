@@ -19,6 +19,7 @@ constexpr float kHelicopterWidth = 2.2f;  // units: helicopters are wider, a tac
 constexpr float kGroundProbe = 0.03f;     // units between the feet and the ground when standing
 constexpr float kGroundRayTop = 4;        // units above the feet where ground rays start
 constexpr float kGroundRayLength = 10;    // units
+constexpr float kGroundStep = 0.5f;       // units between two samples of the ground ahead
 
 engine::LayerMask Layers(std::initializer_list<const char*> names) {
   engine::LayerMask mask;

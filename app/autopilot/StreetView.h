@@ -29,9 +29,6 @@ struct SeenEnemy {
 
 class StreetView {
  public:
-  // Ground ahead is sampled every kGroundStep units up to the view's right edge.
-  static constexpr float kGroundStep = 0.5f;
-
   // `cooldownPath`: the HUD image whose fill shows the attack cooldown (full: ready).
   explicit StreetView(std::string cooldownPath);
 
@@ -46,7 +43,6 @@ class StreetView {
   bool attackReady() const { return attackReady_; }
   // Height of the ground under world x, or NaN over a gap (or beyond what is sampled).
   float GroundAt(float x) const;
-  float viewRight() const { return viewRight_; }
 
  private:
   void LookAtEnemies(engine::World& world, float dt);
