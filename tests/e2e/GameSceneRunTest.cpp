@@ -1,5 +1,5 @@
-// The "Game" scene run by the real executable, headless, the way a player starts it: the first
-// scene of the build list, the same height of street at every window aspect, and a scripted run.
+// The "Game" scene run by the real executable, headless: the same height of street at every window
+// aspect, and a scripted run.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
