@@ -90,6 +90,30 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->needs(cli.get_option("--headless"));
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
       ->check(CLI::ExistingDirectory);
+  std::string skill;
+  CLI::Option* autopilot =
+      cli.add_option("--autopilot", skill,
+                     "A bot plays through the input stream: novice (jumps at random) or skilled "
+                     "(default)")
+          ->expected(0, 1)
+          ->check([](const std::string& text) {
+            try {
+              ParseAutopilotSkill(text);
+              return std::string();
+            } catch (const std::invalid_argument& e) {
+              return std::string(e.what());
+            }
+          })
+          // A recording already holds the bot's input.
+          ->excludes(cli.get_option("--replay"));
+  cli.add_option("--autopilot-runs", o.autopilotRuns,
+                 "The bot goes back to the menu and quits after N game overs")
+      ->check(CLI::PositiveNumber)
+      ->needs(autopilot);
+  cli.add_option("--autopilot-controls", o.autopilotControls,
+                 "JSON file of the interface paths the bot clicks and reads (see README)")
+      ->check(CLI::ExistingFile)
+      ->needs(autopilot);
   std::string windowSize;
   cli.add_option("--window-size", windowSize,
                  "Window size WxH (headless: the framebuffer in pixels; default 1280x720)")
@@ -111,6 +135,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.exit(e);
     return 2;
   }
+  if (autopilot->count() > 0) o.autopilot = ParseAutopilotSkill(skill);
   if (!windowSize.empty()) {
     const engine::ScreenSize size = engine::ParseScreenSize(windowSize);
     o.windowWidth = size.width;

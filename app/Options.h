@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot/AutopilotSkill.h"
+
 namespace app {
 
 struct Options {
@@ -22,7 +24,10 @@ struct Options {
   std::string replayFile;        // a recording: its header's settings and its input
   std::optional<int> displayHz;  // headless: step and draw as a display of this rate would
   std::string assetsDir;
-  int windowWidth = 1280;  // windowed: points; headless: pixels
+  std::optional<AutopilotSkill> autopilot;
+  std::optional<int> autopilotRuns;
+  std::string autopilotControls;  // JSON file over the default control paths
+  int windowWidth = 1280;         // windowed: points; headless: pixels
   int windowHeight = 720;
   bool listTypes = false;  // print the registered types and exit
 };

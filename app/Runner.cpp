@@ -14,6 +14,7 @@
 #include "app/OutputFile.h"
 #include "app/Platform.h"
 #include "app/RecordingHeader.h"
+#include "app/autopilot/Autopilot.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -82,6 +83,20 @@ std::optional<int> StartScene(const Options& o, std::string& out) {
   } catch (const std::exception& e) {
     std::cerr << "zandrel: " << e.what() << "\n";
     return 3;
+  }
+  return std::nullopt;
+}
+
+// The --autopilot bot with its controls; none without the flag.
+std::optional<int> MakeAutopilot(const Options& o, std::optional<Autopilot>& out) {
+  if (!o.autopilot) return std::nullopt;
+  try {
+    AutopilotControls controls;
+    if (!o.autopilotControls.empty()) controls = AutopilotControls::Load(o.autopilotControls);
+    out.emplace(*o.autopilot, std::move(controls), o.seed, o.autopilotRuns);
+  } catch (const std::exception& e) {
+    std::cerr << "zandrel: " << e.what() << "\n";
+    return 2;
   }
   return std::nullopt;
 }
@@ -176,13 +191,14 @@ class ScriptPlayer {
 
 // Steps until an end condition and returns its name for the summary.
 std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script,
-                    std::int64_t maxFrames, const std::string& limitReason) {
+                    Autopilot* autopilot, std::int64_t maxFrames, const std::string& limitReason) {
   bool scriptQuit = false;
   for (;;) {
     if (g_signal) return "signal";
     if (platform.PumpEvents()) return "window";
     for (int i = platform.StepsThisFrame(); i > 0; --i) {
       scriptQuit |= script.Apply(world, world.frame() + 1);
+      if (autopilot) autopilot->Apply(world);
       world.Step();
       if (world.hasQuit()) return scriptQuit ? "script" : "quit";
       if (maxFrames && world.frame() >= maxFrames) return limitReason;
@@ -210,7 +226,7 @@ std::string StateHash(const engine::World& world) {
 }
 
 void WriteSummary(OutputFile& out, engine::World& world, const std::string& reason,
-                  const std::string& stateHash) {
+                  const std::string& stateHash, bool autopilot) {
   nlohmann::json s = engine::RunSummary::Data();
   s["state_hash"] = stateHash;
   s["frames"] = world.frame();
@@ -221,6 +237,7 @@ void WriteSummary(OutputFile& out, engine::World& world, const std::string& reas
   s["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
   s["errors"] = engine::Log::Count(engine::LogLevel::Error);
   s["exit_reason"] = reason;
+  s["autopilot"] = autopilot;
   out.Write(s.dump(2) + "\n");
 }
 
@@ -247,6 +264,8 @@ int Run(const Options& o) {
     return 2;
   std::vector<engine::ScriptAction> actions;
   if (auto code = LoadActions(o, actions)) return *code;
+  std::optional<Autopilot> autopilot;
+  if (auto code = MakeAutopilot(o, autopilot)) return *code;
   std::string scene;
   if (auto code = StartScene(o, scene)) return *code;
 
@@ -274,7 +293,8 @@ int Run(const Options& o) {
   std::string reason;
   int code = 0;
   try {
-    reason = RunLoop(world, *platform, script, limit.frames, limit.reason);
+    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr, limit.frames,
+                     limit.reason);
   } catch (const std::exception& e) {
     // Hooks catch their own errors; what reaches here broke the loop itself.
     engine::Log::Error("The game stopped: {}", e.what());
@@ -283,7 +303,7 @@ int Run(const Options& o) {
   }
   if (recording) recording->Write(RecordingEnd(world.frame()));
   world.Quit();
-  if (summary) WriteSummary(*summary, world, reason, stateHash);
+  if (summary) WriteSummary(*summary, world, reason, stateHash, autopilot.has_value());
   for (auto* out : {&summary, &recording}) {
     if (!*out) continue;
     if (const std::string error = (*out)->Close(); !error.empty()) {

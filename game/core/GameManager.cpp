@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/scene/SceneManager.h"
+#include "game/core/HurtRecord.h"
 #include "game/core/IMenuController.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
@@ -50,6 +51,7 @@ void GameManager::Awake() {
   if (playerDeathEvent) playerDeath = playerDeathEvent->Subscribe([this] { HandlePlayerDeath(); });
   if (const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance())
     overlay->OverlayFadeTo(0, fadeAnimationTime, false, {}, kFadeInDelay);
+  world().Service<HurtRecord>().cause.clear();
   SetState(GameState::Waiting);
 }
 
@@ -131,7 +133,12 @@ void GameManager::ResumeAfterWindows() {
 }
 
 void GameManager::RecordRun() const {
-  engine::RunSummary::Append("runs", {{"score", score}, {"new_highscore", _newMaxScore}});
+  // A run ended by something other than an enemy (a demo's button) has no cause.
+  const std::string& cause = world().Service<HurtRecord>().cause;
+  engine::RunSummary::Append("runs",
+                             {{"score", score},
+                              {"new_highscore", _newMaxScore},
+                              {"cause", cause.empty() ? nlohmann::json() : nlohmann::json(cause)}});
 }
 
 void GameManager::SetScore(int value) {

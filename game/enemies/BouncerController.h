@@ -39,6 +39,7 @@ class BouncerController : public EnemyBase {
  protected:
   void EnterDyingState() override { state = BouncerState::Dying; }
   bool IsDying() const override { return state == BouncerState::Dying; }
+  const char* Kind() const override { return "bouncer"; }
 
  private:
   engine::Routine HandleState();

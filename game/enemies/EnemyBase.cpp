@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "game/core/HurtRecord.h"
 #include "game/enemies/Steering.h"
 #include "game/player/PlayerController.h"
 #include "game/pooling/PoolManager.h"
@@ -84,6 +85,7 @@ float EnemyBase::DistanceToPlayer() {
 void EnemyBase::HurtIfPlayer(engine::Collider2D& other) {
   if (IsDying() || !other.gameObject().CompareTag("Player")) return;
   engine::Ref<PlayerController> player = other.gameObject().GetComponent<PlayerController>();
+  if (player->CanBeDamaged()) world().Service<HurtRecord>().cause = Kind();
   player->ApplyDamage(AttackDamage);
 }
 

@@ -88,6 +88,8 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
                                  float dieTime);
   virtual void EnterDyingState() = 0;
   virtual bool IsDying() const = 0;
+  // The enemy's kind as the summary names a cause of death ("bouncer").
+  virtual const char* Kind() const = 0;
 
   // Brings the mover's horizontal speed towards `target` at `acceleration` (per second), sets it
   // as the mover's horizontal force and returns it.

@@ -43,6 +43,7 @@ class HelicopterController : public EnemyBase {
  protected:
   void EnterDyingState() override { state = HelicopterState::Dying; }
   bool IsDying() const override { return state == HelicopterState::Dying; }
+  const char* Kind() const override { return "helicopter"; }
 
  private:
   engine::Routine handleState();

@@ -35,6 +35,7 @@ class TruckController : public EnemyBase {
  protected:
   void EnterDyingState() override { state = TruckStates::Crashed; }
   bool IsDying() const override { return state == TruckStates::Crashed; }
+  const char* Kind() const override { return "truck"; }
 
  private:
   engine::Routine HandleState();

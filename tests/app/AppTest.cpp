@@ -46,6 +46,7 @@ std::filesystem::path WriteFile(const std::filesystem::path& p, const std::strin
 TEST(App, ExitCodesAndMessages) {
   const auto dir = testing_support::TempDir("app");
   const auto badScript = WriteFile(dir / "bad.txt", "10 key down S\n20 jump\n");
+  const auto badControls = WriteFile(dir / "controls.json", R"({"retyr": "Popup/Retry"})");
   struct Case {
     std::string args;
     int code;
@@ -67,6 +68,13 @@ TEST(App, ExitCodesAndMessages) {
       {"--headless --window-size 0x750 --frames 1", 2, "width and height must be from 1 to 8192"},
       {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2,
        "bad.txt:2: unknown action 'jump'"},
+      {"--headless --scene CoreDemo --autopilot expert --frames 1", 2,
+       "unknown autopilot skill 'expert' (novice or skilled)"},
+      {"--headless --scene CoreDemo --autopilot-runs 2 --frames 1", 2,
+       "--autopilot-runs requires --autopilot"},
+      {"--headless --scene CoreDemo --autopilot --autopilot-controls '" + badControls.string() +
+           "' --frames 1",
+       2, "controls.json': unknown key 'retyr'"},
   };
   for (const auto& c : cases) {
     const auto r = RunGame(c.args, dir);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyFixture.h"
+#include "game/core/HurtRecord.h"
 #include "game/enemies/BouncerController.h"
 
 namespace enemies_test {
@@ -106,6 +107,11 @@ TEST_F(BouncerTest, TouchingThePlayerHurtsItUnlessTheBouncerIsDying) {
   Arena({0, 0, 0});
   auto& bouncer = Bouncer({0.2f, 0, 0});
   EXPECT_EQ(Player().CurrentHealth, 100 - bouncer.AttackDamage);
+  EXPECT_EQ(world->Service<game::HurtRecord>().cause, "bouncer");
+  Make("Truck", {0.5f, 0, 0});
+  Step(2);
+  EXPECT_EQ(world->Service<game::HurtRecord>().cause, "bouncer")
+      << "a contact the blinking player does not take is not what hurt it";
 
   Restart();
   Arena({-30, 0, 0});

@@ -2,6 +2,7 @@
 
 #include "EnemyFixture.h"
 #include "engine/core/Time.h"
+#include "game/core/HurtRecord.h"
 #include "game/enemies/HelicopterColliderController.h"
 #include "game/enemies/HelicopterController.h"
 
@@ -99,6 +100,7 @@ TEST_F(HelicopterTest, ItsBodyHurtsThePlayerOnContact) {
   PlacePlayer(Body(heli) - Vector3(0, 0.8f, 0));
   Step(2);
   EXPECT_EQ(Player().CurrentHealth, 100 - heli.AttackDamage);
+  EXPECT_EQ(world->Service<game::HurtRecord>().cause, "helicopter");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyFixture.h"
+#include "game/core/HurtRecord.h"
 #include "game/enemies/MotorbikeController.h"
 #include "game/enemies/TruckController.h"
 #include "game/motion/CharacterController2D.h"
@@ -111,6 +112,7 @@ TEST_F(TruckTest, TheBodyHurtsThePlayerButNotOnceCrashed) {
   Arena({0.5f, 0, 0});
   auto& truck = Truck({0, 0, 0});
   EXPECT_EQ(Player().CurrentHealth, 100 - truck.AttackDamage);
+  EXPECT_EQ(world->Service<game::HurtRecord>().cause, "truck");
 }
 
 TEST_F(TruckTest, AMotorbikeDrivesForItsTimeAndALaterActivationEndsOnItsNextFrame) {

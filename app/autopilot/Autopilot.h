@@ -1,0 +1,57 @@
+// Plays the game through the same input stream as a person: the jump key held and released, the
+// attack key pressed, and the menus' controls clicked by their interface path. It starts a game
+// from the main menu, retries after each game over, and after its last run (when it has one) goes
+// back to the menu and quits through the quit window. Between two steps it looks at the screen
+// (StreetView) and queues the input for the next frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL_keycode.h>
+
+#include "app/autopilot/AutopilotControls.h"
+#include "app/autopilot/AutopilotSkill.h"
+#include "app/autopilot/Pilot.h"
+#include "app/autopilot/StreetView.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+class Autopilot {
+ public:
+  // `runs`: game overs after which it leaves; none to play on until the run is stopped.
+  Autopilot(AutopilotSkill skill, AutopilotControls controls, std::uint64_t seed,
+            std::optional<int> runs);
+
+  // Queues the input for the frame about to be stepped.
+  void Apply(engine::World& world);
+
+ private:
+  // Answers the window or menu on screen, if any; true while one is shown.
+  bool LookAtWindows(engine::World& world);
+  bool IsUsable(engine::World& world, const std::string& path) const;
+  // True once a shown control has been in sight for a human moment since the last click.
+  bool ready();
+  void Click(engine::World& world, const std::string& path);
+  void Play(engine::World& world);
+  void Key(engine::World& world, SDL_Keycode key, bool down);
+  void KeyLater(SDL_Keycode key);  // its release, on the next frame
+
+  AutopilotControls controls_;
+  std::unique_ptr<Pilot> pilot_;
+  StreetView view_;
+  std::optional<int> runsLeft_;
+  std::vector<engine::InputEvent> nextFrame_;
+  bool overSeen_ = false;  // the game-over window on screen has been counted as a run
+  bool windowShown_ = false;
+  bool jumpHeld_ = false;
+  int readyGlances_ = 0;
+  int sinceClick_ = 0;
+  int lostFrames_ = 0;  // frames with neither a player nor a control of its own on screen
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "app/autopilot/AutopilotControls.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+AutopilotControls AutopilotControls::Load(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read the autopilot controls '" + file + "'");
+  nlohmann::json data;
+  try {
+    data = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error("autopilot controls '" + file + "': " + e.what());
+  }
+  if (!data.is_object())
+    throw std::runtime_error("autopilot controls '" + file + "': not a JSON object");
+  AutopilotControls controls;
+  std::pair<const char*, std::string*> keys[] = {{"start", &controls.start},
+                                                 {"retry", &controls.retry},
+                                                 {"exit", &controls.exit},
+                                                 {"quitYes", &controls.quitYes},
+                                                 {"cooldown", &controls.cooldown}};
+  for (const auto& [key, value] : data.items()) {
+    auto it = std::find_if(std::begin(keys), std::end(keys),
+                           [&key = key](const auto& k) { return key == k.first; });
+    if (it == std::end(keys))
+      throw std::runtime_error("autopilot controls '" + file + "': unknown key '" + key + "'");
+    if (!value.is_string())
+      throw std::runtime_error("autopilot controls '" + file + "': '" + key +
+                               "' is not a path text");
+    *it->second = value.get<std::string>();
+  }
+  return controls;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include "app/autopilot/NovicePilot.h"
+
+namespace app {
+namespace {
+
+constexpr double kJumpChance = 1.0 / 60;    // per frame on the ground: about one jump a second
+constexpr int kMinHold = 6, kMaxHold = 40;  // frames the jump control stays held
+
+}  // namespace
+
+PilotCommand NovicePilot::Decide(const StreetView& view) {
+  if (holdFrames_ > 0) {
+    --holdFrames_;
+    return {true, false};
+  }
+  if (view.grounded() && std::bernoulli_distribution(kJumpChance)(random_))
+    holdFrames_ = std::uniform_int_distribution<int>(kMinHold, kMaxHold)(random_);
+  return {holdFrames_ > 0, false};
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+// What the autopilot sees of the street each frame, as a player sees it on screen: the character,
+// the enemies (tagged "Enemy", drawn, inside the camera's view) with their kind told by their
+// size and their speed from frame to frame, the height of the ground ahead, and whether the HUD's
+// attack button shows the attack ready. Reads only engine objects; changes nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/data/LayerMask.h"
+#include "engine/ui/UiImage.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+enum class EnemyKind { Bouncer, Truck, Helicopter };
+
+struct SeenEnemy {
+  const engine::GameObject* object = nullptr;  // identity from frame to frame only
+  EnemyKind kind = EnemyKind::Bouncer;
+  engine::Bounds box;
+  engine::Vector2 velocity;  // units/s, 0 on the first frame it is seen
+};
+
+class StreetView {
+ public:
+  // `cooldownPath`: the HUD image whose fill shows the attack cooldown (full: ready).
+  explicit StreetView(std::string cooldownPath);
+
+  // Looks at the world as it stands after its last step.
+  void Look(engine::World& world);
+
+  bool hasPlayer() const { return hasPlayer_; }
+  const engine::Bounds& player() const { return player_; }
+  engine::Vector2 playerVelocity() const { return playerVelocity_; }
+  bool grounded() const { return grounded_; }
+  const std::vector<SeenEnemy>& enemies() const { return enemies_; }
+  bool attackReady() const { return attackReady_; }
+  // Height of the ground under world x, or NaN over a gap (or beyond what is sampled).
+  float GroundAt(float x) const;
+
+ private:
+  void LookAtEnemies(engine::World& world, float dt);
+  void LookAtGround();
+  void LookAtHud(engine::World& world);
+
+  std::string cooldownPath_;
+  engine::LayerMask groundMask_;  // the street and platforms, not the trucks' moving roofs
+  engine::LayerMask standMask_;   // what the character can stand on
+  engine::Ref<engine::UiImage> cooldown_;
+  bool hasPlayer_ = false;
+  engine::Bounds player_;
+  engine::Vector2 playerVelocity_;
+  bool grounded_ = false;
+  bool attackReady_ = false;
+  float viewLeft_ = 0, viewRight_ = 0;
+  float groundFrom_ = 0;
+  std::vector<float> ground_;
+  std::vector<SeenEnemy> enemies_, previous_;
+  std::vector<engine::Ref<engine::GameObject>> tagged_;
+};
+
+}  // namespace app

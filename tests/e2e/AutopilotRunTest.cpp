@@ -1,0 +1,58 @@
+// The autopilot through the whole flow, as a player would go: from the splash to the menu, a run,
+// a retry, a second run, back to the menu, and out through the quit window.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "GameRun.h"
+#include "support/Harness.h"
+
+namespace {
+
+using namespace visible_test;
+
+TEST(AutopilotRun, TwoNoviceRunsWithARetryThenBackToTheMenuAndQuit) {
+  const auto dir = testing_support::TempDir("autopilot-run");
+  const auto summaryFile = dir / "summary.json";
+  const auto logFile = dir / "run.log";
+  const auto r = RunGame("",
+                         "--headless --seed 3 --seconds 120 --autopilot novice --autopilot-runs 2 "
+                         "--summary '" +
+                             summaryFile.string() + "' --log '" + logFile.string() + "'",
+                         dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto summary = nlohmann::json::parse(Slurp(summaryFile));
+  EXPECT_EQ(summary["exit_reason"], "quit") << "the quit window's yes, before the time limit";
+  EXPECT_EQ(summary["autopilot"], true);
+  EXPECT_EQ(summary["scenes"],
+            nlohmann::json::parse(R"(["Splash", "MainMenu", "Game", "Game", "MainMenu"])"));
+  const auto& runs = summary["runs"];
+  ASSERT_EQ(runs.size(), 2u) << summary.dump(2);
+  int best = 0;
+  for (const auto& run : runs) {
+    EXPECT_GT(run["score"], 0) << run;
+    EXPECT_TRUE(run["cause"] == "bouncer" || run["cause"] == "truck" ||
+                run["cause"] == "helicopter")
+        << run;
+    best = std::max(best, run["score"].get<int>());
+  }
+  EXPECT_EQ(runs[0]["new_highscore"], true) << "the first run on a fresh save";
+  EXPECT_EQ(runs[1]["new_highscore"], runs[1]["score"] > runs[0]["score"]);
+  EXPECT_EQ(summary["best_score"], best);
+  EXPECT_EQ(summary["errors"], 0) << r.output;
+  EXPECT_EQ(Slurp(logFile).find("error"), std::string::npos) << Slurp(logFile);
+}
+
+TEST(AutopilotRun, WithNeitherAPlayerNorItsControlsOnScreenItSaysWhatItLooksFor) {
+  const auto dir = testing_support::TempDir("autopilot-lost");
+  const auto logFile = dir / "run.log";
+  const auto r = RunGame(
+      "", "--headless --scene CoreDemo --seconds 11 --autopilot --log '" + logFile.string() + "'",
+      dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(Slurp(logFile).find("warning Autopilot: for 10 s neither a player nor any of its "
+                                "controls ('MainMenu/Canvas/Menu/Play'"),
+            std::string::npos)
+      << Slurp(logFile);
+}
+
+}  // namespace
