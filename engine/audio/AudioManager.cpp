@@ -90,7 +90,7 @@ void AudioManager::Update(float gameDeltaTime) {
   effects_.Update(gameDeltaTime);
 }
 
-void AudioManager::ApplyMusicLevel() { music_.SetLevel(musicOn_ ? musicVolume_ : 0); }
-void AudioManager::ApplyEffectsLevel() { effects_.SetScale(effectsOn_ ? effectsVolume_ : 0); }
+void AudioManager::ApplyMusicLevel() { music_.SetLevel(MusicLevel()); }
+void AudioManager::ApplyEffectsLevel() { effects_.SetScale(EffectsLevel()); }
 
 }  // namespace engine

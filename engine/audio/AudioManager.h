@@ -59,6 +59,9 @@ class AudioManager {
   bool IsMusicOn() const { return musicOn_; }
   void SetEffectsOn(bool on);
   bool IsEffectsOn() const { return effectsOn_; }
+  // What the switches leave of the volumes: the volume when on, 0 when off.
+  float MusicLevel() const { return musicOn_ ? musicVolume_ : 0; }
+  float EffectsLevel() const { return effectsOn_ ? effectsVolume_ : 0; }
 
   // Background music; a null clip does nothing. See MusicPlayer for the transitions.
   void PlayMusic(const AudioClip* clip, MusicTransition transition, float duration) {

@@ -9,10 +9,13 @@
 namespace engine {
 
 float AudioSource::EffectiveVolume() const {
+  AudioFacility* f = AudioFacility::Instance();
+  if (!f) return Volume;
   float group = 1;
-  if (AudioFacility* f = AudioFacility::Instance(); f && !MixerGroup.empty())
+  if (!MixerGroup.empty())
     if (auto id = f->mixer().FindGroup(MixerGroup)) group = f->mixer().Volume(*id);
-  return Volume * group;
+  const float effects = Effect ? f->manager().EffectsLevel() : 1;
+  return Volume * group * effects;
 }
 
 void AudioSource::Play() {

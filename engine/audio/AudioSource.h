@@ -1,5 +1,6 @@
 // A looping or one-shot sound on an object, played through a mixer group of the facility: its
 // level is its own volume times the group's volume, followed every frame (snapshots move groups).
+// An effect source also follows the manager's effects level, so the sound switch silences it.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ class AudioSource : public Behaviour {
   float Volume = 1;
   bool Loop = false;
   bool PlayOnEnable = true;
+  bool Effect = false;  // true: scaled by the effects volume and its switch
 
   void Play();
   void Stop();

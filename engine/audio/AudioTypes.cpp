@@ -26,6 +26,7 @@ void RegisterAudioTypes(Registry& r) {
       .Field("Volume", &AudioSource::Volume)
       .Field("Loop", &AudioSource::Loop)
       .Field("PlayOnEnable", &AudioSource::PlayOnEnable)
+      .Field("Effect", &AudioSource::Effect)
       .Operation("Play", &AudioSource::Play)
       .Operation("Stop", &AudioSource::Stop);
 }

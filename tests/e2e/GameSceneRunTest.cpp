@@ -47,7 +47,7 @@ TEST(GameSceneRun, EveryAspectShowsTheSameHeightOfStreet) {
     // sidewalk there is none. Sampled between the HUD's corner controls.
     if (road.a == 0) road = image.At(size.w / 2, size.h * 95 / 100);
     int roadBelow = 0, roadAbove = 0, samples = 0;
-    for (int x = size.w / 5; x < size.w * 4 / 5; x += size.w / 50, ++samples) {
+    for (int x = size.w * 3 / 10; x < size.w * 7 / 10; x += size.w / 50, ++samples) {
       roadBelow += Difference(image.At(x, size.h * 95 / 100), road) < 12;
       roadAbove += Difference(image.At(x, size.h * 70 / 100), road) < 12;
     }

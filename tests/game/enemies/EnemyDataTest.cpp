@@ -8,6 +8,7 @@
 #include "engine/core/data/ProjectSettings.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/HelicopterController.h"
+#include "game/services/audio/AudioController.h"
 
 namespace enemies_test {
 namespace {
@@ -95,6 +96,23 @@ TEST_F(EnemyDataTest, TheHelicoptersEngineSoundPlaysUntilItIsATenthOfAScreenPast
     heli->gameObject().SetActive(true);
     EXPECT_TRUE(heli->helicopterAudioSource->isPlaying());
   }
+}
+
+TEST_F(EnemyDataTest, TheHelicoptersEngineFollowsTheSoundSwitch) {
+  Street("");
+  PlacePlayer({0, 6, 0});
+  Step(2);
+  const engine::Ref<game::HelicopterController> heli =
+      Make("group_helicopter", {0, 0, 0}).GetComponentInChildren<game::HelicopterController>();
+  Step();
+  const float on = heli->helicopterAudioSource->EffectiveVolume();
+  EXPECT_GT(on, 0.0f);
+  game::AudioController::Instance()->SetSoundVolume(0);  // what the pause window's switch does
+  Step();
+  EXPECT_EQ(heli->helicopterAudioSource->EffectiveVolume(), 0.0f);
+  game::AudioController::Instance()->SetSoundVolume(0.8f);
+  Step();
+  EXPECT_FLOAT_EQ(heli->helicopterAudioSource->EffectiveVolume(), on);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
+#include "engine/core/data/Assets.h"
+#include "engine/core/data/Template.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "game/frontend/HighscoreScreenshotController.h"
@@ -168,6 +171,22 @@ TEST_F(ShareTest, AfterARetryOnlyTheNewScenesObjectsTakePart) {
   SettleWindows();
   ShareAndCheck();
   EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ShareTest, TheGamesHudAndPauseButtonStayOutOfThePicture) {
+  const auto copy =
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+  for (const char* folder : {"templates", "sprites"})
+    std::filesystem::copy(testing_support::GameAssetDir() / folder, assets / folder, copy);
+  engine::Assets::Get().ClearCache();
+  std::vector<engine::Ref<engine::GameObject>> shown;
+  for (const char* name : {"player/Hud", "ui/PauseButton"})
+    shown.push_back(&world->Instantiate(*engine::Assets::Get().Load<engine::Template>(name)));
+  Step();
+  game::ScreenshotController::instance->ShareScreenShot();
+  for (const auto& object : shown) EXPECT_FALSE(object->activeSelf()) << object->name();
+  Step(2);
+  for (const auto& object : shown) EXPECT_TRUE(object->activeSelf()) << object->name();
 }
 
 TEST_F(ShareTest, WithoutSubscribersTheShareStillCompletes) {

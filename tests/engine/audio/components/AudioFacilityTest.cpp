@@ -67,6 +67,22 @@ TEST_F(AudioFacilityTest, SourceFollowsItsMixerGroupThroughASnapshot) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioFacilityTest, AnEffectSourceFollowsTheEffectsVolumeAndSwitch) {
+  engine::GameObject& audio = world->Instantiate(*FromText(kAudioObject));
+  auto source = audio.transform().Find("Track")->gameObject().GetComponent<engine::AudioSource>();
+  source->MixerGroup.clear();
+  engine::AudioManager& manager = engine::AudioFacility::Instance()->manager();
+  manager.SetEffectsVolume(0.8f);
+  EXPECT_FLOAT_EQ(source->EffectiveVolume(), 0.5f) << "not an effect: its own level";
+  source->Effect = true;
+  EXPECT_FLOAT_EQ(source->EffectiveVolume(), 0.4f);
+  manager.SetEffectsOn(false);
+  EXPECT_FLOAT_EQ(source->EffectiveVolume(), 0.0f);
+  manager.SetEffectsOn(true);
+  manager.SetEffectsVolume(0);
+  EXPECT_FLOAT_EQ(source->EffectiveVolume(), 0.0f);
+}
+
 TEST_F(AudioFacilityTest, APlaylistFileOutsideTheAudioFolderIsRefused) {
   auto tmpl = FromText(R"({"name": "Audio", "components": [{"type": "AudioFacility",
     "Playlist": [{"Name": "Escape", "File": "../../etc/passwd"}, {"Name": "Shoot", "File": "shot_fire.wav"}]}]})");
