@@ -18,8 +18,11 @@ namespace {
 // Far beyond any run, and small enough that a count of fixed steps cannot overflow.
 constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
 constexpr double kMaxSeconds = 1e9;
-// The run a player gets without a display and without a limit.
-constexpr double kDemoSeconds = 10;
+// Without a display and without a limit: the bot's demo of the whole game (two runs, about a
+// minute; the cap only stops a bot that lasts longer), or 10 s of whatever else was asked for.
+constexpr double kDemoSeconds = 90;
+constexpr int kDemoRuns = 2;
+constexpr double kHeadlessSeconds = 10;
 
 CLI::Validator PositiveFrames() {
   return CLI::Validator(
@@ -152,9 +155,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   const bool limited = o.frames || o.seconds;
   if (!o.headless && NoDisplay()) {
     o.headless = true;
-    if (!limited) o.seconds = kDemoSeconds;
+    const bool driven = !o.scene.empty() || !o.scriptFile.empty() || !o.replayFile.empty() ||
+                        o.autopilot.has_value();
+    if (!limited && !driven) {
+      o.demo = true;
+      o.seconds = kDemoSeconds;
+      o.autopilot = AutopilotSkill::Novice;
+      o.autopilotRuns = kDemoRuns;
+    } else if (!limited) {
+      o.seconds = kHeadlessSeconds;
+    }
     std::cerr << "zandrel: no display found (DISPLAY and WAYLAND_DISPLAY are not set): running "
-              << (limited ? "headless" : "a headless demo of 10 s of game time") << "\n";
+              << (o.demo    ? "the headless demo, the bot playing two runs"
+                  : limited ? "headless"
+                            : "headless for 10 s of game time")
+              << "\n";
   } else if (o.headless && !limited) {
     std::cerr << "zandrel: running headless until a quit (a script's \"quit\", Ctrl+C); "
                  "--frames or --seconds set a limit\n";

@@ -30,12 +30,14 @@ struct Options {
   int windowWidth = 1280;         // windowed: points; headless: pixels
   int windowHeight = 720;
   bool listTypes = false;  // print the registered types and exit
+  bool demo = false;       // no display, nothing asked: the bot's tour with screenshots
 };
 
 // Parses argv. Returns an exit code when the program should stop now (0 for --help, 2 for a bad
 // flag, with the message printed), or nothing to go on. Without a display (no DISPLAY,
-// WAYLAND_DISPLAY or SDL_VIDEODRIVER) the run is made headless, 10 s long unless limited, and a
-// line says so; a headless run without a limit says how it ends.
+// WAYLAND_DISPLAY or SDL_VIDEODRIVER) the run is made headless and a line says so: with nothing
+// else asked, the demo (the novice bot's two runs, screenshots of each screen); with a scene, a
+// script or a bot, 10 s unless limited. A headless run without a limit says how it ends.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
 }  // namespace app

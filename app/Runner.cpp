@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/DemoTour.h"
 #include "app/OutputFile.h"
 #include "app/Platform.h"
 #include "app/RecordingHeader.h"
@@ -191,7 +192,8 @@ class ScriptPlayer {
 
 // Steps until an end condition and returns its name for the summary.
 std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script,
-                    Autopilot* autopilot, std::int64_t maxFrames, const std::string& limitReason) {
+                    Autopilot* autopilot, DemoTour* tour, std::int64_t maxFrames,
+                    const std::string& limitReason) {
   bool scriptQuit = false;
   for (;;) {
     if (g_signal) return "signal";
@@ -201,6 +203,7 @@ std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& scri
       if (autopilot) autopilot->Apply(world);
       world.Step();
       if (world.hasQuit()) return scriptQuit ? "script" : "quit";
+      if (tour) tour->Watch(world);
       if (maxFrames && world.frame() >= maxFrames) return limitReason;
     }
     platform.EndDisplayFrame();
@@ -268,6 +271,13 @@ int Run(const Options& o) {
   if (auto code = MakeAutopilot(o, autopilot)) return *code;
   std::string scene;
   if (auto code = StartScene(o, scene)) return *code;
+  std::optional<DemoTour> tour;
+  if (o.demo) {
+    tour.emplace(MakeDemoFolder(), AutopilotControls{});
+    std::cout << "Screenshots of the demo go to " << tour->folder().string() << std::endl;
+    // The game's log would bury the report; --log still gets every line.
+    engine::Log::SetConsole(false);
+  }
 
   engine::Random::InitState(o.seed);
   engine::World world;
@@ -293,8 +303,8 @@ int Run(const Options& o) {
   std::string reason;
   int code = 0;
   try {
-    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr, limit.frames,
-                     limit.reason);
+    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr,
+                     tour ? &*tour : nullptr, limit.frames, limit.reason);
   } catch (const std::exception& e) {
     // Hooks catch their own errors; what reaches here broke the loop itself.
     engine::Log::Error("The game stopped: {}", e.what());
@@ -304,6 +314,7 @@ int Run(const Options& o) {
   if (recording) recording->Write(RecordingEnd(world.frame()));
   world.Quit();
   if (summary) WriteSummary(*summary, world, reason, stateHash, autopilot.has_value());
+  if (tour) std::cout << tour->Report() << std::flush;
   for (auto* out : {&summary, &recording}) {
     if (!*out) continue;
     if (const std::string error = (*out)->Close(); !error.empty()) {

@@ -50,18 +50,18 @@ void Autopilot::Apply(engine::World& world) {
 bool Autopilot::LookAtWindows(engine::World& world) {
   const bool done = runsLeft_ && *runsLeft_ <= 0;
   windowShown_ = true;
-  if (IsUsable(world, controls_.retry)) {
+  if (ControlUsable(world, controls_.retry)) {
     if (!overSeen_ && runsLeft_) --*runsLeft_;
     overSeen_ = true;
     Click(world, runsLeft_ && *runsLeft_ <= 0 ? controls_.exit : controls_.retry);
     return true;
   }
   overSeen_ = false;
-  if (IsUsable(world, controls_.quitYes)) {
+  if (ControlUsable(world, controls_.quitYes)) {
     if (done) Click(world, controls_.quitYes);
     return true;
   }
-  if (IsUsable(world, controls_.start)) {
+  if (ControlUsable(world, controls_.start)) {
     if (!done) {
       Click(world, controls_.start);
     } else if (ready()) {
@@ -75,13 +75,6 @@ bool Autopilot::LookAtWindows(engine::World& world) {
   windowShown_ = false;
   readyGlances_ = 0;
   return false;
-}
-
-bool Autopilot::IsUsable(engine::World& world, const std::string& path) const {
-  const engine::Ref<engine::GameObject> object = world.FindByPath(path);
-  if (!object) return false;
-  const engine::Ref<engine::Button> button = object->GetComponentInParent<engine::Button>();
-  return button && button->IsInteractable();
 }
 
 bool Autopilot::ready() {

@@ -33,7 +33,6 @@ class Autopilot {
  private:
   // Answers the window or menu on screen, if any; true while one is shown.
   bool LookAtWindows(engine::World& world);
-  bool IsUsable(engine::World& world, const std::string& path) const;
   // True once a shown control has been in sight for a human moment since the last click.
   bool ready();
   void Click(engine::World& world, const std::string& path);

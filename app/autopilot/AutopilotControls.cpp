@@ -5,7 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+
 namespace app {
+
+bool ControlUsable(engine::World& world, const std::string& path) {
+  const engine::Ref<engine::GameObject> object = world.FindByPath(path);
+  if (!object) return false;
+  const engine::Ref<engine::Button> button = object->GetComponentInParent<engine::Button>();
+  return button && button->IsInteractable();
+}
 
 AutopilotControls AutopilotControls::Load(const std::string& file) {
   std::ifstream in(file);

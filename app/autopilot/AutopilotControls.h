@@ -5,7 +5,14 @@
 
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace app {
+
+// True when the control at `path` is on screen and takes clicks now (its button interactable).
+bool ControlUsable(engine::World& world, const std::string& path);
 
 struct AutopilotControls {
   std::string start = "MainMenu/Canvas/Menu/Play";

@@ -1,5 +1,10 @@
 // The executable in a real window: under an X server when one can be started, and the message
 // and exit code when no window can open.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +77,36 @@ TEST(WindowRun, WithoutADisplayTheGameRunsAHeadlessDemo) {
     EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
     EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "summary.json"))["frames"], c.frames) << c.limit;
   }
+}
+
+TEST(WindowRun, WithoutADisplayAndNothingAskedTheBotToursTheGame) {
+  const auto dir = testing_support::TempDir("visible");
+  const auto r =
+      RunGame("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + dir.string() + "' ",
+              "--summary '" + (dir / "summary.json").string() + "'", dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+  const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
+  EXPECT_EQ(summary["autopilot"], true);
+  EXPECT_EQ(summary["exit_reason"], "quit");
+  EXPECT_EQ(summary["errors"], 0);
+  EXPECT_EQ(summary["scenes"],
+            nlohmann::json::array({"Splash", "MainMenu", "Game", "Game", "MainMenu"}));
+  ASSERT_EQ(summary["runs"].size(), 2u);
+  // One picture of each screen, in the folder the report names.
+  std::vector<std::string> shots;
+  for (const auto& folder : std::filesystem::directory_iterator(dir))
+    if (folder.path().filename().string().rfind("zandrel-demo-", 0) == 0) {
+      EXPECT_NE(r.output.find(folder.path().string()), std::string::npos) << r.output;
+      for (const auto& file : std::filesystem::directory_iterator(folder))
+        shots.push_back(file.path().filename().string());
+    }
+  std::sort(shots.begin(), shots.end());
+  EXPECT_EQ(shots,
+            (std::vector<std::string>{"01-Splash.png", "02-MainMenu.png", "03-run-1.png",
+                                      "04-game-over-1.png", "05-run-2.png", "06-game-over-2.png"}));
+  EXPECT_NE(r.output.find("Runs: 2"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Best score: "), std::string::npos) << r.output;
 }
 
 TEST(WindowRun, AHeadlessRunWithoutALimitSaysHowItEnds) {
