@@ -1,6 +1,7 @@
 // The executable in a real window: under an X server when one can be started, and the message
 // and exit code when no window can open.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,60 @@ TEST(WindowRun, TheGameOpensAWindowOfTheAskedSize) {
   const engine::Image image = engine::Image::LoadPng(shot);
   EXPECT_EQ(image.width, 1560);
   EXPECT_EQ(image.height, 720);
+}
+
+bool Installed(const char* command) {
+  return std::system(("command -v " + std::string(command) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The height of the player's character in a 1280x720 screenshot: the topmost pixel of its jeans'
+// blue in the band where the runner stays; -1 when it is not in sight (a hit flash turns it white).
+int RunnerTop(const std::filesystem::path& shot) {
+  const engine::Image image = engine::Image::LoadPng(shot);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 380; x < 580; ++x) {
+      const engine::Rgba8 c = image.At(x, y);
+      if (c.r == 0x34 && c.g == 0x67 && c.b == 0xD6) return y;
+    }
+  return -1;
+}
+
+// A player's session in a real window: a click on the menu starts the game, Space makes the
+// character leave the ground (seen in the game's own screenshots), and closing the window ends
+// the run normally with the best score kept.
+TEST(RealWindowRun, AClickStartsTheGameSpaceJumpsAndClosingTheWindowEndsIt) {
+  for (const char* tool : {"xvfb-run", "xdotool", "openbox"})
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
+  const auto dir = testing_support::TempDir("real-window");
+  std::string script;
+  for (int frame = 300; frame <= 2400; frame += 12)
+    script += std::to_string(frame) + " screenshot " + (dir / "shot").string() +
+              std::to_string(frame) + ".png\n";
+  WriteScript(dir, script);
+  const std::string command =
+      "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' "
+      "sh '" ZANDREL_TEST_DIR "/e2e/data/drive_window.sh' '" ZANDREL_EXE "' '" +
+      dir.string() + "' > '" + (dir / "drive.txt").string() + "' 2>&1";
+  std::system(command.c_str());
+  ASSERT_TRUE(std::filesystem::exists(dir / "exit"))
+      << Slurp(dir / "step.txt") << Slurp(dir / "drive.txt") << Slurp(dir / "game.txt");
+  EXPECT_EQ(Slurp(dir / "exit"), "0\n") << Slurp(dir / "game.txt");
+  const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
+  EXPECT_EQ(summary["exit_reason"], "window");
+  EXPECT_EQ(summary["scenes"], nlohmann::json::array({"MainMenu", "Game"}));
+  EXPECT_GE(summary["best_score"].get<int>(), 1);
+  // On the ground the runner's top stays within its running bob; a held jump lifts it far above.
+  int lowest = -1, highest = 1 << 30, seen = 0;
+  for (const auto& shot : summary["screenshots"]) {
+    const int top = RunnerTop(shot.get<std::string>());
+    if (top < 0) continue;
+    ++seen;
+    lowest = std::max(lowest, top);
+    highest = std::min(highest, top);
+  }
+  ASSERT_GE(seen, 3) << "the runner is in too few screenshots";
+  EXPECT_GT(lowest - highest, 80) << "the runner never left the ground (tops " << highest << " to "
+                                  << lowest << " px)";
 }
 
 TEST(WindowRun, AWindowThatCannotOpenEndsTheRunWithItsReason) {
