@@ -1,29 +1,10 @@
 #include "game/enemies/BouncerController.h"
 
-#include "engine/core/data/Registry.h"
-
 namespace game {
 namespace {
 constexpr float kTackleEndLift = 0.45f;  // units the bouncer is lifted when a tackle ends
 constexpr DamageReactionKind kReaction{"explosion2"};
 }  // namespace
-
-void BouncerController::Register(engine::Registry& registry) {
-  using B = BouncerController;
-  auto builder = registry.Component<B>("BouncerController");
-  RegisterBaseFields(builder);
-  builder.Field("state", &B::state)
-      .Field("TacklingSpeed", &B::TacklingSpeed)
-      .Field("followDistance", &B::followDistance)
-      .Field("endfollowingDistance", &B::endfollowingDistance)
-      .Field("tacklingDistance", &B::tacklingDistance)
-      .Field("dieTime", &B::dieTime)
-      .Field("horizontalDirection", &B::horizontalDirection)
-      .Field("normalCollider", &B::normalCollider)
-      .Field("tackleCollider", &B::tackleCollider)
-      .Field("damageParticleKey", &B::damageParticleKey)
-      .Field("damageParticlePosition", &B::damageParticlePosition);
-}
 
 engine::Routine BouncerController::ApplyDamageEffect() {
   return DamageReaction(kReaction, damageParticleKey, damageParticlePosition, dieTime);

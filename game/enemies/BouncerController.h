@@ -16,8 +16,6 @@ namespace game {
 
 class BouncerController : public EnemyBase {
  public:
-  static void Register(engine::Registry& registry);
-
   BouncerState state = BouncerState::Idle;
   float TacklingSpeed = 0;         // units/s
   float followDistance = 5;        // closer than this, an idle bouncer starts running

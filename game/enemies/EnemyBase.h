@@ -32,9 +32,8 @@ struct DamageReactionKind {
 
 class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
  public:
-  // Registers the fields every enemy shares on the builder of an enemy type.
-  template <class T>
-  static void RegisterBaseFields(engine::Registry::Builder<T>& builder);
+  template <class T>  // registers the protected base fields too
+  friend void RegisterEnemyBaseFields(engine::Registry::Builder<T>& b);
 
  protected:
   bool _canBeDamaged = true;
@@ -101,24 +100,5 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
   float GameTime() const;
   float DeltaTime() const;
 };
-
-template <class T>
-void EnemyBase::RegisterBaseFields(engine::Registry::Builder<T>& b) {
-  b.Field("_canBeDamaged", &EnemyBase::_canBeDamaged)
-      .Field("_intermittentTime", &EnemyBase::_intermittentTime)
-      .Field("normalMaterial", &EnemyBase::normalMaterial)
-      .Field("damagedMaterial", &EnemyBase::damagedMaterial)
-      .Field("HorizontalSpeed", &EnemyBase::HorizontalSpeed)
-      .Field("AttackDamage", &EnemyBase::AttackDamage)
-      .Field("Health", &EnemyBase::Health)
-      .Field("CurrentHealth", &EnemyBase::CurrentHealth)
-      .Field("mySpriteRenderer", &EnemyBase::mySpriteRenderer)
-      .Field("myAnimator", &EnemyBase::myAnimator)
-      .Field("myCharacterController", &EnemyBase::myCharacterController)
-      .Field("facingRightScale", &EnemyBase::facingRightScale)
-      .Field("facingLeftScale", &EnemyBase::facingLeftScale)
-      .Field("HorizontalSpeedAnimatorName", &EnemyBase::HorizontalSpeedAnimatorName)
-      .Field("VerticalSpeedAnimatorName", &EnemyBase::VerticalSpeedAnimatorName);
-}
 
 }  // namespace game

@@ -1,15 +1,6 @@
 #include "game/enemies/EnemyGroup.h"
 
-#include "engine/core/data/Registry.h"
-
 namespace game {
-
-void EnemyGroup::Register(engine::Registry& registry) {
-  registry.Component<EnemyGroup>("EnemyGroup")
-      .Field("_spawnHeight", &EnemyGroup::_spawnHeight)
-      .Field("_lenght", &EnemyGroup::_lenght)
-      .Field("elements", &EnemyGroup::elements);
-}
 
 void EnemyGroup::OnEnable() {
   if (originalPositions.empty())

@@ -8,16 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class EnemyGroup : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   float _spawnHeight = 0;  // world y the group is placed at
   float _lenght = 0;       // horizontal extent, world units
   std::vector<engine::Ref<engine::GameObject>> elements;

@@ -11,7 +11,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/data/LoadContext.h"
-#include "engine/core/data/Registry.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/core/GameManager.h"
 #include "game/world/CameraFollow.h"
@@ -19,23 +18,6 @@
 namespace game {
 namespace {
 constexpr int kLandedDraws = 5;  // draws made to avoid repeating the last ground group
-}
-
-void EnemySpawner::Register(engine::Registry& registry) {
-  registry.Record<DifficultyBlock>("DifficultyBlock")
-      .Field("difficultyName", &DifficultyBlock::difficultyName)
-      .Field("scoreForDifficulty", &DifficultyBlock::scoreForDifficulty)
-      .Field("spawnLandedRange", &DifficultyBlock::spawnLandedRange)
-      .Field("landedEnemies", &DifficultyBlock::landedEnemies)
-      .Field("spawnAerialRange", &DifficultyBlock::spawnAerialRange)
-      .Field("airEnemies", &DifficultyBlock::airEnemies);
-  using S = EnemySpawner;
-  registry.Component<S>("EnemySpawner")
-      .Field("difficultyBlocks", &S::difficultyBlocks)
-      .Field("defaultScenary", &S::defaultScenary)
-      .Field("spawnDistance", &S::spawnDistance)
-      .Field("despawnDistance", &S::despawnDistance)
-      .Validate(&S::CheckTable);
 }
 
 float EnemySpawner::SpawnedRightLimit() const {

@@ -19,15 +19,12 @@
 
 namespace engine {
 class LoadContext;
-class Registry;
 }  // namespace engine
 
 namespace game {
 
 class EnemySpawner : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   float elapsedTime = 0;               // seconds counted towards the next air group
   float spawnAirTime = 0;              // seconds due between two air groups
   std::int32_t lastRandomNumber = -1;  // index of the last ground group chosen in this row

@@ -1,6 +1,5 @@
 #include "game/enemies/HelicopterController.h"
 
-#include "engine/core/data/Registry.h"
 #include "engine/render/Camera.h"
 #include "game/world/CameraFollow.h"
 
@@ -11,23 +10,6 @@ constexpr float kLeftScreenAt = -0.1f;  // viewport x past which the engine soun
 
 engine::Camera& GameCamera() { return CameraFollow::Instance->MyCamera(); }
 }  // namespace
-
-void HelicopterController::Register(engine::Registry& registry) {
-  using H = HelicopterController;
-  auto builder = registry.Component<H>("HelicopterController");
-  RegisterBaseFields(builder);
-  builder.Field("state", &H::state)
-      .Field("timeToAttack", &H::timeToAttack)
-      .Field("horizontalDirection", &H::horizontalDirection)
-      .Field("helicopterBody", &H::helicopterBody)
-      .Field("viewportPointForSpawnPosition", &H::viewportPointForSpawnPosition)
-      .Field("helicopterAudioSource", &H::helicopterAudioSource)
-      .Field("attackHeight", &H::attackHeight)
-      .Field("viewportPointForAttackPosition", &H::viewportPointForAttackPosition)
-      .Field("dieTime", &H::dieTime)
-      .Field("damageParticleKey", &H::damageParticleKey)
-      .Field("damageParticlePosition", &H::damageParticlePosition);
-}
 
 engine::Routine HelicopterController::ApplyDamageEffect() {
   return DamageReaction(kReaction, damageParticleKey, damageParticlePosition, dieTime);

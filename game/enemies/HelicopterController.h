@@ -17,8 +17,6 @@ namespace game {
 
 class HelicopterController : public EnemyBase {
  public:
-  static void Register(engine::Registry& registry);
-
   HelicopterState state = HelicopterState::Showing;
   float timeToAttack = 3;         // seconds of Showing before the attack
   float horizontalDirection = 0;  // +1 while showing, -1 while attacking

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/data/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "game/core/IInteractuableCharacter.h"
 #include "game/pooling/PoolManager.h"
@@ -10,14 +9,6 @@
 namespace game {
 namespace {
 constexpr float kShotDamage = 1000;  // more than any enemy's health
-}
-
-void KameAttack::Register(engine::Registry& registry) {
-  registry.Component<KameAttack>("KameAttack")
-      .Field("speed", &KameAttack::speed)
-      .Field("particleKey", &KameAttack::particleKey)
-      .Field("moveDirection", &KameAttack::moveDirection)
-      .Field("lifeTime", &KameAttack::lifeTime);
 }
 
 void KameAttack::OnEnable() { spawnTime = engine::Time::time(); }

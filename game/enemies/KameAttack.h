@@ -8,16 +8,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class KameAttack : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   float speed = 0;                         // units/s
   std::string particleKey = "kameAttack";  // the pool it returns itself to
   engine::Vector3 moveDirection{1, 0, 0};

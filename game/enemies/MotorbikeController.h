@@ -7,16 +7,10 @@
 #include "engine/core/Object.h"
 #include "game/motion/CharacterController2D.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class MotorbikeController : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::Ref<CharacterController2D> myCharacterController;
   float speed = 0;        // signed target speed, units/s
   float despawnTime = 0;  // seconds

@@ -7,16 +7,10 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class ParticleEffect : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   std::string particleKey;  // the pool it returns itself to
   float spawnTime = 0;      // game seconds
   bool hasLifeTime = false;

@@ -1,25 +1,10 @@
 #include "game/enemies/TruckController.h"
 
-#include "engine/core/data/Registry.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
 namespace {
 constexpr DamageReactionKind kReaction{"explosion3"};
-}
-
-void TruckController::Register(engine::Registry& registry) {
-  using T = TruckController;
-  auto builder = registry.Component<T>("TruckController");
-  RegisterBaseFields(builder);
-  builder.Field("state", &T::state)
-      .Field("myRoof", &T::myRoof)
-      .Field("followDistance", &T::followDistance)
-      .Field("endfollowingDistance", &T::endfollowingDistance)
-      .Field("horizontalDirection", &T::horizontalDirection)
-      .Field("dieTime", &T::dieTime)
-      .Field("damageParticleKey", &T::damageParticleKey)
-      .Field("damageParticlePosition", &T::damageParticlePosition);
 }
 
 engine::Routine TruckController::ApplyDamageEffect() {

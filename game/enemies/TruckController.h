@@ -15,8 +15,6 @@ namespace game {
 
 class TruckController : public EnemyBase {
  public:
-  static void Register(engine::Registry& registry);
-
   TruckStates state = TruckStates::Idle;
   engine::Ref<TruckRoof> myRoof;
   float followDistance = 5;         // closer than this, an idle truck starts driving

@@ -4,22 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/data/Registry.h"
 
 namespace game {
-
-void AnimationEventHandler::Register(engine::Registry& registry) {
-  registry.Record<AnimationEventName>("AnimationEventName")
-      .Field("eventName", &AnimationEventName::eventName)
-      .Field("eventCall", &AnimationEventName::eventCall);
-  registry.Component<AnimationEventHandler>("AnimationEventHandler")
-      .Field("onStartAnimationEvent", &AnimationEventHandler::onStartAnimationEvent)
-      .Field("onFinishAnimationEvent", &AnimationEventHandler::onFinishAnimationEvent)
-      .Field("eventNames", &AnimationEventHandler::eventNames)
-      .Operation("OnStartAnimation", &AnimationEventHandler::OnStartAnimation)
-      .Operation("OnFinishAnimation", &AnimationEventHandler::OnFinishAnimation)
-      .Operation("OnAnimationEventByName", &AnimationEventHandler::OnAnimationEventByName);
-}
 
 const std::unordered_map<std::string, const engine::EventList<>*>&
 AnimationEventHandler::DictionaryEventNames() {

@@ -9,10 +9,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/data/EventList.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 struct AnimationEventName {
@@ -22,8 +18,6 @@ struct AnimationEventName {
 
 class AnimationEventHandler : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::EventList<> onStartAnimationEvent;
   engine::EventList<> onFinishAnimationEvent;
   std::vector<AnimationEventName> eventNames;

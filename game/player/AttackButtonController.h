@@ -7,16 +7,10 @@
 #include "engine/ui/UiImage.h"
 #include "game/player/PlayerController.h"
 
-namespace engine {
-class Registry;
-}
-
 namespace game {
 
 class AttackButtonController : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   engine::Ref<engine::UiImage> filler;
   engine::Ref<engine::CanvasGroup> attackButton;
   // Unset in the data (a HUD template cannot name the player's object): the player tagged

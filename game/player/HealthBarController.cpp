@@ -3,19 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "engine/core/data/Registry.h"
 
 namespace game {
-
-void HealthBarController::Register(engine::Registry& registry) {
-  using H = HealthBarController;
-  registry.Component<HealthBarController>("HealthBarController")
-      .Field("filler", &H::filler)
-      .Field("redFiller", &H::redFiller)
-      .Field("playerController", &H::playerController)
-      .Field("changeHealthDelay", &H::changeHealthDelay)
-      .Field("changeHealthAnimationSpeed", &H::changeHealthAnimationSpeed);
-}
 
 void HealthBarController::Start() {
   if (!playerController) playerController = PlayerController::FindTagged(world());

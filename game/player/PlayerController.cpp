@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
 #include "game/world/CameraFollow.h"
@@ -19,45 +18,6 @@ float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 }  // namespace
-
-void PlayerController::Register(engine::Registry& registry) {
-  using P = PlayerController;
-  registry.Component<PlayerController>("PlayerController")
-      .Field("_canBeDamaged", &P::_canBeDamaged)
-      .Field("_intermittentTime", &P::_intermittentTime)
-      .Field("normalMaterial", &P::normalMaterial)
-      .Field("damagedMaterial", &P::damagedMaterial)
-      .Field("HorizontalSpeed", &P::HorizontalSpeed)
-      .Field("JumpSpeed", &P::JumpSpeed)
-      .Field("Health", &P::Health)
-      .Field("kameChargePosition", &P::kameChargePosition)
-      .Field("kameAttackPosition", &P::kameAttackPosition)
-      .Field("mySpriteRenderer", &P::mySpriteRenderer)
-      .Field("myAnimator", &P::myAnimator)
-      .Field("inputState", &P::inputState)
-      .Field("myCharacterController", &P::myCharacterController)
-      .Field("facingRightScale", &P::facingRightScale)
-      .Field("facingLeftScale", &P::facingLeftScale)
-      .Field("attackDelay", &P::attackDelay)
-      .Field("jumpMinTime", &P::jumpMinTime)
-      .Field("dieSpeedOffTime", &P::dieSpeedOffTime)
-      .Field("HorozontalSpeedAnimatorName", &P::HorozontalSpeedAnimatorName)
-      .Field("VerticalSpeedAnimatorName", &P::VerticalSpeedAnimatorName)
-      .Field("GroundedAnimatorName", &P::GroundedAnimatorName)
-      .Field("DiedAnimatorName", &P::DiedAnimatorName)
-      .Field("AttackingAnimationName", &P::AttackingAnimationName)
-      .Field("KameChargePrefabKey", &P::KameChargePrefabKey)
-      .Field("KameAttackPrefabKey", &P::KameAttackPrefabKey)
-      .Operation("ApplyDamage", &P::ApplyDamage)
-      .Operation("Jump", &P::Jump)
-      .Operation("StopJump", &P::StopJump)
-      .Operation("Attack", &P::Attack)
-      .Operation("OnStartIdleAnimation", &P::OnStartIdleAnimation)
-      .Operation("OnStartRunningAnimation", &P::OnStartRunningAnimation)
-      .Operation("OnStartChargeAnimation", &P::OnStartChargeAnimation)
-      .Operation("OnStartShotAnimation", &P::OnStartShotAnimation)
-      .Operation("OnFinishDyingAnimation", &P::OnFinishDyingAnimation);
-}
 
 engine::Ref<PlayerController> PlayerController::FindTagged(engine::World& world) {
   const engine::Ref<engine::GameObject> player = world.FindWithTag("Player");

@@ -32,7 +32,7 @@ namespace game {
 
 class PlayerController : public engine::Behaviour, public IInteractuableCharacter {
  public:
-  static void Register(engine::Registry& registry);
+  friend void RegisterPlayerTypes(engine::Registry& registry);  // the designer fields are private
   // The PlayerController of the active object tagged "Player", or null.
   static engine::Ref<PlayerController> FindTagged(engine::World& world);
 

@@ -3,7 +3,6 @@
 #include <SDL2/SDL_gamecontroller.h>
 
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/input/Input.h"
 #include "game/core/GameManager.h"
 
@@ -16,14 +15,6 @@ constexpr int kJumpPadButton = SDL_CONTROLLER_BUTTON_A;    // south
 constexpr int kAttackPadButton = SDL_CONTROLLER_BUTTON_X;  // west
 
 }  // namespace
-
-void PlayerInputState::Register(engine::Registry& registry) {
-  registry.Component<PlayerInputState>("PlayerInputState")
-      .Operation("SetJumpButtonStatePressed", &PlayerInputState::SetJumpButtonStatePressed)
-      .Operation("RequestAttack", &PlayerInputState::RequestAttack)
-      .Operation("HandleUpdateState", &PlayerInputState::HandleUpdateState)
-      .Operation("UpdateState", &PlayerInputState::UpdateState);
-}
 
 void PlayerInputState::SetJumpButtonStatePressed(bool pressed) {
   screenHeld_ = pressed;

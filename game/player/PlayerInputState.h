@@ -12,15 +12,12 @@
 
 namespace engine {
 class Input;
-class Registry;
 }  // namespace engine
 
 namespace game {
 
 class PlayerInputState : public engine::Behaviour {
  public:
-  static void Register(engine::Registry& registry);
-
   bool JumpButtonPressed() const { return _jumpButtonPressed; }
   void SetJumpButtonPressed(bool value) { _jumpButtonPressed = value; }
   bool AttackButtonDown() const { return _attackButtonDown; }
