@@ -19,6 +19,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
 #include "engine/core/data/ProjectSettings.h"
+#include "engine/core/data/Registry.h"
 #include "engine/core/data/Template.h"
 #include "engine/core/scene/SceneManager.h"
 
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_templates = root / "templates";
   engine::Assets::Get().SetRoot(root);
   engine::ProjectSettings::Reload();
-  app::RegisterAllTypes();
+  app::RegisterAllTypes(engine::Registry::Get());
   return 0;
 }
 
