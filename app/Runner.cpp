@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DemoTour.h"
+#include "app/FrameTimes.h"
 #include "app/OutputFile.h"
 #include "app/Platform.h"
 #include "app/RecordingHeader.h"
@@ -31,6 +32,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "game/services/save/SaveManager.h"
 
 namespace app {
 namespace {
@@ -56,6 +58,8 @@ std::optional<int> Configure(const Options& o) {
   if (!o.assetsDir.empty()) engine::Assets::Get().SetRoot(o.assetsDir);
   if (!o.dataDir.empty()) engine::SetDataFolder(o.dataDir);
   RegisterAllTypes(engine::Registry::Get());
+  // Derived meanwhile on a worker, the save key is ready when the game first reads the save.
+  game::SaveManager::PrefetchKey();
   return std::nullopt;
 }
 
@@ -192,8 +196,9 @@ class ScriptPlayer {
 
 // Steps until an end condition and returns its name for the summary.
 std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script,
-                    Autopilot* autopilot, DemoTour* tour, std::int64_t maxFrames,
+                    Autopilot* autopilot, DemoTour* tour, FrameTimes& times, std::int64_t maxFrames,
                     const std::string& limitReason) {
+  const auto& render = world.Service<engine::RenderSystem>();
   bool scriptQuit = false;
   for (;;) {
     if (g_signal) return "signal";
@@ -201,7 +206,10 @@ std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& scri
     for (int i = platform.StepsThisFrame(); i > 0; --i) {
       scriptQuit |= script.Apply(world, world.frame() + 1);
       if (autopilot) autopilot->Apply(world);
+      const std::int64_t drawnBefore = render.DrawnFrames();
+      times.BeginStep();
       world.Step();
+      times.EndStep(render.DrawnFrames() != drawnBefore);
       if (world.hasQuit()) return scriptQuit ? "script" : "quit";
       if (tour) tour->Watch(world);
       if (maxFrames && world.frame() >= maxFrames) return limitReason;
@@ -229,8 +237,9 @@ std::string StateHash(const engine::World& world) {
 }
 
 void WriteSummary(OutputFile& out, engine::World& world, const std::string& reason,
-                  const std::string& stateHash, bool autopilot) {
+                  const std::string& stateHash, bool autopilot, const FrameTimes& times) {
   nlohmann::json s = engine::RunSummary::Data();
+  times.AddTo(s);
   s["state_hash"] = stateHash;
   s["frames"] = world.frame();
   s["drawn_frames"] = world.Service<engine::RenderSystem>().DrawnFrames();
@@ -259,6 +268,7 @@ bool OpenOutput(std::optional<OutputFile>& out, const char* what, const std::str
 }  // namespace
 
 int Run(const Options& o) {
+  FrameTimes times(FrameTimes::Clock::now());
   if (auto code = Configure(o)) return *code;
   // Checked before any work, so a run never ends with its output lost.
   std::optional<OutputFile> summary, recording;
@@ -304,7 +314,7 @@ int Run(const Options& o) {
   int code = 0;
   try {
     reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr,
-                     tour ? &*tour : nullptr, limit.frames, limit.reason);
+                     tour ? &*tour : nullptr, times, limit.frames, limit.reason);
   } catch (const std::exception& e) {
     // Hooks catch their own errors; what reaches here broke the loop itself.
     engine::Log::Error("The game stopped: {}", e.what());
@@ -313,7 +323,7 @@ int Run(const Options& o) {
   }
   if (recording) recording->Write(RecordingEnd(world.frame()));
   world.Quit();
-  if (summary) WriteSummary(*summary, world, reason, stateHash, autopilot.has_value());
+  if (summary) WriteSummary(*summary, world, reason, stateHash, autopilot.has_value(), times);
   if (tour) std::cout << tour->Report() << std::flush;
   for (auto* out : {&summary, &recording}) {
     if (!*out) continue;

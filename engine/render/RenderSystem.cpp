@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
+#include "engine/core/scene/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/detail/SheetNames.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,13 @@ void RenderSystem::Open(const DisplayOptions& options) {
   renderer_.emplace(display->Renderer());
   sheets_.emplace(display->Renderer(), Assets::Get().root() / "sprites");
   display_ = std::move(display);
+  world_.scenes().onLoadStart = [this](const std::string& file) { PreloadSheetsOf(file); };
+}
+
+void RenderSystem::PreloadSheetsOf(const std::string& sceneFile) {
+  if (!sheetNames_) sheetNames_ = std::make_unique<SheetNames>(Assets::Get().root());
+  sheets_->SetThreaded(!world_.scenes().singleThreaded());
+  for (const std::string& name : sheetNames_->Of(sceneFile)) sheets_->Preload(name);
 }
 
 engine::ScreenSize RenderSystem::ScreenSize() const {
@@ -229,7 +238,10 @@ void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
 }
 
 void RenderSystem::DrawFrame() {
-  if (!display_ || !drawEnabled_) return;
+  if (!display_) return;
+  // Without worker threads, preloads are decoded one sheet a frame.
+  sheets_->DecodeOnePreload();
+  if (!drawEnabled_) return;
   if (drawOnDemand_ && captures_.empty()) {
     CheckNames();
     return;

@@ -31,6 +31,7 @@
 namespace engine {
 
 class Camera;
+class SheetNames;
 class SpriteRenderer;
 class World;
 
@@ -95,6 +96,8 @@ class RenderSystem {
 
  private:
   void DrawFrame();
+  // Starts decoding the sprite sheets the scene file names (SheetNames.h).
+  void PreloadSheetsOf(const std::string& sceneFile);
   // Resolves every enabled renderer's sprite and sorting layer, so bad names are reported.
   void CheckNames();
   const Texture& Silhouette(const Texture& texture);
@@ -111,6 +114,7 @@ class RenderSystem {
   std::unique_ptr<Display> display_;
   std::optional<Renderer2D> renderer_;
   std::optional<SpriteSheetCache> sheets_;                  // after display_: its textures go first
+  std::unique_ptr<SheetNames> sheetNames_;                  // made at the first scene load
   std::unordered_map<std::uint64_t, Texture> silhouettes_;  // hit-flash shapes by Texture::Id
   ScreenCapture capture_;
   DebugDraw debug_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -107,9 +108,29 @@ json ReadJson(const std::filesystem::path& file) {
 
 std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
                                                const std::filesystem::path& jsonFile) {
+  std::unique_ptr<SpriteSheet> sheet = Decode(jsonFile);
+  sheet->Upload(renderer);
+  return sheet;
+}
+
+SpriteSheet::~SpriteSheet() {
+  if (decoded_) SDL_FreeSurface(decoded_);
+}
+
+void SpriteSheet::Upload(SDL_Renderer* renderer) {
+  if (!decoded_) return;
+  try {
+    texture_ = Texture::FromPixels(renderer, std::exchange(decoded_, nullptr), imageFile_.string());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(fmt::format("sprite sheet '{}': {}", jsonFile_.string(), e.what()));
+  }
+}
+
+std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& jsonFile) {
   const json doc = ReadJson(jsonFile);
   std::unique_ptr<SpriteSheet> sheet(new SpriteSheet());
   sheet->name_ = jsonFile.stem().string();
+  sheet->jsonFile_ = jsonFile;
   try {
     if (!doc.is_object()) throw SheetError("the top level must be an object");
     const std::filesystem::path image = ImagePath(doc, jsonFile);
@@ -122,8 +143,9 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
     if (frames == doc.end() || !frames->is_array() || frames->empty())
       throw SheetError("\"frames\" must be a non-empty array");
 
-    sheet->texture_ = Texture::Load(renderer, image);
-    const SDL_Rect bounds{0, 0, sheet->texture_.Width(), sheet->texture_.Height()};
+    sheet->imageFile_ = image;
+    sheet->decoded_ = Texture::Decode(image);
+    const SDL_Rect bounds{0, 0, sheet->decoded_->w, sheet->decoded_->h};
     sheet->sprites_.reserve(frames->size());
     for (std::size_t i = 0; i < frames->size(); ++i) {
       const json& frame = (*frames)[i];

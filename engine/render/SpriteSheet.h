@@ -30,6 +30,12 @@ class SpriteSheet {
   // line and column for syntax errors, the frame for bad values) or the image file.
   static std::unique_ptr<SpriteSheet> Load(SDL_Renderer* renderer,
                                            const std::filesystem::path& jsonFile);
+  // Load in two halves. Decode reads and checks the description and decodes the image without a
+  // renderer, so a worker thread may run it; Upload then makes the texture on the renderer's
+  // thread. Both throw as Load does; the sprites are usable after Upload.
+  static std::unique_ptr<SpriteSheet> Decode(const std::filesystem::path& jsonFile);
+  void Upload(SDL_Renderer* renderer);
+  ~SpriteSheet();
 
   SpriteSheet(const SpriteSheet&) = delete;  // sprites point at the texture inside
   SpriteSheet& operator=(const SpriteSheet&) = delete;
@@ -48,6 +54,8 @@ class SpriteSheet {
   SpriteSheet() = default;
 
   std::string name_;
+  std::filesystem::path jsonFile_, imageFile_;
+  SDL_Surface* decoded_ = nullptr;  // between Decode and Upload
   Texture texture_;
   std::vector<Sprite> sprites_;
   std::map<std::string, std::size_t, std::less<>> index_;

@@ -1,8 +1,13 @@
 // Sprite sheets loaded by name from one folder (assets/sprites), each once: "runner" is
 // <folder>/runner.json with its PNG. A failed load is not cached, so a fixed file loads next time.
+// Preload() decodes sheets ahead of their first use, on worker threads, or where there are none
+// (the web) one a call of DecodeOnePreload(), which the frame loop makes; only the upload to the
+// renderer happens in Get(). Main thread only (the workers touch no state of the cache).
 #pragma once
 
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +29,14 @@ class SpriteSheetCache {
   // "sheet/frame", e.g. "runner/run_0". Throws as Get does, and std::out_of_range for an unknown
   // frame.
   const Sprite& FindSprite(std::string_view reference);
+  // Starts decoding the sheet `name` unless it is loaded or under way. A bad name or file is
+  // reported by the Get() that needs it, not here.
+  void Preload(std::string_view name);
+  // Without worker threads: decodes the oldest preload waiting; false when none waits.
+  bool DecodeOnePreload();
+  void SetThreaded(bool on) { threaded_ = on; }
   // Drops every sheet; sprites handed out before become invalid.
-  void Clear() { sheets_.clear(); }
+  void Clear();
 
   const std::filesystem::path& Folder() const { return folder_; }
 
@@ -33,6 +44,10 @@ class SpriteSheetCache {
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
   std::map<std::string, std::unique_ptr<SpriteSheet>, std::less<>> sheets_;
+  // Preloads under way, by name, and (without threads) the order they wait in.
+  std::map<std::string, std::future<std::unique_ptr<SpriteSheet>>, std::less<>> preloads_;
+  std::deque<std::string> waiting_;
+  bool threaded_ = true;
 };
 
 }  // namespace engine

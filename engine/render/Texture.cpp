@@ -18,7 +18,7 @@ std::uint64_t NextId() {
 
 }  // namespace
 
-Texture Texture::Load(SDL_Renderer* renderer, const std::filesystem::path& file) {
+SDL_Surface* Texture::Decode(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw std::runtime_error(fmt::format("image '{}' not found", file.string()));
@@ -26,14 +26,30 @@ Texture Texture::Load(SDL_Renderer* renderer, const std::filesystem::path& file)
   if (!surface)
     throw std::runtime_error(
         fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
-  try {
-    Texture texture = FromSurface(renderer, surface, file.string());
-    SDL_FreeSurface(surface);
-    return texture;
-  } catch (...) {
-    SDL_FreeSurface(surface);
-    throw;
+  SDL_Surface* pixels = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (pixels != surface) SDL_FreeSurface(surface);
+  if (!pixels)
+    throw std::runtime_error(fmt::format("cannot convert '{}': {}", file.string(), SDL_GetError()));
+  return pixels;
+}
+
+Texture Texture::Load(SDL_Renderer* renderer, const std::filesystem::path& file) {
+  return FromPixels(renderer, Decode(file), file.string());
+}
+
+Texture Texture::FromPixels(SDL_Renderer* renderer, SDL_Surface* pixels, const std::string& name) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+  if (!texture) {
+    SDL_FreeSurface(pixels);
+    throw std::runtime_error(
+        fmt::format("cannot make a texture of '{}': {}", name, SDL_GetError()));
   }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Drawn scaled only when turned or too large for a scaled copy (Renderer2D).
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return Texture(texture, pixels, name);
 }
 
 Texture Texture::Silhouette(SDL_Renderer* renderer, const Texture& texture) {
@@ -65,16 +81,7 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
   SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!pixels)
     throw std::runtime_error(fmt::format("cannot convert '{}': {}", name, SDL_GetError()));
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
-  if (!texture) {
-    SDL_FreeSurface(pixels);
-    throw std::runtime_error(
-        fmt::format("cannot make a texture of '{}': {}", name, SDL_GetError()));
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  // Drawn scaled only when turned or too large for a scaled copy (Renderer2D).
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return Texture(texture, pixels, name);
+  return FromPixels(renderer, pixels, name);
 }
 
 Texture::Texture(SDL_Texture* texture, SDL_Surface* pixels, std::string name)

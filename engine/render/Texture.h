@@ -16,6 +16,12 @@ class Texture {
   // Loads a PNG (any format SDL2_image reads). Throws std::runtime_error naming the file when it
   // is missing, cannot be decoded or cannot become a texture.
   static Texture Load(SDL_Renderer* renderer, const std::filesystem::path& file);
+  // The first half of Load, without a renderer, so any thread may run it: the file decoded to
+  // ARGB8888 pixels, owned by the caller. Throws as Load does.
+  static SDL_Surface* Decode(const std::filesystem::path& file);
+  // The second half: uploads ARGB8888 pixels that Decode made, taking them over (freed on failure
+  // too).
+  static Texture FromPixels(SDL_Renderer* renderer, SDL_Surface* pixels, const std::string& name);
   // Uploads a surface (not taken over); `name` appears in errors.
   static Texture FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name);
   // `texture`'s shape in white: every pixel white with its own alpha (drawn tinted, a hit flash).

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/storage/FileIO.h"
+#include "engine/storage/SaveKeyCache.h"
 
 namespace engine {
 namespace {
@@ -174,8 +175,9 @@ SaveFile::Decoded SaveFile::Decode(const std::vector<std::uint8_t>& bytes,
 
   const bool cached = material_ && material_->salt == out.material.salt &&
                       material_->iterations == out.material.iterations;
-  out.material.key = cached ? material_->key
-                            : sc::DeriveKey(password_, out.material.salt, out.material.iterations);
+  out.material.key =
+      cached ? material_->key
+             : save_key_cache::Derive(password_, out.material.salt, out.material.iterations);
 
   std::optional<std::vector<std::uint8_t>> plain =
       sc::Open(out.material.key, nonce, bytes.data(), kHeaderBytes, bytes.data() + kHeaderBytes,
@@ -223,6 +225,25 @@ SaveFile::Decoded SaveFile::Decode(const std::vector<std::uint8_t>& bytes,
   return out;
 }
 
+void SaveFile::PrefetchKey(const std::filesystem::path& file, const std::string& password) {
+  if (password.empty()) return;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = ReadFileIfExists(file, kMaxFileBytes);
+  } catch (const std::exception&) {
+    return;  // the read proper reports it
+  }
+  if (!bytes || bytes->size() < kMinFileBytes ||
+      !std::equal(std::begin(kMagic), std::end(kMagic), bytes->begin()) ||
+      (bytes->at(kVersionAt) | bytes->at(kVersionAt + 1) << 8) != kVersion)
+    return;
+  const std::uint32_t iterations = GetU32(bytes->data() + kIterationsAt);
+  if (iterations < 1 || iterations > kMaxIterations) return;
+  sc::Salt salt{};
+  std::copy_n(bytes->begin() + kSaltAt, sc::kSaltBytes, salt.begin());
+  save_key_cache::DeriveInBackground(password, salt, iterations);
+}
+
 std::optional<SaveFile::Decoded> SaveFile::Read(const std::filesystem::path& source) const {
   std::optional<std::vector<std::uint8_t>> bytes = ReadFileIfExists(source, kMaxFileBytes);
   if (!bytes) return std::nullopt;
@@ -234,7 +255,7 @@ const SaveFile::KeyMaterial& SaveFile::WriteKey() {
     KeyMaterial fresh;
     sc::RandomBytes(fresh.salt.data(), fresh.salt.size());
     fresh.iterations = iterations_;
-    fresh.key = sc::DeriveKey(password_, fresh.salt, fresh.iterations);
+    fresh.key = save_key_cache::Derive(password_, fresh.salt, fresh.iterations);
     material_ = fresh;
   }
   return *material_;

@@ -23,7 +23,9 @@
 // over the target and sync the folder, so a crash at any instant leaves the old or the new file.
 // Files are created readable by the user only (0600).
 //
-// Main thread only; one object per path at a time.
+// Keys are derived once per process (SaveKeyCache.h); PrefetchKey() starts the derivation for an
+// existing file ahead of its first read. Main thread only, but for PrefetchKey(); one object per
+// path at a time.
 #pragma once
 
 #include <concepts>
@@ -63,6 +65,11 @@ class SaveFile {
   SaveFile& operator=(SaveFile&&) = default;
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
+
+  // Starts deriving, on a worker thread, the key of the file at `file` under `password` (its
+  // header's salt and count), so that the first Load() finds it ready. Does nothing when the file
+  // is missing or its header does not read (Load() reports that). Any thread.
+  static void PrefetchKey(const std::filesystem::path& file, const std::string& password);
 
   // Replaces the values in memory with the file's; false when there is no file, which gives an
   // empty object and is no error. A damaged, truncated, altered or wrongly keyed file throws

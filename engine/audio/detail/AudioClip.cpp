@@ -1,5 +1,7 @@
 #include "engine/audio/detail/AudioClip.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -30,6 +32,65 @@ double MeasureWav(const std::string& name, const std::filesystem::path& file) {
   return bytes / perSecond;
 }
 
+// Resamples and spreads 16-bit PCM to the device's rate and channels by linear interpolation: a
+// clip converts in about a millisecond, where SDL's windowed-sinc resampler took tens of them for
+// the playlist at every start. Null when the formats are not both 16-bit native PCM of one or two
+// channels (SDL converts those).
+Mix_Chunk* ConvertS16(const SDL_AudioSpec& in, const Uint8* data, Uint32 bytes) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (in.format != AUDIO_S16SYS || format != AUDIO_S16SYS || in.channels < 1 || in.channels > 2 ||
+      channels < 1 || channels > 2 || in.freq <= 0 || rate <= 0)
+    return nullptr;
+  const std::size_t frames = bytes / (2u * in.channels);
+  if (frames == 0) return nullptr;
+  const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) * rate / in.freq);
+  const std::size_t outBytes = outFrames * 2u * static_cast<std::size_t>(channels);
+  auto* out = static_cast<Sint16*>(SDL_malloc(std::max<std::size_t>(outBytes, 1)));
+  auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+  if (!out || !chunk) {
+    SDL_free(out);
+    SDL_free(chunk);
+    return nullptr;
+  }
+  const auto* src = reinterpret_cast<const Sint16*>(data);
+  // Positions in the source in 32.32 fixed point; the weight of the next frame in 1/65536ths.
+  const std::uint64_t step =
+      (static_cast<std::uint64_t>(in.freq) << 32) / static_cast<unsigned>(rate);
+  std::uint64_t at = 0;
+  for (std::size_t i = 0; i < outFrames; ++i, at += step) {
+    const auto a = static_cast<std::size_t>(at >> 32);
+    const std::size_t b = std::min(a + 1, frames - 1);
+    const auto w = static_cast<std::int32_t>((at >> 16) & 0xffff);
+    std::int32_t sample[2];
+    for (int c = 0; c < in.channels; ++c) {
+      const std::int32_t x = src[a * in.channels + c], y = src[b * in.channels + c];
+      sample[c] = x + (((y - x) * w + 0x8000) >> 16);  // between x and y: no clipping
+    }
+    if (in.channels == 1) sample[1] = sample[0];
+    if (channels == 1 && in.channels == 2) sample[0] = (sample[0] + sample[1]) / 2;
+    for (int c = 0; c < channels; ++c) out[i * channels + c] = static_cast<Sint16>(sample[c]);
+  }
+  // As SDL_mixer makes its own chunks, so that Mix_FreeChunk frees both.
+  chunk->allocated = 1;
+  chunk->abuf = reinterpret_cast<Uint8*>(out);
+  chunk->alen = static_cast<Uint32>(outBytes);
+  chunk->volume = MIX_MAX_VOLUME;
+  return chunk;
+}
+
+// A WAV file converted by ConvertS16, or null when it is not one that ConvertS16 takes.
+Mix_Chunk* LoadWavFast(const std::filesystem::path& file) {
+  SDL_AudioSpec wav;
+  Uint8* buffer = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &bytes)) return nullptr;
+  Mix_Chunk* chunk = ConvertS16(wav, buffer, bytes);
+  SDL_FreeWAV(buffer);
+  return chunk;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesystem::path& file,
@@ -39,7 +100,8 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
   double length = 0;
   Mix_Chunk* chunk = nullptr;
   if (device.IsOpen()) {
-    chunk = Mix_LoadWAV(file.string().c_str());
+    chunk = LoadWavFast(file);
+    if (!chunk) chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) Fail(name, file, Mix_GetError());
     length = static_cast<double>(chunk->alen) / device.BytesPerSecond();
   } else {

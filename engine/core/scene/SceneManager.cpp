@@ -28,6 +28,15 @@ std::string SceneManager::PathOf(const std::string& name) const {
   return Assets::Get().PathOf("scenes", name + ".json").string();
 }
 
+void SceneManager::NotifyLoadStart(const std::string& name) const {
+  if (!onLoadStart) return;
+  try {
+    onLoadStart(PathOf(name));
+  } catch (const std::exception& e) {
+    Log::Warning("Scene '{}': preparing its load failed: {}", name, e.what());  // it loads anyway
+  }
+}
+
 bool SceneManager::Exists(const std::string& name) const {
   return !name.empty() && name.find('/') == std::string::npos &&
          name.find("..") == std::string::npos && std::filesystem::exists(PathOf(name));
@@ -139,10 +148,12 @@ void SceneManager::DestroyLoadedScenes(Scene* keep) {
 void SceneManager::LoadScene(const std::string& name) {
   if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
   pendingReplace_ = name;
+  NotifyLoadStart(name);
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {
   if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
+  NotifyLoadStart(name);
   Parsed parsed = Parse(PathOf(name));
   if (!parsed.error.empty()) throw LoadError(parsed.error);
   Replace(name, parsed);
@@ -174,6 +185,7 @@ void SceneManager::ApplyPendingReplace() {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
                                                              bool additive) {
   if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
+  NotifyLoadStart(name);
   auto p = std::make_unique<Pending>();
   p->name = name;
   p->additive = additive;

@@ -52,6 +52,10 @@ class SceneManager {
   const std::vector<std::string>& activationHistory() const { return history_; }
   // Loading work on the main thread only (the web build); set before loads start.
   void SetSingleThreaded(bool on) { singleThreaded_ = on; }
+  bool singleThreaded() const { return singleThreaded_; }
+  // Told the scene file of each load as it is asked for, before any of its work: modules start
+  // preparing what the scene will need (the render system decodes its sprite sheets).
+  std::function<void(const std::string& file)> onLoadStart;
   bool Exists(const std::string& name) const;
 
   Scene& activeSceneForNewObjects();
@@ -84,6 +88,7 @@ class SceneManager {
   };
 
   std::string PathOf(const std::string& name) const;
+  void NotifyLoadStart(const std::string& name) const;
   static Parsed Parse(const std::string& file);
   Scene& NewScene(const std::string& name);
   void Activate(Scene& scene);

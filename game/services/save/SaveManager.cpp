@@ -43,6 +43,17 @@ SaveManager& SaveManager::Instance() {
   return *_instance;
 }
 
+void SaveManager::PrefetchKey() {
+  try {
+    auto config =
+        engine::Resources::Load<SaveManagerConfig>(std::string(SaveManagerConfig::AssetName));
+    if (!config) return;
+    engine::SaveFile::PrefetchKey(engine::DataFolder() / config->FileName(),
+                                  config->SaveSettings().password);
+  } catch (const std::exception&) {
+  }
+}
+
 void SaveManager::Awake() {
   if (Initialized) return;
   _instance = this;

@@ -34,6 +34,10 @@ class SaveManager : public engine::Behaviour {
  public:
   // The store, made on first access.
   static SaveManager& Instance();
+  // Starts deriving the key of the save file that Instance() will read, on a worker thread, so
+  // that its first read does not wait the whole derivation. For the application's start (on a
+  // platform with threads); quiet on any failure, which the store's own read reports.
+  static void PrefetchKey();
   static void SetInstance(SaveManager* value) { _instance = value; }
 
   // In memory only, replacing an earlier value under the key; the game uses int32 and bool.

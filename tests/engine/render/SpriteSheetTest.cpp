@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "RenderFixture.h"
@@ -153,5 +154,49 @@ TEST_F(SpriteSheetTest, CacheLoadsOnceByNameAndRetriesAFailedLoad) {
       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 4, 4]}]})");
   EXPECT_EQ(cache.Get("late").Sprites().size(), 1u) << "the fixed file loads";
 }
+
+}  // namespace
+
+namespace {
+
+// Preloads decode on a worker, or without threads one a DecodeOnePreload() call; either way Get()
+// hands out the sheet a plain load makes, and a bad file fails at Get() as a plain load does.
+class SpriteSheetPreloadTest : public SpriteSheetTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SpriteSheetPreloadTest, GetGivesWhatALoadGivesAndReportsItsFault) {
+  const bool threaded = GetParam();
+  SpriteSheetCache cache(display_.Renderer(), folder_);
+  cache.SetThreaded(threaded);
+  render_test::WriteText(folder_ / "broken.json", "{");
+  for (const char* name : {"test", "test", "broken", "", "../test"}) cache.Preload(name);
+  if (!threaded) {
+    EXPECT_TRUE(cache.DecodeOnePreload());
+    EXPECT_TRUE(cache.DecodeOnePreload());
+    EXPECT_FALSE(cache.DecodeOnePreload()) << "two sheets were asked for";
+  }
+  const auto plain = SpriteSheet::Load(display_.Renderer(), folder_ / "test.json");
+  const SpriteSheet& sheet = cache.Get("test");
+  ASSERT_EQ(sheet.Sprites().size(), plain->Sprites().size());
+  EXPECT_EQ(sheet.Get("red").texture, &sheet.Image());
+  EXPECT_EQ(sheet.Get("red").region.w, plain->Get("red").region.w);
+  const SDL_Surface* a = sheet.Image().Pixels();
+  const SDL_Surface* b = plain->Image().Pixels();
+  ASSERT_EQ(a->h * a->pitch, b->h * b->pitch);
+  EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->h * a->pitch)), 0);
+  EXPECT_EQ(&cache.Get("test"), &sheet);
+
+  const std::string expected =
+      ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "broken.json"); });
+  EXPECT_EQ(ErrorOf([&] { cache.Get("broken"); }), expected);
+  EXPECT_THROW(cache.Get("../test"), std::invalid_argument);
+  render_test::WriteText(
+      folder_ / "broken.json",
+      R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 4, 4]}]})");
+  EXPECT_EQ(cache.Get("broken").Sprites().size(), 1u) << "a failed preload is not kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SpriteSheetPreloadTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Worker" : "MainThread"; });
 
 }  // namespace
