@@ -56,6 +56,12 @@ ScaledTextureCache::~ScaledTextureCache() {
 
 void ScaledTextureCache::NextFrame() {
   ++frame_;
+  // A scene's first frame makes many copies in a row: the scratch stays as large as the largest
+  // for that frame, then goes back to its kept size.
+  if (scratchSize_ > kKeptScratch) {
+    scratch_.reset();
+    scratchSize_ = 0;
+  }
   if (frame_ % kIdleFrames != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto next = std::next(it);
@@ -88,17 +94,16 @@ ScaledTextureCache::Copy ScaledTextureCache::Get(const Texture& source, const SD
 
 ScaledTextureCache::Copy ScaledTextureCache::Make(const Texture& source, const Key& key) {
   const int w = key.width, h = key.height;
-  scratch_.resize(static_cast<std::size_t>(w) * h);
+  const std::size_t pixels = static_cast<std::size_t>(w) * h;
+  // Not zeroed: the blit or the stretch writes every pixel.
+  if (scratchSize_ < pixels) {
+    scratch_.reset(new std::uint32_t[pixels]);
+    scratchSize_ = pixels;
+  }
+  std::uint32_t* const scratch = scratch_.get();
   SDL_Surface* from = const_cast<SDL_Surface*>(source.Pixels());
-  // Kept for the next copy, unless a large one left it large.
-  struct Trim {
-    std::vector<std::uint32_t>& scratch;
-    ~Trim() {
-      if (scratch.capacity() > kKeptScratch) std::vector<std::uint32_t>().swap(scratch);
-    }
-  } trim{scratch_};
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), w, h, 32, w * 4,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to =
+      SDL_CreateRGBSurfaceWithFormatFrom(scratch, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
   bool opaque = true;
   const auto fail = [&](const char* what) {
     if (!reportedFailure_)
@@ -123,15 +128,15 @@ ScaledTextureCache::Copy ScaledTextureCache::Make(const Texture& source, const K
     fail("scaling");
     return {};
   }
-  Mirror(scratch_.data(), w, h, key.look);
-  for (const std::uint32_t p : scratch_)
-    if ((p >> 24) != 0xff) {
+  Mirror(scratch, w, h, key.look);
+  for (std::size_t i = 0; i < pixels; ++i)
+    if ((scratch[i] >> 24) != 0xff) {
       opaque = false;
       break;
     }
   SDL_Texture* texture = SDL_CreateTexture(renderer_, opaque ? opaqueFormat_ : blendedFormat_,
                                            SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!texture || SDL_UpdateTexture(texture, nullptr, scratch_.data(), w * 4) != 0) {
+  if (!texture || SDL_UpdateTexture(texture, nullptr, scratch, w * 4) != 0) {
     fail("texture");
     if (texture) SDL_DestroyTexture(texture);
     return {};

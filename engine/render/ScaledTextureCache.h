@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include <SDL.h>
 
@@ -79,7 +79,8 @@ class ScaledTextureCache {
   Uint32 opaqueFormat_;   // the screen's format
   Uint32 blendedFormat_;  // the same layout with alpha
   std::unordered_map<Key, Entry, KeyHash> entries_;
-  std::vector<std::uint32_t> scratch_;  // the copy being made, reused
+  std::unique_ptr<std::uint32_t[]> scratch_;  // the copy being made, reused
+  std::size_t scratchSize_ = 0;               // pixels
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 0;
   bool reportedFailure_ = false;
