@@ -145,7 +145,23 @@ TEST(App, HeadlessRunsDrawCapturedFramesOrEveryFrame) {
                                (dir / "s.json").string() + "'",
                            dir);
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "s.json"))["drawn_frames"], c.drawn) << c.args;
+    const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+    EXPECT_EQ(s["drawn_frames"], c.drawn) << c.args;
+    // The step times describe the same steps: every step, and the drawn ones among them.
+    for (const char* key : {"step_us", "drawn_frame_us", "step_cpu_us", "drawn_frame_cpu_us"}) {
+      const auto& t = s[key];
+      const bool drawnOnly = std::string(key).find("drawn") != std::string::npos;
+      EXPECT_LE(t["median"], t["p99"]) << key << " " << c.args;
+      EXPECT_LE(t["p99"], t["max"]) << key << " " << c.args;
+      if (drawnOnly && c.drawn == 0)
+        EXPECT_EQ(t["max"], 0) << key << " " << c.args;
+      else
+        EXPECT_GT(t["max"], 0) << key << " " << c.args;
+    }
+    // One thread spends no more CPU time than passes (a millisecond of slack for the clocks).
+    EXPECT_GE(s["first_frame_us"].get<double>() + 1000, s["first_frame_cpu_us"].get<double>())
+        << c.args;
+    EXPECT_GT(s["first_frame_cpu_us"], 0) << c.args;
   }
 }
 
