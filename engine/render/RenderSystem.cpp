@@ -239,8 +239,8 @@ void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
 
 void RenderSystem::DrawFrame() {
   if (!display_) return;
-  // Without worker threads, preloads are decoded one sheet a frame.
-  sheets_->DecodeOnePreload();
+  // Preloaded sheets become ready one a frame, ahead of the frame that first draws them.
+  sheets_->PrepareOne();
   if (!drawEnabled_) return;
   if (drawOnDemand_ && captures_.empty()) {
     CheckNames();

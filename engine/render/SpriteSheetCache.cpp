@@ -1,5 +1,6 @@
 #include "engine/render/SpriteSheetCache.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -42,15 +43,26 @@ void SpriteSheetCache::Preload(std::string_view name) {
   const std::string key(name);
   preloads_.emplace(key, std::async(threaded_ ? std::launch::async : std::launch::deferred,
                                     &SpriteSheet::Decode, folder_ / (key + ".json")));
-  if (!threaded_) waiting_.push_back(key);
+  waiting_.push_back(key);
 }
 
-bool SpriteSheetCache::DecodeOnePreload() {
-  while (!waiting_.empty()) {
-    auto it = preloads_.find(waiting_.front());
-    waiting_.pop_front();
-    if (it == preloads_.end()) continue;  // Get() took it meanwhile
-    it->second.wait();                    // a deferred decode runs here
+bool SpriteSheetCache::PrepareOne() {
+  for (auto name = waiting_.begin(); name != waiting_.end();) {
+    auto it = preloads_.find(*name);
+    if (it == preloads_.end()) {  // Get() took it meanwhile
+      name = waiting_.erase(name);
+      continue;
+    }
+    if (threaded_ && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++name;
+      continue;
+    }
+    const std::string key = *name;
+    waiting_.erase(name);
+    try {
+      Get(key);
+    } catch (const std::exception&) {
+    }
     return true;
   }
   return false;

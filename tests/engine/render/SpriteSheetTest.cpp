@@ -159,8 +159,8 @@ TEST_F(SpriteSheetTest, CacheLoadsOnceByNameAndRetriesAFailedLoad) {
 
 namespace {
 
-// Preloads decode on a worker, or without threads one a DecodeOnePreload() call; either way Get()
-// hands out the sheet a plain load makes, and a bad file fails at Get() as a plain load does.
+// Preloads decode on a worker, or without threads one a PrepareOne() call; either way Get() hands
+// out the sheet a plain load makes, and a bad file fails at Get() as a plain load does.
 class SpriteSheetPreloadTest : public SpriteSheetTest,
                                public ::testing::WithParamInterface<bool> {};
 
@@ -171,9 +171,9 @@ TEST_P(SpriteSheetPreloadTest, GetGivesWhatALoadGivesAndReportsItsFault) {
   render_test::WriteText(folder_ / "broken.json", "{");
   for (const char* name : {"test", "test", "broken", "", "../test"}) cache.Preload(name);
   if (!threaded) {
-    EXPECT_TRUE(cache.DecodeOnePreload());
-    EXPECT_TRUE(cache.DecodeOnePreload());
-    EXPECT_FALSE(cache.DecodeOnePreload()) << "two sheets were asked for";
+    EXPECT_TRUE(cache.PrepareOne());
+    EXPECT_TRUE(cache.PrepareOne()) << "the broken one, dropped";
+    EXPECT_FALSE(cache.PrepareOne()) << "two sheets were asked for";
   }
   const auto plain = SpriteSheet::Load(display_.Renderer(), folder_ / "test.json");
   const SpriteSheet& sheet = cache.Get("test");
