@@ -60,9 +60,14 @@ class Locator {
     }
     return out;
   }
-  void Value(const std::string& here) {
+  // The walk recurses once per level of the target's path; past this many levels it stops at the
+  // deepest value reached, whose line is then as near as the error gets (data nested that deep is
+  // itself the error, and a sanitizer build's stack holds no more).
+  static constexpr int kMaxDepth = 256;
+
+  void Value(const std::string& here, int depth = 0) {
     if (found_ || i_ >= t_.size()) return;
-    if (here == target_) {
+    if (here == target_ || depth == kMaxDepth) {
       found_ = LineOfOffset(t_, i_);
       return;
     }
@@ -78,7 +83,7 @@ class Locator {
         ++i_;  // colon
         SkipWs();
         if (onPath)
-          Value(here + "/" + Escape(key));
+          Value(here + "/" + Escape(key), depth + 1);
         else
           Skip();
         SkipWs();
@@ -92,7 +97,7 @@ class Locator {
       int index = 0;
       while (i_ < t_.size() && t_[i_] != ']' && t_[i_] != '}' && !found_) {
         if (onPath)
-          Value(here + "/" + std::to_string(index++));
+          Value(here + "/" + std::to_string(index++), depth + 1);
         else
           Skip();
         SkipWs();
