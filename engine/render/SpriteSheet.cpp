@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data/LoadContext.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+// Ordered: an atlas keyed by frame name keeps its frames, and so its tags' indices, in file order.
+using json = nlohmann::ordered_json;
 
 struct SheetError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -104,6 +106,39 @@ json ReadJson(const std::filesystem::path& file) {
   }
 }
 
+// An atlas's frames and its image decoded (unpacked when packed) into `pixels`, without a
+// renderer; `image` names the file for the texture.
+void DecodeAtlas(const json& doc, const std::filesystem::path& jsonFile, SDL_Surface*& pixels,
+                 std::filesystem::path& image, std::vector<Sprite>& sprites) {
+  const SpriteAtlas atlas = SpriteAtlas::Read(doc, jsonFile);
+  SDL_Surface* decoded = Texture::Decode(atlas.image);
+  std::vector<SDL_Rect> regions;
+  try {
+    atlas.CheckAgainst(decoded->w, decoded->h);
+    if (atlas.Packed()) {
+      SDL_Surface* unpacked = atlas.Unpack(decoded, regions);
+      SDL_FreeSurface(decoded);
+      decoded = unpacked;
+    } else {
+      for (const AtlasFrame& f : atlas.frames) regions.push_back(f.stored);
+    }
+  } catch (...) {
+    SDL_FreeSurface(decoded);
+    throw;
+  }
+  pixels = decoded;
+  image = atlas.image;
+  sprites.reserve(atlas.frames.size());
+  for (std::size_t i = 0; i < atlas.frames.size(); ++i) {
+    Sprite sprite;
+    sprite.name = atlas.frames[i].name;
+    sprite.region = regions[i];
+    sprite.pivot = atlas.frames[i].pivot;
+    sprite.pixelsPerUnit = atlas.pixelsPerUnit;
+    sprites.push_back(std::move(sprite));
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
@@ -133,6 +168,14 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& js
   sheet->jsonFile_ = jsonFile;
   try {
     if (!doc.is_object()) throw SheetError("the top level must be an object");
+    if (SpriteAtlas::Is(doc)) {
+      DecodeAtlas(doc, jsonFile, sheet->decoded_, sheet->imageFile_, sheet->sprites_);
+      for (std::size_t i = 0; i < sheet->sprites_.size(); ++i) {
+        sheet->sprites_[i].texture = &sheet->texture_;
+        sheet->index_.emplace(sheet->sprites_[i].name, i);
+      }
+      return sheet;
+    }
     const std::filesystem::path image = ImagePath(doc, jsonFile);
     const float ppu =
         doc.contains("pixelsPerUnit") ? Number(doc["pixelsPerUnit"], "\"pixelsPerUnit\"") : 64.0f;
