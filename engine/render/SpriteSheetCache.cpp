@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -41,8 +42,17 @@ const SpriteSheet& SpriteSheetCache::Get(std::string_view name) {
 void SpriteSheetCache::Preload(std::string_view name) {
   if (!PlainName(name) || sheets_.count(name) || preloads_.count(name)) return;
   const std::string key(name);
-  preloads_.emplace(key, std::async(threaded_ ? std::launch::async : std::launch::deferred,
-                                    &SpriteSheet::Decode, folder_ / (key + ".json")));
+  const std::filesystem::path file = folder_ / (key + ".json");
+  std::future<std::unique_ptr<SpriteSheet>> decoding;
+  if (threaded_) {
+    try {
+      decoding = std::async(std::launch::async, &SpriteSheet::Decode, file);
+    } catch (const std::system_error&) {
+      threaded_ = false;  // a build without threads: decode a sheet a frame instead
+    }
+  }
+  if (!threaded_) decoding = std::async(std::launch::deferred, &SpriteSheet::Decode, file);
+  preloads_.emplace(key, std::move(decoding));
   waiting_.push_back(key);
 }
 
