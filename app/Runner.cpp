@@ -32,6 +32,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "game/core/DailyStreet.h"
 #include "game/services/save/SaveManager.h"
 
 namespace app {
@@ -290,6 +291,7 @@ int Run(const Options& o) {
   }
 
   engine::Random::InitState(o.seed);
+  if (o.daily) game::DailyStreet::Play(*o.daily);
   engine::World world;
   auto platform = MakePlatform(world, o);
   if (!platform) return 3;
