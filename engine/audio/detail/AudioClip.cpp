@@ -63,7 +63,7 @@ Mix_Chunk* ConvertS16(const SDL_AudioSpec& in, const Uint8* data, Uint32 bytes) 
     const auto a = static_cast<std::size_t>(at >> 32);
     const std::size_t b = std::min(a + 1, frames - 1);
     const auto w = static_cast<std::int32_t>((at >> 16) & 0xffff);
-    std::int32_t sample[2];
+    std::int32_t sample[2] = {0, 0};
     for (int c = 0; c < in.channels; ++c) {
       const std::int32_t x = src[a * in.channels + c], y = src[b * in.channels + c];
       sample[c] = x + (((y - x) * w + 0x8000) >> 16);  // between x and y: no clipping
