@@ -319,8 +319,10 @@ TEST_P(BothUnreadableTest, BothCopiesAreKeptAsideAndNeitherIsReplaced) {
   store.Sync();
   EXPECT_EQ(ReadBytes(DamagedFile()), "kept by an earlier start");
   EXPECT_EQ(ReadBytes(backupAside), backup);
-  if (!c.fileMissing) EXPECT_EQ(ReadBytes(fileAside), file);
   EXPECT_EQ(std::filesystem::exists(fileAside), !c.fileMissing);
+  if (!c.fileMissing) {
+    EXPECT_EQ(ReadBytes(fileAside), file);
+  }
   Restart();
   EXPECT_EQ(SaveManager::Instance().Load<std::int32_t>(SaveKeys::MaxScore, 0), 1);
 }
