@@ -140,8 +140,8 @@ void BM_WideLine(benchmark::State& state) {
   for (auto _ : state) {
     const engine::VisibleLines shown = engine::LayOutVisibleLines(
         text, engine::TextRow::Middle, {0, 0, 1280, 720}, font.LineHeight(kSize), 720);
-    const std::string_view lines = engine::CutLongLines(
-        shown.text, engine::TextAlign::Center, engine::MaxLineBytes(1280), cut);
+    const std::string_view lines = engine::CutLongLines(shown.text, engine::TextAlign::Center,
+                                                        engine::MaxLineBytes(1280), cut);
     benchmark::DoNotOptimize(font.Layout(lines, kSize, engine::TextAlign::Center));
   }
 }

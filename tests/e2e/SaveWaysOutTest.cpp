@@ -73,9 +73,8 @@ TEST(SaveWaysOut, EveryWayOutKeepsTheNewBestScore) {
     // Far more game time than the way out needs: only the way out ends the run.
     const std::string game = std::string("'") + ZANDREL_EXE + "' --headless --data-dir '" +
                              (dir / "data").string() +
-                             "' --scene WindowsDemo --seconds 100000 --script '" +
-                             script.string() + "' --summary '" + summaryFile.string() +
-                             "' --log \"$LOG\"";
+                             "' --scene WindowsDemo --seconds 100000 --script '" + script.string() +
+                             "' --summary '" + summaryFile.string() + "' --log \"$LOG\"";
     std::ofstream(dir / "way-out.sh")
         << "LOG='" << log.string() << "'; timeout 120 " << game << " > '"
         << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
@@ -92,6 +91,43 @@ TEST(SaveWaysOut, EveryWayOutKeepsTheNewBestScore) {
     }
     EXPECT_EQ(BestScoreAtTheNextStart(dir), 2) << Slurp(log);
   }
+}
+
+bool Installed(const char* command) {
+  return std::system(("command -v " + std::string(command) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// In a real window (Xvfb with a window manager): once in the main menu, the player closes the
+// window (Alt+F4).
+TEST(SaveWaysOut, ClosingTheWindowInTheMenuKeepsTheNewBestScore) {
+  for (const char* tool : {"xvfb-run", "xdotool", "openbox"})
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
+  const auto dir = testing_support::TempDir("ways-out-window");
+  const auto script = WriteScript(
+      dir, std::string(kBestScoreThenMenu) + kMarker + (dir / "menu.png").string() + "\n");
+  const auto log = dir / "run.log";
+  std::ofstream(dir / "close.sh")
+      << "openbox > /dev/null 2>&1 & WM=$!; sleep 1; '" << ZANDREL_EXE << "' --data-dir '"
+      << (dir / "data").string() << "' --scene WindowsDemo --script '" << script.string()
+      << "' --summary '" << (dir / "summary.json").string() << "' --log '" << log.string()
+      << "' > '" << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
+      << "timeout 60 sh -c \"until grep -qs 'Screenshot saved' '" << log.string()
+      << "'; do sleep 0.1; done\"; "
+      << "WIN=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zandrel$' | head -n 1); "
+      << "xdotool windowactivate --sync \"$WIN\" 2> /dev/null || xdotool windowfocus --sync "
+         "\"$WIN\"; "
+      << "xdotool key --window \"$WIN\" alt+F4; wait $GAME; echo $? > '" << (dir / "exit").string()
+      << "'; kill $WM\n";
+  std::system(("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
+               "1280x720x24' sh '" +
+               (dir / "close.sh").string() + "' > /dev/null 2>&1")
+                  .c_str());
+  ASSERT_EQ(Slurp(dir / "exit"), "0\n") << Slurp(dir / "output.txt");
+  const auto summary = nlohmann::json::parse(Slurp(dir / "summary.json"));
+  EXPECT_EQ(summary["exit_reason"], "window");
+  EXPECT_EQ(summary["scenes"].back(), "MainMenu");
+  EXPECT_EQ(summary["best_score"], 2);
+  EXPECT_EQ(BestScoreAtTheNextStart(dir), 2) << Slurp(log);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 using engine::CutLongLines;
 using engine::LayOutVisibleLines;
-using engine::TextAlign;
 using engine::Rect;
+using engine::TextAlign;
 using engine::TextRow;
 
 TEST(TextLayout, KeepsTheLinesThatOverlapTheScreen) {
