@@ -49,8 +49,8 @@ concept SaveValueType = std::same_as<T, std::int32_t> || std::same_as<T, bool> |
 class SaveFile {
  public:
   static constexpr std::uint32_t kDefaultIterations = 100'000;
-  // Load() refuses counts above this from a file, so a forged header cannot stall the start (a
-  // million rounds take about a second; ten times the default).
+  // Load() refuses counts above this from a file, so a forged header cannot stall the start: a
+  // million rounds, ten times the default, take 0.2 to 1.4 s on the machines measured.
   static constexpr std::uint32_t kMaxIterations = 1'000'000;
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
 

@@ -118,13 +118,10 @@ void SaveManager::LoadFile() {
   // A missing file beside a backup is restored like an unreadable one: the backup holds the
   // values of the last sync, and the next sync would otherwise back up an empty store over it.
   try {
-    if (!myFile->Load() && myFile->BackupExists()) {
+    if (!myFile->Load() && myFile->BackupExists())
       FallBack("the save file " + myFile->file().string() + " is missing", true);
-      return;
-    }
   } catch (const std::exception& e) {
     FallBack(e.what(), false);
-    return;
   }
   RecordBestScoreOnDisk();
 }
@@ -137,7 +134,6 @@ void SaveManager::FallBack(const std::string& reason, bool fileMissing) {
     if (myFile->RestoreBackup()) {
       engine::Log::Warning("SaveManager: {}; restored the backup {}{}", reason,
                            myFile->backupFile().string(), kept);
-      RecordBestScoreOnDisk();
       return;
     }
     engine::Log::Warning("SaveManager: {}; there is no backup, so the save starts empty{}", reason,
@@ -148,7 +144,6 @@ void SaveManager::FallBack(const std::string& reason, bool fileMissing) {
   }
   // Neither copy reads: both go aside now under names of their own, so that the empty store's
   // next sync, with a lower score, replaces neither of them.
-  RecordBestScoreOnDisk();
   std::string where;
   try {
     const std::vector<std::filesystem::path> aside = myFile->KeepUnreadableCopiesAside();

@@ -73,7 +73,8 @@ class SaveManager : public engine::Behaviour {
  private:
   // Opens `myFile`; false (with the error logged) when there are no settings or no data folder.
   bool OpenFile();
-  // Restores the backup of a file that did not read (`reason`), or keeps unreadable copies aside.
+  // Restores the backup of a file that did not read (`reason`); when that fails too, keeps every
+  // unreadable copy aside. Each way ends in one warning.
   void FallBack(const std::string& reason, bool fileMissing);
   // The summary's `best_score` becomes what the file now holds (none when it holds none).
   void RecordBestScoreOnDisk() const;
