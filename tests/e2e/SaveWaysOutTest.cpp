@@ -48,7 +48,7 @@ int BestScoreAtTheNextStart(const std::filesystem::path& dir) {
 
 TEST(SaveWaysOut, EveryWayOutKeepsTheNewBestScore) {
   const std::string signal =
-      "until grep -qs 'Screenshot saved' \"$LOG\"; do sleep 0.05; done; kill -";
+      "timeout 60 sh -c \"until grep -qs 'Screenshot saved' '$LOG'; do sleep 0.05; done\"; kill -";
   const WayOut cases[] = {
       {"QuitWindowInTheMenu",
        "12s key press Escape\n13s pointer click \"QuitGamePopup/Window/Panel/Yes\"\n", "MainMenu",
