@@ -92,6 +92,34 @@ TEST_F(PlatformTest, JumpingOrWalkingOffLeavesThePlatform) {
   EXPECT_LT(Where(walker).x, 18.5f);
 }
 
+TEST_F(PlatformTest, OnlyAnUpwardVerticalForceSetOrAddedLeavesThePlatform) {
+  using Mover = game::CharacterController2D;
+  const struct {
+    const char* name;
+    void (Mover::*force)(float);
+    float y;
+    bool leaves;
+  } cases[] = {
+      {"set upward", &Mover::SetVerticalForce, 6, true},
+      {"added upward", &Mover::AddVerticalForce, 6, true},
+      {"set to 0", &Mover::SetVerticalForce, 0, false},
+      {"added 0", &Mover::AddVerticalForce, 0, false},
+      {"set downward", &Mover::SetVerticalForce, -2, false},
+      {"added downward", &Mover::AddVerticalForce, -2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    street.platform->transform().SetPosition({20, 1});
+    auto& hero = Rider({0, 0, 0});
+    ASSERT_TRUE(hero.State().OnAMovingPlatform);
+    (hero.*c.force)(c.y);
+    EXPECT_EQ(hero.State().OnAMovingPlatform, !c.leaves);
+    EXPECT_EQ(hero.MovingSystem() == nullptr, c.leaves);
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
 TEST_F(PlatformTest, OnAMovingPlatformTheDownwardRaysReachTwiceAsFar) {
   // They reach 0.55 below the feet instead of 0.05: the step down from a roof 0.3 high is taken
   // without leaving the ground, where the same step of plain ground is a short fall.

@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "MoverFixture.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace motion_test {
@@ -50,23 +53,63 @@ TEST_F(WallTest, PushingIntoAWallStopsAtItAndClosesGapsSlowly) {
   }
 }
 
-TEST_F(WallTest, PushesLooseBodiesButNotKinematicOnes) {
+TEST_F(WallTest, PushesLooseBodiesTheWayItWalksButNotKinematicOnes) {
   struct Case {
+    const char* name;
     engine::RigidbodyType2D type;
-    Vector2 velocity;
-  } cases[] = {{engine::RigidbodyType2D::Dynamic, {2, 0}},
-               {engine::RigidbodyType2D::Kinematic, {0, 0}}};
+    float direction;  // of the walk, and the side the crate is on
+    float velocity;
+  } cases[] = {{"dynamic, to the right", engine::RigidbodyType2D::Dynamic, 1, 2},
+               {"dynamic, to the left", engine::RigidbodyType2D::Dynamic, -1, -2},
+               {"kinematic", engine::RigidbodyType2D::Kinematic, 1, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.type));
-    auto& crate = Crate({30, 0.5f}, c.type);
-    auto& hero = Hero({28.9f, 0});
+    SCOPED_TRACE(c.name);
+    auto& crate = Crate({30 + c.direction, 0.5f}, c.type);
+    auto& hero = Hero({30 - 0.1f * c.direction, 0});
     Step(2);
-    Walk(hero, 3, 1);
-    EXPECT_TRUE(hero.State().IsCollidingRight);
-    EXPECT_NEAR(crate.velocity().x, c.velocity.x, 1e-5f);
+    Walk(hero, 3 * c.direction, 1);
+    EXPECT_EQ(hero.State().IsCollidingRight, c.direction > 0);
+    EXPECT_EQ(hero.State().IsCollidingLeft, c.direction < 0);
+    EXPECT_NEAR(crate.velocity().x, c.velocity, 1e-5f);
+    EXPECT_EQ(crate.velocity().y, 0);
     world->Destroy(hero.gameObject());
     world->Destroy(crate.gameObject());
     Step();
+  }
+}
+
+TEST_F(WallTest, ASideHitIsAWallOnlyWhenSteeperThanTheMaximumSlopeAngle) {
+  // A ramp rising away from the character, its foot 0.05 beyond the box: the lowest side ray meets
+  // it in the first frame of the walk, and its normal is the ramp's angle away from up.
+  const struct {
+    float ramp, maximum;  // degrees
+    bool wall;
+  } cases[] = {{40, 45, false}, {50, 45, true}, {30, 29, true}, {30, 31, false}, {80, 85, false}};
+  for (const float direction : {1.0f, -1.0f}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.ramp << " degrees, maximum " << c.maximum << ", "
+                                      << (direction > 0 ? "right" : "left"));
+      const float foot = 30 + 0.55f * direction;
+      const float run = 2 / std::tan(c.ramp * engine::Mathf::Deg2Rad);
+      engine::GameObject& ramp = world->CreateGameObject("ramp");
+      ramp.SetLayer(kGround);
+      ramp.AddComponent<engine::EdgeCollider2D>().SetPoints(
+          {{foot, 0}, {foot + run * direction, 2}});
+      auto& hero = Hero({30, 0});
+      hero.DefaultParameters.MaximumSlopeAngle = c.maximum;
+      Step(2);
+      Walk(hero, 3 * direction, 1);
+      const auto& state = hero.State();
+      EXPECT_NEAR(direction > 0 ? state.LateralRightSlopeAngle : state.LateralLeftSlopeAngle,
+                  c.ramp, 0.01f);
+      EXPECT_EQ(direction > 0 ? state.IsCollidingRight : state.IsCollidingLeft, c.wall);
+      // A wall holds the walk to the slow closing of the gap (1.25 units/s at most); a slope lets
+      // all of it through.
+      EXPECT_EQ(std::abs(hero.Speed().x) <= 1.25f + 1e-3f, c.wall) << hero.Speed().x;
+      world->Destroy(hero.gameObject());
+      world->Destroy(ramp);
+      Step();
+    }
   }
 }
 
