@@ -58,15 +58,19 @@ TEST_F(WallTest, PushesLooseBodiesTheWayItWalksButNotKinematicOnes) {
     const char* name;
     engine::RigidbodyType2D type;
     float direction;  // of the walk, and the side the crate is on
+    float feet;       // 0 standing, above 0 hovering beside the crate
     float velocity;
-  } cases[] = {{"dynamic, to the right", engine::RigidbodyType2D::Dynamic, 1, 2},
-               {"dynamic, to the left", engine::RigidbodyType2D::Dynamic, -1, -2},
-               {"kinematic", engine::RigidbodyType2D::Kinematic, 1, 0}};
+  } cases[] = {{"dynamic, to the right", engine::RigidbodyType2D::Dynamic, 1, 0, 2},
+               {"dynamic, to the left", engine::RigidbodyType2D::Dynamic, -1, 0, -2},
+               {"in the air", engine::RigidbodyType2D::Dynamic, 1, 0.3f, 2},
+               {"kinematic", engine::RigidbodyType2D::Kinematic, 1, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto& crate = Crate({30 + c.direction, 0.5f}, c.type);
-    auto& hero = Hero({30 - 0.1f * c.direction, 0});
+    auto& hero = Hero({30 - 0.1f * c.direction, c.feet});
+    hero.GravityActive(c.feet == 0);
     Step(2);
+    ASSERT_EQ(hero.State().IsCollidingBelow, c.feet == 0);
     Walk(hero, 3 * c.direction, 1);
     EXPECT_EQ(hero.State().IsCollidingRight, c.direction > 0);
     EXPECT_EQ(hero.State().IsCollidingLeft, c.direction < 0);
@@ -111,6 +115,47 @@ TEST_F(WallTest, ASideHitIsAWallOnlyWhenSteeperThanTheMaximumSlopeAngle) {
       Step();
     }
   }
+}
+
+TEST_F(WallTest, ObstaclesWithinTheToleranceOfTheFeetOrTheHeadAreNoWalls) {
+  // The side rays start 0.05 above the feet and end 0.05 below the head: a block whose edge
+  // reaches less than that into the character's height is not met.
+  const struct {
+    const char* name;
+    float bottom, top;  // of the block; the character stands from 0 to 1
+    bool wall;
+  } cases[] = {
+      {"a kerb 0.04 high", -1, 0.04f, false},
+      {"a kerb 0.06 high", -1, 0.06f, true},
+      {"a beam 0.04 below the head", 0.96f, 3, false},
+      {"a beam 0.06 below the head", 0.94f, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& block =
+        Block(*world, "block", {31.1f, (c.bottom + c.top) / 2}, {1, c.top - c.bottom}, kGround);
+    auto& hero = Hero({30, 0});
+    Step(3);
+    Walk(hero, 3, 1);
+    EXPECT_EQ(hero.State().IsCollidingRight, c.wall);
+    world->Destroy(hero.gameObject());
+    world->Destroy(block);
+    Step();
+  }
+}
+
+TEST_F(WallTest, TheLowestWallHitDecidesWhereTheCharacterStops) {
+  // A low block 0.005 beyond the rays' margin and, above it, a wall further off: the lowest ray
+  // meets the block first and the character closes that gap only; the wall beyond, which alone
+  // would let it move the full 1.25 units/s, does not draw it into the block.
+  Block(*world, "low", {31.005f, 0.25f}, {1, 0.5f}, kGround);
+  Block(*world, "high", {31.4f, 1.25f}, {1, 1.5f}, kGround);
+  auto& hero = Hero({29.9f, 0});
+  Step(3);
+  const float x = Where(hero).x;
+  Walk(hero, 30, 1);
+  EXPECT_TRUE(hero.State().IsCollidingRight);
+  EXPECT_NEAR(Where(hero).x - x, 0.005f, 1e-4f);
 }
 
 TEST_F(WallTest, AFirstContactWithoutABodyPushesNothing) {
