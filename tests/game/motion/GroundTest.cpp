@@ -246,6 +246,28 @@ TEST_F(GroundTest, OnlyOnTheGroundDoTheUpwardRaysReachTheRayOffsetAboveTheHead) 
   }
 }
 
+TEST_F(GroundTest, TheUpwardRaysLookWhereTheCharacterIsGoing) {
+  // A low ceiling begins 0.02 beyond the box's right side: only a character walking towards it
+  // this frame has it overhead.
+  const struct {
+    const char* name;
+    float speed;
+    bool above;
+  } cases[] = {
+      {"standing", 0, false}, {"walking towards it", 3, true}, {"walking away", -3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& low = Block(*world, "low", {33.52f, 1.54f}, {2, 1}, kGround);
+    auto& hero = Hero({32, 0});
+    Step(3);
+    Walk(hero, c.speed, 1);
+    EXPECT_EQ(hero.State().IsCollidingAbove, c.above);
+    world->Destroy(hero.gameObject());
+    world->Destroy(low);
+    Step();
+  }
+}
+
 TEST_F(GroundTest, WalksUpAGentleSlope) {
   auto& hero = Hero({-10, 0});
   Step(3);
