@@ -263,7 +263,7 @@ void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
   if (!j.is_string())
     ctx.Fail(std::string("expected an object path \"Root/Child\", got ") + JsonKind(j));
   ctx.fixups.push_back({j.get<std::string>(), ctx.pointer, ctx.objectPath, ctx.component, ctx.field,
-                        std::move(apply)});
+                        std::move(apply), ctx.source()});
 }
 
 }  // namespace engine

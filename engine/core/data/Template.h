@@ -38,6 +38,8 @@ class Template : public Asset {
   bool ReadRootComponent(Behaviour& out) const;
 
   const std::string& file() const { return file_; }
+  const std::shared_ptr<const std::string>& text() const { return text_; }
+  const std::string& pointer() const { return pointer_; }  // where json() sits in the file
   const nlohmann::json& json() const { return object_; }
 
  private:
