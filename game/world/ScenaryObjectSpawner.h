@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/data/Template.h"
+#include "game/world/FillBound.h"
 #include "game/world/ScenaryObject.h"
 #include "game/world/ScenaryRow.h"
 
@@ -63,6 +64,7 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   void Despawn(const engine::Ref<ScenaryObject>& piece);
 
   std::vector<ScenaryPrefab> prefabs_;
+  FillBound fill_;
   engine::Ref<CameraFollow> camera_;
   engine::Subscription cameraUpdate_;  // ends with the spawner
 };

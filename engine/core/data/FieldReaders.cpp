@@ -109,8 +109,8 @@ nlohmann::json FieldReader<Color>::Write(const Color& v) {
 }
 
 void FieldReader<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx) {
-  if (j.is_number_unsigned() || j.is_number_integer()) {
-    out.value = j.get<std::uint32_t>();
+  if (j.is_number_integer()) {
+    FieldReader<std::uint32_t>::Read(out.value, j, ctx);
     return;
   }
   if (!j.is_array()) ctx.Fail(std::string("expected a list of layer names, got ") + JsonKind(j));
@@ -241,6 +241,15 @@ void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nl
   } catch (const std::exception& e) {
     ctx.Fail(e.what());
   }
+}
+
+void FailBelow(const nlohmann::json& j, double least, LoadContext& ctx) {
+  ctx.Fail(fmt::format("{} is below {}, the least this field takes", j.dump(), least));
+}
+
+void FailOutOfRange(const nlohmann::json& j, long long low, unsigned long long high,
+                    LoadContext& ctx) {
+  ctx.Fail(fmt::format("{} is out of range: this field holds {}..{}", j.dump(), low, high));
 }
 
 nlohmann::json SplitComponentIndex(const nlohmann::json& j, std::size_t& index, LoadContext& ctx) {

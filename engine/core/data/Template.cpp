@@ -246,9 +246,11 @@ class Builder {
 
   int Layer(const nlohmann::json& v) {
     if (v.is_number_integer()) {
-      const int layer = v.get<int>();
-      if (layer < 0 || layer > 31) ctx_.Fail("layer must be 0..31");
-      return layer;
+      // Compared before narrowing: 2^32 + 5 is no layer 5.
+      if (v.is_number_unsigned() ? v.get<std::uint64_t>() > 31
+                                 : v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 31)
+        ctx_.Fail("layer must be 0..31");
+      return v.get<int>();
     }
     if (!v.is_string()) ctx_.Fail(std::string("expected a layer name, got ") + JsonKind(v));
     const int layer = ProjectSettings::Get().LayerIndex(v.get<std::string>());
@@ -338,6 +340,42 @@ bool Template::ReadRootComponent(Behaviour& out) const {
     return true;
   }
   return false;
+}
+
+namespace {
+
+void VisitComponents(
+    const nlohmann::json& j, const std::string& path, std::size_t nesting,
+    const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
+  if (!j.is_object()) return;
+  if (j.contains("template") && j["template"].is_string()) {
+    if (nesting >= detail::kMaxTemplateNesting)
+      throw LoadError(fmt::format("templates nest deeper than {} levels under '{}'",
+                                  detail::kMaxTemplateNesting, path));
+    const auto t = Assets::Get().Load<Template>(j["template"].get<std::string>());
+    VisitComponents(t->json(), path, nesting + 1, visit);
+    return;
+  }
+  if (j.contains("components") && j["components"].is_array())
+    for (const auto& c : j["components"]) visit(path, c);
+  if (j.contains("children") && j["children"].is_array())
+    for (const auto& child : j["children"]) {
+      const auto text = [&child](const char* key) {
+        return child.is_object() && child.contains(key) && child[key].is_string()
+                   ? child[key].get<std::string>()
+                   : std::string();
+      };
+      std::string name = text("name");
+      if (name.empty()) name = text("template");
+      VisitComponents(child, path + "/" + (name.empty() ? "GameObject" : name), nesting, visit);
+    }
+}
+
+}  // namespace
+
+void Template::ForEachComponent(
+    const std::function<void(const std::string&, const nlohmann::json&)>& visit) const {
+  VisitComponents(object_, object_.value("name", std::string("GameObject")), 0, visit);
 }
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,

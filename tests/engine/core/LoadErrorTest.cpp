@@ -65,6 +65,28 @@ TEST_F(LoadErrorTest, EachFaultNamesFileLineObjectAndFieldAndLeavesNothingBehind
        "{\"Count\": 1.5}}]}\n",
        ":4: object 'A', component 'Stats', field 'FirstWave.Count'",
        "expected a whole number, got a number"},
+      {"a whole number its field cannot hold",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Count\": "
+       "4294967396}]}\n",
+       ":4: object 'A', component 'Stats', field 'Count'",
+       "4294967396 is out of range: this field holds -2147483648..2147483647"},
+      {"a whole number below its field's range",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Count\": "
+       "-2147483649}]}\n",
+       ":4: object 'A', component 'Stats', field 'Count'",
+       "-2147483649 is out of range: this field holds -2147483648..2147483647"},
+      {"a negative count",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"FirstWave\": "
+       "{\"Count\": -5}}]}\n",
+       ":4: object 'A', component 'Stats', field 'FirstWave.Count'",
+       "-5 is below 0, the least this field takes"},
+      {"a layer mask number wider than 32 bits",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Mask\": "
+       "4294967296}]}\n",
+       ":4: object 'A', component 'Stats', field 'Mask'",
+       "4294967296 is out of range: this field holds 0..4294967295"},
+      {"a layer number that wraps to a layer", "    {\"name\": \"A\",\n     \"layer\": 4294967301}\n",
+       ":4: object 'A', field 'layer'", "layer must be 0..31"},
       {"object name not a string",
        "    {\"name\": \"Root\", \"children\": [\n      {\"name\": 5}]}\n",
        ":4: object 'Root', field 'name'", "expected a string, got a whole number"},
