@@ -114,9 +114,10 @@ void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
       RowField field(ctx, "spawnAerialRange");
       const engine::Vector2 air = row.spawnAerialRange;
       if (air.x > air.y)
-        engine::Log::Warning("{}: {}: the shortest time between air groups {} s is above the "
-                             "longest {} s",
-                             ctx.Where(), name, air.x, air.y);
+        engine::Log::Warning(
+            "{}: {}: the shortest time between air groups {} s is above the "
+            "longest {} s",
+            ctx.Where(), name, air.x, air.y);
       if (!(std::min(air.x, air.y) > 0))
         engine::Log::Warning(
             "{}: {}: a time between air groups of {} s or less lets one come every frame",
@@ -143,10 +144,9 @@ void EnemySpawner::NoteHitEffects(EnemySpawner& spawner, engine::LoadContext& ct
   for (const auto* groups : {&row.landedEnemies, &row.airEnemies})
     for (const EnemyGroupTemplate& group : *groups)
       group.prefab->ForEachComponent([&](const std::string& path, const nlohmann::json& c) {
-        const engine::TypeInfo* info =
-            c.is_object() && c.contains("type") && c["type"].is_string()
-                ? registry.Find(c["type"].get<std::string>())
-                : nullptr;
+        const engine::TypeInfo* info = c.is_object() && c.contains("type") && c["type"].is_string()
+                                           ? registry.Find(c["type"].get<std::string>())
+                                           : nullptr;
         const engine::FieldInfo* field = info ? info->FindField(kHitEffectField) : nullptr;
         if (!field) return;
         const nlohmann::json key = c.contains(kHitEffectField)
@@ -168,8 +168,7 @@ void EnemySpawner::CheckHitEffectPools() const {
   const PoolManager& pools = *PoolManager::Instance();
   std::vector<std::string> named;
   for (const HitEffectKey& k : hitEffectKeys_) {
-    if (pools.Pools.count(k.key) ||
-        std::find(named.begin(), named.end(), k.key) != named.end())
+    if (pools.Pools.count(k.key) || std::find(named.begin(), named.end(), k.key) != named.end())
       continue;
     named.push_back(k.key);
     engine::Log::Error(

@@ -89,10 +89,10 @@ struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
       ctx.Fail(std::string("expected a whole number, got ") + JsonKind(j));
     constexpr auto kLow = std::numeric_limits<T>::min();
     constexpr auto kHigh = std::numeric_limits<T>::max();
-    const bool fits = j.is_number_unsigned() || j.get<std::int64_t>() >= 0
-                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHigh)
-                          : std::is_signed_v<T> &&
-                                j.get<std::int64_t>() >= static_cast<std::int64_t>(kLow);
+    const bool fits =
+        j.is_number_unsigned() || j.get<std::int64_t>() >= 0
+            ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHigh)
+            : std::is_signed_v<T> && j.get<std::int64_t>() >= static_cast<std::int64_t>(kLow);
     if (!fits)
       FailOutOfRange(j, static_cast<long long>(kLow), static_cast<unsigned long long>(kHigh), ctx);
     out = j.get<T>();

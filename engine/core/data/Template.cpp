@@ -344,9 +344,8 @@ bool Template::ReadRootComponent(Behaviour& out) const {
 
 namespace {
 
-void VisitComponents(
-    const nlohmann::json& j, const std::string& path, std::size_t nesting,
-    const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
+void VisitComponents(const nlohmann::json& j, const std::string& path, std::size_t nesting,
+                     const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
   if (!j.is_object()) return;
   if (j.contains("template") && j["template"].is_string()) {
     if (nesting >= detail::kMaxTemplateNesting)

@@ -136,7 +136,8 @@ TEST_F(PrefabPoolTest, TheConfiguredListSkipsEmptyNamesAndKeepsExistingPools) {
 TEST_F(PrefabPoolTest, ANegativeSizeIsRefusedAsTheSceneLoadsAndStillStopsACallFromCode) {
   std::string message;
   try {
-    Load(R"([{"name": "a", "Prefab": "Spark"}, {"name": "b", "Prefab": "Spark", "PreloadedItems": -5},
+    Load(
+        R"([{"name": "a", "Prefab": "Spark"}, {"name": "b", "Prefab": "Spark", "PreloadedItems": -5},
              {"name": "c", "Prefab": "Spark"}])");
   } catch (const engine::LoadError& e) {
     message = e.what();
@@ -149,9 +150,9 @@ TEST_F(PrefabPoolTest, ANegativeSizeIsRefusedAsTheSceneLoadsAndStillStopsACallFr
 
   // Code asking for a negative size meets the pool's own guard, and no parent is left behind.
   PoolManager& manager = Load(R"([{"name": "a", "Prefab": "Spark"}])");
-  EXPECT_THROW(manager.CreatePrefabPool(engine::Assets::Get().Load<engine::Template>("Spark"), -1,
-                                        "b"),
-               std::invalid_argument);
+  EXPECT_THROW(
+      manager.CreatePrefabPool(engine::Assets::Get().Load<engine::Template>("Spark"), -1, "b"),
+      std::invalid_argument);
   Step();
   EXPECT_EQ(manager.Pools.size(), 1u);
   EXPECT_FALSE(world->FindByPath("Pool_b"));
