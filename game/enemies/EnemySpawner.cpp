@@ -32,8 +32,9 @@ float EnemySpawner::SpawnedLeftLimit() const {
 }
 
 void EnemySpawner::Awake() {
-  scoreSubscription_ =
-      GameManager::Instance()->OnUpdateScore.Subscribe([this] { CheckDifficultyBlock(); });
+  const engine::Ref<GameManager> manager = GameManager::Instance();
+  scoreSubscription_ = manager->OnUpdateScore.Subscribe([this] { CheckDifficultyBlock(); });
+  manager->RequirePlayer(gameObject().path());  // the enemies it sends need someone to meet
 }
 
 namespace {
@@ -180,7 +181,9 @@ void EnemySpawner::CheckHitEffectPools() const {
 
 void EnemySpawner::Start() {
   CheckHitEffectPools();
-  CameraFollow& camera = *CameraFollow::Instance;
+  CameraFollow* follower = CameraFollow::For(*this);
+  if (!follower) return;
+  CameraFollow& camera = *follower;
   _initialHorizontalPosition = camera.CurrentPosition().x;
   cameraSubscription_ = camera.OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
   currentDifficultyBlock.scoreForDifficulty = -1;

@@ -80,7 +80,8 @@ void ScenaryObjectSpawner::Start() {
     engine::Log::Error("ScenaryObjectSpawner '{}': {}", gameObject().path(), problem);
     return;
   }
-  camera_ = CameraFollow::Instance;
+  camera_ = CameraFollow::For(*this);
+  if (!camera_) return;
   _initialHorizontalPosition = camera_->CurrentPosition().x;
   cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
   for (const auto& piece : defaultScenary) spawnedObjects.push_back(piece);
