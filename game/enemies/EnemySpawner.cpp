@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -142,8 +143,11 @@ void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
 void EnemySpawner::NoteHitEffects(EnemySpawner& spawner, engine::LoadContext& ctx,
                                   const std::string& rowName, const DifficultyBlock& row) {
   const engine::Registry& registry = engine::Registry::Get();
-  for (const auto* groups : {&row.landedEnemies, &row.airEnemies})
-    for (const EnemyGroupTemplate& group : *groups)
+  const std::pair<const char*, const std::vector<EnemyGroupTemplate>*> lists[] = {
+      {"landedEnemies", &row.landedEnemies}, {"airEnemies", &row.airEnemies}};
+  for (const auto& [listName, groups] : lists)
+    for (const EnemyGroupTemplate& group : *groups) {
+      RowField field(ctx, listName);
       group.prefab->ForEachComponent([&](const std::string& path, const nlohmann::json& c) {
         const engine::TypeInfo* info = c.is_object() && c.contains("type") && c["type"].is_string()
                                            ? registry.Find(c["type"].get<std::string>())
@@ -162,6 +166,7 @@ void EnemySpawner::NoteHitEffects(EnemySpawner& spawner, engine::LoadContext& ct
                                where, kHitEffectField));
         spawner.hitEffectKeys_.push_back({key.get<std::string>(), where});
       });
+    }
 }
 
 void EnemySpawner::CheckHitEffectPools() const {

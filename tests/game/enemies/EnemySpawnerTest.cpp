@@ -216,7 +216,8 @@ TEST_F(EnemySpawnerTest, TablesTheSpawnerCouldNotRunAreRejectedAsTheSceneLoads) 
       {"an enemy whose hit effect names no pool",
        Row("a", 0, kShort) + ", " + Row("b", 100, kShort, "[3, 3]", R"(["enemies/Quiet"])"),
        "difficulty row 1 ('b', from score 100): enemy 'Quiet/Bouncer' of group 'enemies/Quiet' has "
-       "an empty damageParticleKey, which names no pool"},
+       "an empty damageParticleKey, which names no pool",
+       "difficultyBlocks.airEnemies"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
