@@ -344,15 +344,24 @@ bool Template::ReadRootComponent(Behaviour& out) const {
 
 namespace {
 
-void VisitComponents(const nlohmann::json& j, const std::string& path, std::size_t nesting,
+// `chain`: the templates being visited, outermost first; one that holds itself is refused, as
+// building it would be, before it can multiply.
+void VisitComponents(const nlohmann::json& j, const std::string& path,
+                     std::vector<std::string>& chain,
                      const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
   if (!j.is_object()) return;
   if (j.contains("template") && j["template"].is_string()) {
-    if (nesting >= detail::kMaxTemplateNesting)
+    const std::string name = j["template"].get<std::string>();
+    if (std::find(chain.begin(), chain.end(), name) != chain.end())
+      throw LoadError(
+          fmt::format("templates include each other: '{}' holds itself under '{}'", name, path));
+    if (chain.size() >= detail::kMaxTemplateNesting)
       throw LoadError(fmt::format("templates nest deeper than {} levels under '{}'",
                                   detail::kMaxTemplateNesting, path));
-    const auto t = Assets::Get().Load<Template>(j["template"].get<std::string>());
-    VisitComponents(t->json(), path, nesting + 1, visit);
+    const auto t = Assets::Get().Load<Template>(name);
+    chain.push_back(name);
+    VisitComponents(t->json(), path, chain, visit);
+    chain.pop_back();
     return;
   }
   if (j.contains("components") && j["components"].is_array())
@@ -366,7 +375,7 @@ void VisitComponents(const nlohmann::json& j, const std::string& path, std::size
       };
       std::string name = text("name");
       if (name.empty()) name = text("template");
-      VisitComponents(child, path + "/" + (name.empty() ? "GameObject" : name), nesting, visit);
+      VisitComponents(child, path + "/" + (name.empty() ? "GameObject" : name), chain, visit);
     }
 }
 
@@ -374,7 +383,11 @@ void VisitComponents(const nlohmann::json& j, const std::string& path, std::size
 
 void Template::ForEachComponent(
     const std::function<void(const std::string&, const nlohmann::json&)>& visit) const {
-  VisitComponents(object_, object_.value("name", std::string("GameObject")), 0, visit);
+  std::vector<std::string> chain{assetName()};
+  const auto name = object_.find("name");
+  VisitComponents(
+      object_, name != object_.end() && name->is_string() ? name->get<std::string>() : "GameObject",
+      chain, visit);
 }
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
