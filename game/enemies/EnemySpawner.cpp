@@ -57,6 +57,56 @@ struct RowField {
   std::string outer;
 };
 
+// The fill moves the road's end by the drawn space plus the group's length each time: the
+// shortest step must be positive, and filling spawnDistance must fit in one frame's placements.
+void CheckFill(const EnemySpawner& spawner, engine::LoadContext& ctx, const std::string& component,
+               const std::string& name, const DifficultyBlock& row) {
+  RowField field(ctx, "spawnLandedRange");
+  const float least = std::min(row.spawnLandedRange.x, row.spawnLandedRange.y);
+  const EnemyGroupTemplate* shortest = &row.landedEnemies.front();
+  for (const EnemyGroupTemplate& group : row.landedEnemies)
+    if (group._lenght < shortest->_lenght) shortest = &group;
+  const float step = least + shortest->_lenght;
+  if (!(step > 0))
+    ctx.Fail(fmt::format(
+        "{}: ground group '{}' is {} units long and the smallest free space is {}, so the road "
+        "ahead could never be filled",
+        name, shortest->prefab->assetName(), shortest->_lenght, least));
+  if (spawner.spawnDistance / step > FillBound::kMaxPlacementsPerFrame) {
+    ctx.pointer = component + "/spawnDistance";
+    ctx.field = "spawnDistance";
+    ctx.Fail(fmt::format(
+        "{} units ahead need up to {:.0f} ground groups of {} in one frame (each moves the road's "
+        "end by at least {} units), more than the {} a frame may place",
+        spawner.spawnDistance, std::ceil(spawner.spawnDistance / step), name, step,
+        FillBound::kMaxPlacementsPerFrame));
+  }
+  if (row.spawnLandedRange.x > row.spawnLandedRange.y)
+    engine::Log::Warning("{}: {}: the smallest free space {} is above the largest {}", ctx.Where(),
+                         name, row.spawnLandedRange.x, row.spawnLandedRange.y);
+  // A free space wider than this puts the next group beyond the far edge, where it is taken back
+  // at once: groups would appear and vanish off screen frame after frame.
+  const float widest = spawner.despawnDistance - spawner.spawnDistance;
+  if (row.spawnLandedRange.y > widest)
+    engine::Log::Warning(
+        "{}: {} leaves up to {} units between ground groups, more than despawnDistance - "
+        "spawnDistance ({}): groups placed that far ahead are taken back at once",
+        ctx.Where(), name, row.spawnLandedRange.y, widest);
+}
+
+void CheckAirTime(engine::LoadContext& ctx, const std::string& name, const DifficultyBlock& row) {
+  RowField field(ctx, "spawnAerialRange");
+  const engine::Vector2 air = row.spawnAerialRange;
+  if (air.x > air.y)
+    engine::Log::Warning(
+        "{}: {}: the shortest time between air groups {} s is above the longest {} s", ctx.Where(),
+        name, air.x, air.y);
+  if (!(std::min(air.x, air.y) > 0))
+    engine::Log::Warning(
+        "{}: {}: a time between air groups of {} s or less lets one come every frame", ctx.Where(),
+        name, std::min(air.x, air.y));
+}
+
 }  // namespace
 
 void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
@@ -67,9 +117,6 @@ void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
   if (std::none_of(rows.begin(), rows.end(),
                    [](const DifficultyBlock& row) { return row.scoreForDifficulty <= 0; }))
     ctx.Fail("no difficulty row applies from score 0: one needs a scoreForDifficulty of 0 or less");
-  // A free space wider than this puts the next group beyond the far edge, where it is taken back
-  // at once: groups would appear and vanish off screen frame after frame.
-  const float widest = spawner.despawnDistance - spawner.spawnDistance;
   spawner.hitEffectKeys_.clear();
   std::size_t highest = 0;  // the row with the highest threshold so far
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -80,51 +127,8 @@ void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
       RowField field(ctx, "landedEnemies");
       ctx.Fail(name + " has no ground group in landedEnemies");
     }
-    {
-      // The fill moves the road's end by the drawn space plus the group's length each time: the
-      // shortest step must be positive, and filling spawnDistance must fit in one frame.
-      RowField field(ctx, "spawnLandedRange");
-      const float least = std::min(row.spawnLandedRange.x, row.spawnLandedRange.y);
-      const EnemyGroupTemplate* shortest = &row.landedEnemies.front();
-      for (const EnemyGroupTemplate& group : row.landedEnemies)
-        if (group._lenght < shortest->_lenght) shortest = &group;
-      const float step = least + shortest->_lenght;
-      if (!(step > 0))
-        ctx.Fail(fmt::format(
-            "{}: ground group '{}' is {} units long and the smallest free space is {}, so the "
-            "road ahead could never be filled",
-            name, shortest->prefab->assetName(), shortest->_lenght, least));
-      if (spawner.spawnDistance / step > FillBound::kMaxPlacementsPerFrame) {
-        ctx.pointer = component + "/spawnDistance";
-        ctx.field = "spawnDistance";
-        ctx.Fail(fmt::format(
-            "{} units ahead need up to {:.0f} ground groups of {} in one frame (each moves the "
-            "road's end by at least {} units), more than the {} a frame may place",
-            spawner.spawnDistance, std::ceil(spawner.spawnDistance / step), name, step,
-            FillBound::kMaxPlacementsPerFrame));
-      }
-      if (row.spawnLandedRange.x > row.spawnLandedRange.y)
-        engine::Log::Warning("{}: {}: the smallest free space {} is above the largest {}",
-                             ctx.Where(), name, row.spawnLandedRange.x, row.spawnLandedRange.y);
-      if (row.spawnLandedRange.y > widest)
-        engine::Log::Warning(
-            "{}: {} leaves up to {} units between ground groups, more than despawnDistance - "
-            "spawnDistance ({}): groups placed that far ahead are taken back at once",
-            ctx.Where(), name, row.spawnLandedRange.y, widest);
-    }
-    {
-      RowField field(ctx, "spawnAerialRange");
-      const engine::Vector2 air = row.spawnAerialRange;
-      if (air.x > air.y)
-        engine::Log::Warning(
-            "{}: {}: the shortest time between air groups {} s is above the "
-            "longest {} s",
-            ctx.Where(), name, air.x, air.y);
-      if (!(std::min(air.x, air.y) > 0))
-        engine::Log::Warning(
-            "{}: {}: a time between air groups of {} s or less lets one come every frame",
-            ctx.Where(), name, std::min(air.x, air.y));
-    }
+    CheckFill(spawner, ctx, component, name, row);
+    CheckAirTime(ctx, name, row);
     if (row.scoreForDifficulty < rows[highest].scoreForDifficulty) {
       // The last row reached in table order is taken, so this row hides the higher one.
       RowField field(ctx, "scoreForDifficulty");
