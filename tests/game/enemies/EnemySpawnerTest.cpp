@@ -180,6 +180,8 @@ TEST_F(EnemySpawnerTest, TablesTheSpawnerCouldNotRunAreRejectedAsTheSceneLoads) 
   WriteAsset("templates/enemies/Quiet.json",
              R"({"name": "Quiet", "components": [{"type": "EnemyGroup", "_lenght": 2}],
                  "children": [{"template": "enemies/Mute", "name": "Bouncer"}]})");
+  WriteAsset("templates/enemies/Odd.json",
+             R"({"name": "Odd", "components": [{"type": "EnemyGroup", "_lenght": "long"}]})");
   std::string huge = Row("huge", 100, kShort);
   huge.replace(huge.find("100"), 3, "4294967396");
   const struct {
@@ -210,6 +212,11 @@ TEST_F(EnemySpawnerTest, TablesTheSpawnerCouldNotRunAreRejectedAsTheSceneLoads) 
        R"(, "spawnDistance": -50)"},
       {"a threshold an int32 cannot hold", Row("a", 0, kShort) + ", " + huge,
        "4294967396 is out of range", "difficultyBlocks.scoreForDifficulty"},
+      {"a group template with a wrong value",
+       Row("a", 0, kShort) + ", " + Row("b", 100, R"(["enemies/Odd"])"),
+       "Odd.json:1: object 'Odd', component 'EnemyGroup', field '_lenght': expected a number, got "
+       "a string (group template named by ",
+       "difficultyBlocks.landedEnemies"},
       {"a group template without EnemyGroup", Row("a", 0, R"(["enemies/Hit"])"),
        "group template 'enemies/Hit' has no EnemyGroup on its root object",
        "difficultyBlocks.landedEnemies"},
