@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/data/Template.h"
 #include "game/world/FillBound.h"
 #include "game/world/ScenaryObject.h"
@@ -65,6 +66,8 @@ class ScenaryObjectSpawner : public engine::Behaviour {
 
   std::vector<ScenaryPrefab> prefabs_;
   FillBound fill_;
+  // The random source of the pieces: the street's lane of this spawner (engine/core/Random.h).
+  engine::RandomSource* draws_ = &engine::Random::Source();
   engine::Ref<CameraFollow> camera_;
   engine::Subscription cameraUpdate_;  // ends with the spawner
 };
