@@ -56,8 +56,9 @@ class EnemySpawner : public engine::Behaviour {
   // group add up to nothing (the fill would never end) or so little that filling spawnDistance
   // takes more than a frame's placements, or an enemy it can place whose hit-effect key is empty.
   // Warns, naming row and field, about a row whose widest free space carries groups beyond
-  // despawnDistance, a range whose min is above its max, an air time of 0 s or less, and a
-  // threshold below an earlier row's (that row never applies).
+  // despawnDistance; an addition: also about a range whose min is above its max, an air time of
+  // 0 s or less, and a threshold below an earlier row's (that row never applies). The warnings
+  // change nothing the table does.
   static void CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx);
 
   void Awake() override;
