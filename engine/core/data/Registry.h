@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -207,6 +208,8 @@ Registry::Builder<T>& Registry::Builder<T>::Field(std::string name, M C::*member
 
 template <class T>
 Registry::Builder<T>& Registry::Builder<T>::AtLeast(double least) {
+  if (info_.fields.empty())
+    throw std::invalid_argument("Registry::Builder::AtLeast: " + info_.name + " has no field yet");
   FieldInfo& f = info_.fields.back();
   f.read = [read = std::move(f.read), least](void* object, const nlohmann::json& value,
                                              LoadContext& ctx) {
