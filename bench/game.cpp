@@ -53,7 +53,10 @@ struct GameScene {
       std::vector<engine::Ref<game::ScenaryObjectSpawner>> rows;
       world->FindObjectsOfType(rows);
       for (auto& row : rows)
-        if (row->name() == "Street") row->spawnDistance = reach + 20;
+        if (row->name() == "Street") {
+          row->spawnDistance = reach + 20;
+          row->despawnDistance = row->spawnDistance + 20;  // no churn, as in the scene's data
+        }
     }
     while (game::GameManager::Instance()->Score() < 600) world->Step();
     // Long enough for every piece template to have spares in the pool at both ends.

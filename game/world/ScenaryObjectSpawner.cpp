@@ -1,5 +1,6 @@
 #include "game/world/ScenaryObjectSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -45,6 +46,25 @@ std::string ScenaryObjectSpawner::ReadPrefabs() {
   return {};
 }
 
+std::string ScenaryObjectSpawner::ChurnProblem() const {
+  float longest = 0;
+  for (const ScenaryPrefab& p : prefabs_) longest = std::max(longest, p._lenght);
+  if (despawnDistance < spawnDistance + spawnSpace)
+    return fmt::format(
+        "despawnDistance {} is less than spawnDistance {} plus spawnSpace {}: a piece removed at "
+        "an end is placed again at the next camera update, off screen, update after update; "
+        "make it at least {} (spawnDistance plus the longest piece, {}, keeps a piece's length "
+        "of room)",
+        despawnDistance, spawnDistance, spawnSpace, spawnDistance + std::max(spawnSpace, longest),
+        longest);
+  if (longest > spawnDistance + despawnDistance)
+    return fmt::format(
+        "a piece {} units long is longer than spawnDistance {} plus despawnDistance {}: placed at "
+        "an end, it is past the removal line at once and placed again at the next camera update",
+        longest, spawnDistance, despawnDistance);
+  return {};
+}
+
 void ScenaryObjectSpawner::Validate(ScenaryObjectSpawner& spawner, engine::LoadContext& ctx) {
   std::string problem;
   try {
@@ -52,9 +72,15 @@ void ScenaryObjectSpawner::Validate(ScenaryObjectSpawner& spawner, engine::LoadC
   } catch (const engine::LoadError& e) {
     problem = e.what();
   }
-  if (problem.empty()) return;
-  ctx.field = "scenaryObjects";
-  ctx.Fail(problem);
+  if (!problem.empty()) {
+    ctx.field = "scenaryObjects";
+    ctx.Fail(problem);
+  }
+  if (const std::string churn = spawner.ChurnProblem(); !churn.empty()) {
+    ctx.field = "despawnDistance";
+    engine::Log::Warning("{}: {}", ctx.Where(), churn);
+    ctx.field.clear();
+  }
 }
 
 void ScenaryObjectSpawner::Start() {
@@ -74,7 +100,14 @@ void ScenaryObjectSpawner::Start() {
 engine::Ref<ScenaryObject> ScenaryObjectSpawner::Spawn(const ScenaryPrefab& prefab, float x) {
   engine::GameObject& o = engine::ObjectPool::Of(world()).Spawn(
       prefab.object, {x, prefab._spawnHeight, 0}, 0, &transform());
-  return o.GetComponent<ScenaryObject>();
+  return PieceOf(o);
+}
+
+engine::Ref<ScenaryObject> ScenaryObjectSpawner::PieceOf(engine::GameObject& instance) {
+  engine::Ref<ScenaryObject>& piece = pieces_[&instance];
+  // A new instance, or one made where a destroyed one was: look it up.
+  if (!piece || &piece->gameObject() != &instance) piece = instance.GetComponent<ScenaryObject>();
+  return piece;
 }
 
 void ScenaryObjectSpawner::Despawn(const engine::Ref<ScenaryObject>& piece) {
