@@ -118,8 +118,7 @@ void PhysicsSystem::DrawColliders() {
   }
 }
 
-void PhysicsSystem::ApplyPendingMoves() {
-  if (dirty_.empty()) return;  // the usual case, once per query
+void PhysicsSystem::RebuildDirty() {
   for (Collider2D* c : dirty_) {
     c->dirty_ = false;
     UpdateShape(*c);

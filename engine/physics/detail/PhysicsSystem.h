@@ -73,8 +73,10 @@ class PhysicsSystem {
 
   // The physics stage (also callable directly by tests and tools).
   void Step();
-  // Rebuilds the shapes of moved or changed colliders.
-  void ApplyPendingMoves();
+  // Rebuilds the shapes of moved or changed colliders (inline: every query asks, most find none).
+  void ApplyPendingMoves() {
+    if (!dirty_.empty()) RebuildDirty();
+  }
 
   std::size_t ColliderCount() const { return active_.size(); }
 
@@ -97,6 +99,7 @@ class PhysicsSystem {
     ColliderSlot* b;
   };
 
+  void RebuildDirty();
   void OnObjectMoved(GameObject& object);
   void UpdateShape(Collider2D& collider);
   void PollLayers();
