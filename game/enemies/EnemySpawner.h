@@ -23,6 +23,8 @@ class LoadContext;
 
 namespace game {
 
+class CameraFollow;
+
 class EnemySpawner : public engine::Behaviour {
  public:
   float elapsedTime = 0;               // seconds counted towards the next air group
@@ -65,6 +67,9 @@ class EnemySpawner : public engine::Behaviour {
   int ChooseLandedGroup();
   void Place(const EnemyGroupTemplate& group, float x);
   void TakeBack(EnemyGroup& group);
+  // An addition: the groups of every row built ahead at the first frame, as many of each as the
+  // densest row can put in play, so that play never builds one.
+  void ReserveGroups(const CameraFollow& camera);
 
   engine::Subscription scoreSubscription_;
   engine::Subscription cameraSubscription_;

@@ -95,6 +95,26 @@ void ScenaryObjectSpawner::Start() {
   _initialHorizontalPosition = camera_->CurrentPosition().x;
   cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
   for (const auto& piece : defaultScenary) spawnedObjects.push_back(piece);
+  ReservePieces();
+}
+
+void ScenaryObjectSpawner::ReservePieces() {
+  // The most pieces the row can hold: beyond each visible edge it reaches spawnDistance and keeps
+  // pieces up to despawnDistance away, overshooting by at most a piece and a space; every one of
+  // them may be of the same template.
+  float shortest = prefabs_.front()._lenght, longest = shortest;
+  for (const ScenaryPrefab& p : prefabs_) {
+    shortest = std::min(shortest, p._lenght);
+    longest = std::max(longest, p._lenght);
+  }
+  const float span = camera_->RightLimit() - camera_->LeftLimit() +
+                     2 * std::max(spawnDistance, despawnDistance) + 2 * (longest + spawnSpace);
+  // Past this many (a far-reaching row of short pieces) the row grows as it plays instead.
+  constexpr float kMostReserved = 4096;
+  const float most = std::min(std::ceil(span / (shortest + spawnSpace)) + 1, kMostReserved);
+  if (!(most > 0)) return;
+  for (const ScenaryPrefab& p : prefabs_)
+    engine::ObjectPool::Of(world()).Reserve(p.object, static_cast<int>(most), &transform());
 }
 
 engine::Ref<ScenaryObject> ScenaryObjectSpawner::Spawn(const ScenaryPrefab& prefab, float x) {

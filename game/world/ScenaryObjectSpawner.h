@@ -69,6 +69,8 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   engine::Ref<ScenaryObject> Spawn(const ScenaryPrefab& prefab, float x);
   // The ScenaryObject of a pooled instance, looked up once per instance.
   engine::Ref<ScenaryObject> PieceOf(engine::GameObject& instance);
+  // An addition: pieces built ahead at the first frame, so that the row never builds one in play.
+  void ReservePieces();
   void Despawn(const engine::Ref<ScenaryObject>& piece);
 
   std::vector<ScenaryPrefab> prefabs_;

@@ -113,6 +113,9 @@ class ShapeGrid {
   CellRange window_;  // the cells table_ holds, row by row
   std::int32_t columns_ = 0;
   std::vector<Slot> table_;
+  std::vector<Slot> spareTable_;  // the table before the window last moved, storage kept
+  // Entries a new cell has room for: most cells never need more.
+  static constexpr std::size_t kCellRoom = 8;
   std::size_t usedCells_ = 0;
   std::vector<std::vector<GridEntry>> cells_;
   std::vector<std::uint32_t> freeCells_;
