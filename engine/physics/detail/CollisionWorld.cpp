@@ -300,7 +300,8 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   };
   reach();
   const std::uint32_t stamp = NextStamp();
-  const auto visit = [&](std::span<const GridEntry> entries) {
+  // Inlined into the walk of the cells: a call per cell costs about as much as its tests.
+  const auto visit = [&](std::span<const GridEntry> entries) __attribute__((always_inline)) {
     for (const GridEntry& e : entries) {
       if (e.max.x < reachMin.x || e.min.x > reachMax.x || e.max.y < reachMin.y ||
           e.min.y > reachMax.y || !Queryable(e, layerMask))
