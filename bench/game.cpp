@@ -1,9 +1,11 @@
 // One simulated frame of the "Game" scene without drawing (player, enemies, camera, street,
 // parallax layers, HUD), played into the difficulty table's hardest row with the street full;
 // then with about 200 enemy groups in play, the street and the enemy spawner reaching far ahead.
-// A steady frame allocates nothing but what the collision grid needs for cells the street
-// reaches for the first time, and now and then a new pool instance: the pools keep one list per
-// template, so a kind of piece or group in play more often than ever before needs one more.
+// The spawners build their pieces and groups ahead at the first frame, so a steady frame builds
+// none; what it still allocates, now and then, is the first activation of such an instance (its
+// collider's slot, a mover's ray storages, a routine frame) and a collision cell that holds more
+// entries than it ever had. Each step is timed on its own too: the worst and the 99th percentile
+// against the median.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>

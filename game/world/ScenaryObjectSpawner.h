@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/data/Template.h"
 #include "game/world/ScenaryObject.h"
 #include "game/world/ScenaryRow.h"
@@ -75,6 +76,8 @@ class ScenaryObjectSpawner : public engine::Behaviour {
 
   std::vector<ScenaryPrefab> prefabs_;
   std::unordered_map<const engine::GameObject*, engine::Ref<ScenaryObject>> pieces_;
+  // The random source of the pieces: the street's lane of this spawner (engine/core/Random.h).
+  engine::RandomSource* draws_ = &engine::Random::Source();
   engine::Ref<CameraFollow> camera_;
   engine::Subscription cameraUpdate_;  // ends with the spawner
 };
