@@ -37,7 +37,7 @@ class EnemySpawner : public engine::Behaviour {
   std::vector<DifficultyBlock> difficultyBlocks;
   std::vector<engine::Ref<EnemyGroup>> defaultScenary;  // placed by hand, left to right
   std::vector<engine::Ref<EnemyGroup>> spawnedObjects;
-  float _initialHorizontalPosition = 0;
+  float _initialHorizontalPosition = 0;  // world x, units: the camera's x at the start
   float spawnDistance = 20;    // how far beyond the camera's right edge groups are held ready
   float despawnDistance = 25;  // how far from the camera's edges a group at either end goes back
 

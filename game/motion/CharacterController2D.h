@@ -138,22 +138,22 @@ class CharacterController2D : public engine::Behaviour {
 
   CharacterControllerState _state;
   engine::Ref<engine::GameObject> _standingOn;
-  engine::Vector2 _forcesApplied;
-  engine::Vector2 _speed;
-  float _friction = 0;
-  float _fallSlowFactor = 0;
-  engine::Vector2 _externalForce;
-  engine::Vector2 _newPosition;
+  engine::Vector2 _forcesApplied;  // units/s
+  engine::Vector2 _speed;          // units/s
+  float _friction = 0;             // a factor
+  float _fallSlowFactor = 0;       // a factor; 0: none
+  engine::Vector2 _externalForce;  // units/s
+  engine::Vector2 _newPosition;    // units, this step's move
   engine::Ref<engine::BoxCollider2D> _boxCollider;
   engine::LayerMask _platformMaskSave;
   engine::Ref<IMovingSystem> _movingPlatform;
-  float no_movingPlatform_Time = 0;
+  float no_movingPlatform_Time = 0;  // seconds of game time
   bool _gravityActive = true;
-  engine::Vector2 _originalColliderSize;
-  engine::Vector2 _originalColliderOffset;
+  engine::Vector2 _originalColliderSize;    // units
+  engine::Vector2 _originalColliderOffset;  // units
   engine::Rect _rayBoundsRectangle;
   std::vector<engine::RaycastHit2D> _contactList;
-  float externalForceReduceTime = 0;
+  float externalForceReduceTime = 0;  // 0..1 of the vertical force's fade
   std::vector<engine::RaycastHit2D> rightHitStorage;
   std::vector<engine::RaycastHit2D> leftHitStorage;
   std::vector<engine::RaycastHit2D> verticalHitStorage;

@@ -32,8 +32,8 @@ class CameraFollow;
 // A template of `scenaryObjects` with the size its root's ScenaryObject sets.
 struct ScenaryPrefab {
   std::shared_ptr<engine::Template> object;
-  float _lenght = 0;
-  float _spawnHeight = 0;
+  float _lenght = 0;       // units
+  float _spawnHeight = 0;  // world y, units
 };
 
 class ScenaryObjectSpawner : public engine::Behaviour {
@@ -44,8 +44,8 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   std::vector<std::shared_ptr<engine::Template>> scenaryObjects;
   std::vector<engine::Ref<ScenaryObject>> defaultScenary;  // already in the scene, left to right
   ScenaryRow spawnedObjects;
-  float _initialHorizontalPosition = 0;
-  float spawnDistance = 40;    // world units beyond a visible edge that the row reaches
+  float _initialHorizontalPosition = 0;  // world x, units
+  float spawnDistance = 40;              // world units beyond a visible edge that the row reaches
   float despawnDistance = 25;  // world units from a visible edge beyond which an end piece goes
 
   float SpawnedLeftLimit() const;
