@@ -5,9 +5,12 @@
 #include <mutex>
 #include <stdexcept>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/core/ShownPath.h"
+#include "engine/core/WriteFile.h"
 
 namespace engine {
 namespace {
@@ -44,6 +47,26 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
+// A --log file opened as every output is (OpenFileForWriting: never blocking on a FIFO).
+class FileSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {}
+  ~FileSink() override { std::fclose(file_); }
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    std::fwrite(line.data(), 1, line.size(), file_);
+  }
+  void flush_() override { std::fflush(file_); }
+
+ private:
+  std::FILE* file_;
+};
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -75,15 +98,13 @@ void Write(LogLevel level, std::string_view text) {
 void AddFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
-    auto logger = std::make_shared<spdlog::logger>("file:" + path, sink);
-    logger->set_pattern("%l %v");
-    logger->set_level(spdlog::level::info);
-    s.files.push_back(std::move(logger));
-  } catch (const spdlog::spdlog_ex& e) {
-    throw std::runtime_error("cannot open log file '" + path + "': " + e.what());
-  }
+  std::string reason;
+  std::FILE* file = OpenFileForWriting(path, reason);
+  if (!file) throw std::runtime_error("cannot open log file '" + ShownPath(path) + "': " + reason);
+  auto logger = std::make_shared<spdlog::logger>("file:" + path, std::make_shared<FileSink>(file));
+  logger->set_pattern("%l %v");
+  logger->set_level(spdlog::level::info);
+  s.files.push_back(std::move(logger));
 }
 
 int Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
