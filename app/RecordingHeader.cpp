@@ -97,8 +97,8 @@ constexpr Setting kSettings[] = {
      [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
        std::int64_t frames = 0;
        if (!ParseWhole(value, frames) || frames < 1 || frames > kMaxFrames)
-         throw engine::ScriptError(fmt::format(
-             "{}: frames '{}' is not a whole number from 1 to {}", where, value, kMaxFrames));
+         throw engine::ScriptError(fmt::format("{}: frames '{}' is not a whole number from 1 to {}",
+                                               where, value, kMaxFrames));
        if (!o.frames || frames < *o.frames) o.frames = frames;
      }},
 };
@@ -133,9 +133,9 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
     const std::string where = fmt::format("{}:{}", file, number);
     if (!IsSettingLine(line)) {
       if (LooksLikeSetting(line))
-        throw engine::ScriptError(fmt::format(
-            "{}: '{}' is not a setting line: write #set <setting> <value>", where,
-            engine::ShownPath(line)));
+        throw engine::ScriptError(
+            fmt::format("{}: '{}' is not a setting line: write #set <setting> <value>", where,
+                        engine::ShownPath(line)));
       continue;
     }
     line.resize(std::min(line.size(), line.find('#', kPrefix.size())));  // a trailing comment

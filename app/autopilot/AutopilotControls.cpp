@@ -31,7 +31,8 @@ AutopilotControls AutopilotControls::Load(const std::string& path) {
   } catch (const std::exception& e) {
     throw std::runtime_error("cannot read the autopilot controls: " + std::string(e.what()));
   }
-  if (!bytes) throw std::runtime_error("cannot read the autopilot controls '" + file + "': no such file");
+  if (!bytes)
+    throw std::runtime_error("cannot read the autopilot controls '" + file + "': no such file");
   nlohmann::json data;
   try {
     data = nlohmann::json::parse(bytes->begin(), bytes->end());

@@ -11,8 +11,7 @@ namespace engine {
 
 std::FILE* OpenFileForWriting(const std::filesystem::path& file, std::string& reason) {
   // Not truncated at open: a block device in the path must be refused, not emptied.
-  const int fd =
-      ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) {
     reason = errno == ENXIO ? "it is a FIFO that no process reads" : std::strerror(errno);
     return nullptr;

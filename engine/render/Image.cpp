@@ -8,6 +8,8 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include "engine/render/detail/ImageFile.h"
+
 namespace engine {
 
 void Image::SavePng(const std::filesystem::path& file) const {
@@ -45,13 +47,7 @@ void Image::SavePng(const std::filesystem::path& file) const {
 }
 
 Image Image::LoadPng(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw std::runtime_error(fmt::format("image '{}' not found", file.string()));
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  if (!loaded)
-    throw std::runtime_error(
-        fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
+  SDL_Surface* loaded = detail::LoadImageFile(file);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba)

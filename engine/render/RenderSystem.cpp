@@ -131,12 +131,19 @@ const Sprite* RenderSystem::Resolve(SpriteRenderer& r) {
   r.resolvedName_ = r.sprite;
   r.current_ = nullptr;
   if (r.sprite.empty()) return nullptr;
-  try {
-    r.current_ = &sheets_->FindSprite(r.sprite);
-  } catch (const std::exception& e) {
-    Log::Error("SpriteRenderer on '{}': {}", r.gameObject().path(), e.what());
-  }
+  r.current_ = ResolveSprite(r.sprite, "SpriteRenderer on '" + r.gameObject().path() + "'");
   return r.current_;
+}
+
+const Sprite* RenderSystem::ResolveSprite(std::string_view reference, std::string_view owner) {
+  try {
+    return &FindSprite(reference);
+  } catch (const SheetLoadError& e) {
+    if (reported_.insert("sheet " + e.sheet()).second) Log::Error("{}: {}", owner, e.what());
+  } catch (const std::exception& e) {
+    if (reported_.emplace(reference).second) Log::Error("{}: {}", owner, e.what());
+  }
+  return nullptr;
 }
 
 void RenderSystem::CollectDrawList(const Camera& camera, std::vector<SpriteRenderer*>& out) {
