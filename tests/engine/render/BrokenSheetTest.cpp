@@ -68,9 +68,13 @@ TEST_F(BrokenSheetTest, ASceneNamingABrokenSheetFailsToLoadNamingTheSheetFrameAn
     std::string frames;
     std::string words;
   } cases[] = {
-      {"rect outside", {}, R"("frames": [{"name": "run_0", "rect": [8, 0, 16, 16]}])",
+      {"rect outside",
+       {},
+       R"("frames": [{"name": "run_0", "rect": [8, 0, 16, 16]}])",
        "frames[0] 'run_0' \"rect\" [8, 0, 16, 16] is empty or outside the 16x16 image"},
-      {"empty rect", {}, R"("frames": [{"name": "run_0", "rect": [0, 0, 0, 16]}])",
+      {"empty rect",
+       {},
+       R"("frames": [{"name": "run_0", "rect": [0, 0, 0, 16]}])",
        "frames[0] 'run_0' \"rect\" [0, 0, 0, 16] is empty"},
       {"0-byte PNG", "", kFrames, "broken.png': not a PNG image (0 bytes"},
       {"cut PNG", GoodPng().substr(0, 60), kFrames, "cannot read image '"},

@@ -16,7 +16,8 @@ TEST_F(CameraViewportTest, AWideScreenSpansAtMostSoManyHeightsCentred) {
   struct Case {
     int width, height;
     float spannedPixels;  // of the screen's width
-  } cases[] = {{1280, 720, 1280}, {1560, 720, 1560}, {750, 1334, 750}, {8192, 1, 8}, {4000, 100, 800}};
+  } cases[] = {
+      {1280, 720, 1280}, {1560, 720, 1560}, {750, 1334, 750}, {8192, 1, 8}, {4000, 100, 800}};
   for (const Case& c : cases) {
     world = std::make_unique<engine::World>();  // a screen opens once per world
     engine::DisplayOptions options;
