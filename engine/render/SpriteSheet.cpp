@@ -108,8 +108,9 @@ json ReadJson(const std::filesystem::path& file) {
 }
 
 void LoadAtlas(SDL_Renderer* renderer, const json& doc, const std::filesystem::path& jsonFile,
-               Texture& texture, std::vector<Sprite>& sprites) {
+               Texture& texture, std::vector<Sprite>& sprites, std::filesystem::path* imageFile) {
   const SpriteAtlas atlas = SpriteAtlas::Read(doc, jsonFile);
+  if (imageFile) *imageFile = atlas.image;
   texture = Texture::Load(renderer, atlas.image);
   atlas.CheckAgainst(texture.Width(), texture.Height());
   std::vector<SDL_Rect> regions;
@@ -140,7 +141,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
   try {
     if (!doc.is_object()) throw SheetError("the top level must be an object");
     if (SpriteAtlas::Is(doc)) {
-      LoadAtlas(renderer, doc, jsonFile, sheet->texture_, sheet->sprites_);
+      LoadAtlas(renderer, doc, jsonFile, sheet->texture_, sheet->sprites_, imageFile);
       for (std::size_t i = 0; i < sheet->sprites_.size(); ++i) {
         sheet->sprites_[i].texture = &sheet->texture_;
         sheet->index_.emplace(sheet->sprites_[i].name, i);
