@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ReadFile.h"
+#include "engine/core/ShownPath.h"
 
 namespace engine {
 
@@ -161,13 +162,14 @@ std::string ReadTextFile(const std::string& path) {
   } catch (const std::runtime_error& e) {
     throw LoadError(e.what());
   }
-  if (!bytes) throw LoadError(fmt::format("{}: file not found", path));
+  if (!bytes) throw LoadError(fmt::format("{}: file not found", ShownPath(path)));
   return std::string(bytes->begin(), bytes->end());
 }
 
 std::string LoadContext::Where() const {
   const int line = text_ ? JsonLineOf(*text_, pointer) : 0;
-  std::string where = line > 0 ? fmt::format("{}:{}", file_, line) : file_;
+  const std::string file = ShownPath(file_);
+  std::string where = line > 0 ? fmt::format("{}:{}", file, line) : file;
   if (!objectPath.empty()) where += fmt::format(": object '{}'", objectPath);
   if (!component.empty()) where += fmt::format(", component '{}'", component);
   if (!field.empty()) where += fmt::format(", field '{}'", field);
