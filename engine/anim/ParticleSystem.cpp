@@ -119,8 +119,8 @@ const Sprite* ParticleSystem::ResolveSprite() {
   resolvedSprite_ = sprite;
   sprite_ = nullptr;
   if (sprite.empty()) return nullptr;
-  sprite_ = world().Service<RenderSystem>().ResolveSprite(
-      sprite, "ParticleSystem on '" + gameObject().path() + "' (drawing squares)");
+  sprite_ = world().Service<RenderSystem>().ResolveSprite(sprite, "ParticleSystem", gameObject(),
+                                                          "drawing squares");
   return sprite_;
 }
 

@@ -131,17 +131,23 @@ const Sprite* RenderSystem::Resolve(SpriteRenderer& r) {
   r.resolvedName_ = r.sprite;
   r.current_ = nullptr;
   if (r.sprite.empty()) return nullptr;
-  r.current_ = ResolveSprite(r.sprite, "SpriteRenderer on '" + r.gameObject().path() + "'");
+  r.current_ = ResolveSprite(r.sprite, "SpriteRenderer", r.gameObject());
   return r.current_;
 }
 
-const Sprite* RenderSystem::ResolveSprite(std::string_view reference, std::string_view owner) {
+const Sprite* RenderSystem::ResolveSprite(std::string_view reference, std::string_view component,
+                                          const GameObject& owner, std::string_view fallback) {
+  const auto report = [&](const std::string& key, const char* what) {
+    if (!reported_.insert(key).second) return;
+    Log::Error("{} on '{}': {}{}{}", component, owner.path(), what, fallback.empty() ? "" : "; ",
+               fallback);
+  };
   try {
     return &FindSprite(reference);
   } catch (const SheetLoadError& e) {
-    if (reported_.insert("sheet " + e.sheet()).second) Log::Error("{}: {}", owner, e.what());
+    report("sheet " + e.sheet(), e.what());
   } catch (const std::exception& e) {
-    if (reported_.emplace(reference).second) Log::Error("{}: {}", owner, e.what());
+    report(std::string(reference), e.what());
   }
   return nullptr;
 }

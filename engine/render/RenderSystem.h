@@ -33,6 +33,7 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class SpriteRenderer;
 class World;
 
@@ -74,9 +75,11 @@ class RenderSystem {
   // "sheet/frame". Throws std::logic_error before Open, else as SpriteSheetCache::FindSprite.
   const Sprite& FindSprite(std::string_view reference);
   // FindSprite for drawing: null when the sprite cannot be had, the reason logged as an error
-  // "<owner>: <reason>" once per sheet that fails to load and once per bad reference, however
-  // often it is asked for (an animator asks at every frame of its clip).
-  const Sprite* ResolveSprite(std::string_view reference, std::string_view owner);
+  // "<component> on '<owner's path>': <reason>[; <fallback>]" once per sheet that fails to load
+  // and once per bad reference, however often it is asked for (an animator asks at every frame of
+  // its clip).
+  const Sprite* ResolveSprite(std::string_view reference, std::string_view component,
+                              const GameObject& owner, std::string_view fallback = {});
 
   // Hands the next drawn frame, as it will be shown, to `done` (before it is presented). An
   // exception from `done` is logged and stops only that capture.

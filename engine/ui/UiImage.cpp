@@ -38,7 +38,7 @@ const Sprite* UiImage::Resolve(RenderSystem& render) {
   resolvedName_ = sprite;
   current_ = nullptr;
   if (sprite.empty()) return nullptr;
-  current_ = render.ResolveSprite(sprite, "Image on '" + gameObject().path() + "'");
+  current_ = render.ResolveSprite(sprite, "Image", gameObject());
   return current_;
 }
 
