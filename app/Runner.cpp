@@ -32,6 +32,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "game/core/DailyStreet.h"
 
 namespace app {
 namespace {
@@ -288,6 +289,7 @@ int Run(const Options& o) {
   }
 
   engine::Random::InitState(o.seed);
+  if (o.daily) game::DailyStreet::Play(*o.daily);
   engine::World world;
   auto platform = MakePlatform(world, o);
   if (!platform) return 3;
