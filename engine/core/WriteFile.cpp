@@ -13,7 +13,10 @@ std::FILE* OpenFileForWriting(const std::filesystem::path& file, std::string& re
   // Not truncated at open: a block device in the path must be refused, not emptied.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) {
-    reason = errno == ENXIO ? "it is a FIFO that no process reads" : std::strerror(errno);
+    const int error = errno;
+    struct stat info {};
+    const bool fifo = ::stat(file.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    reason = error == ENXIO && fifo ? "it is a FIFO that no process reads" : std::strerror(error);
     return nullptr;
   }
   const auto fail = [fd, &reason](std::string why) -> std::FILE* {
