@@ -41,6 +41,13 @@ void Autopilot::Apply(engine::World& world) {
   }
   if (!windowShown_) Play(world);
   lostFrames_ = windowShown_ || view_.hasPlayer() ? 0 : lostFrames_ + 1;
+  // A player who ran and now lies still, with no window the bot knows: a game over whose retry
+  // and exit are both elsewhere.
+  if (stillFrames_ == kLostFrames)
+    engine::Log::Warning(
+        "Autopilot: for {} s the player has not moved and neither of the game-over window's "
+        "controls ('{}', '{}') is on screen; --autopilot-controls names other paths",
+        kLostFrames / 60, engine::ShownPath(controls_.retry), engine::ShownPath(controls_.exit));
   if (lostFrames_ == kLostFrames)
     engine::Log::Warning(
         "Autopilot: for {} s neither a player nor any of its controls ('{}', '{}', '{}') has been "
@@ -123,6 +130,9 @@ void Autopilot::Click(engine::World& world, const std::string& path) {
 void Autopilot::Play(engine::World& world) {
   view_.Look(world);
   if (!view_.hasPlayer()) return;
+  const bool moving = view_.playerVelocity().x != 0;
+  sawRunning_ |= moving;
+  stillFrames_ = moving || !sawRunning_ ? 0 : stillFrames_ + 1;
   Seek(cooldown_, view_.seesCooldown(), 1, controls_.cooldown, "the player has been playing");
   const PilotCommand command = pilot_->Decide(view_);
   if (command.holdJump != jumpHeld_) Key(world, SDLK_SPACE, command.holdJump);

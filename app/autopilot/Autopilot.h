@@ -60,8 +60,10 @@ class Autopilot {
   bool jumpHeld_ = false;
   int readyGlances_ = 0;
   int sinceClick_ = 0;
-  int lostFrames_ = 0;      // frames with neither a player nor a control of its own on screen
-  bool quitAsked_ = false;  // the back key was pressed on the menu to quit
+  int lostFrames_ = 0;       // frames with neither a player nor a control of its own on screen
+  bool quitAsked_ = false;   // the back key was pressed on the menu to quit
+  bool sawRunning_ = false;  // the player has moved since the bot started
+  int stillFrames_ = 0;      // frames the player has stood still since, with no window known
   Sought retry_{"retry"}, exit_{"exit"}, quitYes_{"quitYes"}, cooldown_{"cooldown"};
 };
 

@@ -65,19 +65,24 @@ TEST(AutopilotRun, AControlItCannotFindIsNamedOnceWhenItLooksForIt) {
   const auto dir = testing_support::TempDir("autopilot-controls");
   const std::string longPath = "Hud/" + std::string(3000, 'x');
   struct Case {
-    std::string key, path;
+    nlohmann::json controls;
     int runs;  // 0: no limit
     std::string warning;
   } cases[] = {
-      {"retry", "Nope/Retry", 2, "the game-over window is shown without its control 'retry'"},
-      {"exit", "Nope/Exit", 1, "the game-over window is shown without its control 'exit'"},
-      {"quitYes", "Nope/Yes", 1,
+      {{{"retry", "Nope/Retry"}}, 2, "the game-over window is shown without its control 'retry'"},
+      {{{"exit", "Nope/Exit"}}, 1, "the game-over window is shown without its control 'exit'"},
+      {{{"quitYes", "Nope/Yes"}},
+       1,
        "the quit window has been asked for without its control 'quitYes'"},
-      {"cooldown", longPath, 0, "the player has been playing without its control 'cooldown'"},
+      {{{"cooldown", longPath}}, 0, "the player has been playing without its control 'cooldown'"},
+      {{{"retry", "Nope/Retry"}, {"exit", "Nope/Exit"}},
+       1,
+       "the player has not moved and neither of the game-over window's controls ('Nope/Retry', "
+       "'Nope/Exit') is on screen"},
   };
   for (const Case& c : cases) {
     const auto controls = dir / "controls.json";
-    std::ofstream(controls) << nlohmann::json{{c.key, c.path}}.dump();
+    std::ofstream(controls) << c.controls.dump();
     const auto logFile = dir / "run.log";
     const auto r = RunGame("",
                            "--headless --seed 4 --seconds 80 --autopilot novice " +
@@ -85,7 +90,7 @@ TEST(AutopilotRun, AControlItCannotFindIsNamedOnceWhenItLooksForIt) {
                                "--autopilot-controls '" + controls.string() + "' --log '" +
                                logFile.string() + "'",
                            dir);
-    ASSERT_EQ(r.code, 0) << c.key << "\n" << r.output;
+    ASSERT_EQ(r.code, 0) << c.controls << "\n" << r.output;
     const std::string log = Slurp(logFile);
     int said = 0, bot = 0, aimed = 0;
     std::istringstream lines(log);
@@ -93,11 +98,11 @@ TEST(AutopilotRun, AControlItCannotFindIsNamedOnceWhenItLooksForIt) {
       said += line.find(c.warning) != std::string::npos;
       bot += line.find("Autopilot:") != std::string::npos;
       aimed += line.find("Pointer aimed at") != std::string::npos;
-      EXPECT_LT(line.size(), 600u) << c.key << ": a path is shortened when printed";
+      EXPECT_LT(line.size(), 600u) << c.controls.dump().substr(0, 40) << ": a path is shortened";
     }
-    EXPECT_EQ(said, 1) << c.key << "\n" << log;
-    EXPECT_EQ(bot, 1) << c.key << "\n" << log;
-    EXPECT_EQ(aimed, 0) << c.key << "\n" << log;
+    EXPECT_EQ(said, 1) << c.warning << "\n" << log;
+    EXPECT_EQ(bot, 1) << c.warning << "\n" << log;
+    EXPECT_EQ(aimed, 0) << c.warning << "\n" << log;
   }
 }
 
