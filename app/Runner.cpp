@@ -300,8 +300,8 @@ int Run(const Options& o) {
     return 3;
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  // A closed terminal (SIGHUP) ends the run like Ctrl+C: through the quit path, which saves.
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
   const FrameLimit limit = FrameLimitOf(o);
   StartRecording(scene, o, world, recording);
 
@@ -331,6 +331,10 @@ int Run(const Options& o) {
       std::cerr << "zandrel: " << error << "\n";
       code = 1;
     }
+  }
+  for (const std::string& error : engine::Log::FileErrors()) {
+    std::cerr << "zandrel: " << error << "\n";
+    code = 1;
   }
   return code;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -15,9 +16,15 @@
 namespace engine {
 namespace {
 
+struct LogFile {
+  std::shared_ptr<spdlog::logger> logger;
+  // The first failure; the sink reports each failed write to the logger's error handler.
+  std::shared_ptr<std::string> error;
+};
+
 struct LogState {
   std::shared_ptr<spdlog::logger> console;
-  std::vector<std::shared_ptr<spdlog::logger>> files;
+  std::vector<LogFile> files;
   std::array<int, 3> counts{};
   bool consoleOn = true;
   LogCapture* capture = nullptr;
@@ -56,12 +63,16 @@ class FileSink : public spdlog::sinks::base_sink<std::mutex> {
   FileSink& operator=(const FileSink&) = delete;
 
  protected:
+  // Failures go to the logger's error handler, which keeps the first for FileErrors.
   void sink_it_(const spdlog::details::log_msg& msg) override {
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
-    std::fwrite(line.data(), 1, line.size(), file_);
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size())
+      throw spdlog::spdlog_ex("the line was not written", errno);
   }
-  void flush_() override { std::fflush(file_); }
+  void flush_() override {
+    if (std::fflush(file_) != 0) throw spdlog::spdlog_ex("the lines were not written", errno);
+  }
 
  private:
   std::FILE* file_;
@@ -89,8 +100,8 @@ void Write(LogLevel level, std::string_view text) {
   s.counts[static_cast<int>(level)]++;
   if (s.consoleOn) s.console->log(ToSpd(level), "{}", text);
   for (auto& f : s.files) {
-    f->log(ToSpd(level), "{}", text);
-    f->flush();
+    f.logger->log(ToSpd(level), "{}", text);
+    f.logger->flush();
   }
   if (s.capture) s.capture->entries_.push_back({level, std::string(text)});
 }
@@ -104,7 +115,20 @@ void AddFile(const std::string& path) {
   auto logger = std::make_shared<spdlog::logger>("file:" + path, std::make_shared<FileSink>(file));
   logger->set_pattern("%l %v");
   logger->set_level(spdlog::level::info);
-  s.files.push_back(std::move(logger));
+  auto error = std::make_shared<std::string>();
+  logger->set_error_handler([error, path](const std::string& message) {
+    if (error->empty()) *error = "cannot write the log to '" + ShownPath(path) + "': " + message;
+  });
+  s.files.push_back({std::move(logger), std::move(error)});
+}
+
+std::vector<std::string> FileErrors() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::vector<std::string> errors;
+  for (const auto& f : s.files)
+    if (!f.error->empty()) errors.push_back(*f.error);
+  return errors;
 }
 
 int Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
