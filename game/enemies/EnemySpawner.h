@@ -26,6 +26,8 @@ class LoadContext;
 
 namespace game {
 
+class CameraFollow;
+
 class EnemySpawner : public engine::Behaviour {
  public:
   float elapsedTime = 0;               // seconds counted towards the next air group
@@ -72,6 +74,9 @@ class EnemySpawner : public engine::Behaviour {
   int ChooseLandedGroup();
   void Place(const EnemyGroupTemplate& group, float x);
   void TakeBack(EnemyGroup& group);
+  // An addition: the groups of every row built ahead at the first frame, as many of each as the
+  // densest row can put in play, so that play never builds one.
+  void ReserveGroups(const CameraFollow& camera);
 
   // The hit-effect pool key of an enemy the table can place, and which enemy that is.
   struct HitEffectKey {
