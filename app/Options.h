@@ -10,6 +10,10 @@
 
 namespace app {
 
+// Far beyond any run, and small enough that a count of fixed steps cannot overflow: the most
+// --frames (or a recording's end) may ask for.
+inline constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
+
 struct Options {
   bool headless = false;
   bool drawEveryFrame = false;  // headless: draw every frame, not only the captured ones

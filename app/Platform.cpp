@@ -11,6 +11,7 @@
 #include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
@@ -154,7 +155,7 @@ bool TakeScreenshot(engine::World& world, const std::string& file) {
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
       image.SavePng(path);
     } catch (const std::exception& e) {
-      engine::Log::Error("Screenshot '{}' not saved: {}", file, e.what());
+      engine::Log::Error("Screenshot '{}' not saved: {}", engine::ShownPath(file), e.what());
       return;
     }
     engine::RunSummary::Append("screenshots", file);

@@ -1,16 +1,19 @@
 #include "app/RecordingHeader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include <fmt/format.h>
 
 #include "engine/core/Errors.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 
 namespace app {
 namespace {
@@ -21,6 +24,14 @@ constexpr const char* kBlank = " \t\r";
 bool IsSettingLine(const std::string& line) {
   return line.starts_with(kPrefix) &&
          (line.size() == kPrefix.size() || std::strchr(kBlank, line[kPrefix.size()]));
+}
+
+// "#setseed 3", "#SET seed 3": meant as a setting, and never a comment to be passed over.
+bool LooksLikeSetting(const std::string& line) {
+  if (line.size() < kPrefix.size()) return false;
+  for (std::size_t i = 0; i < kPrefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kPrefix[i]) return false;
+  return true;
 }
 
 std::string ScreenText(engine::ScreenSize s) { return fmt::format("{}x{}", s.width, s.height); }
@@ -85,9 +96,9 @@ constexpr Setting kSettings[] = {
     {"frames",
      [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
        std::int64_t frames = 0;
-       if (!ParseWhole(value, frames) || frames < 1)
-         throw engine::ScriptError(
-             fmt::format("{}: frames '{}' is not a whole number from 1", where, value));
+       if (!ParseWhole(value, frames) || frames < 1 || frames > kMaxFrames)
+         throw engine::ScriptError(fmt::format("{}: frames '{}' is not a whole number from 1 to {}",
+                                               where, value, kMaxFrames));
        if (!o.frames || frames < *o.frames) o.frames = frames;
      }},
 };
@@ -112,15 +123,22 @@ std::string RecordingEnd(std::int64_t frames) {
 }
 
 void ApplyReplayHeader(Options& o, const GivenFlags& given) {
-  std::ifstream in(o.replayFile, std::ios::binary);
-  if (!in)
-    throw engine::ScriptError(fmt::format("{}: recording not found or not readable", o.replayFile));
+  // Read as a script is, so a device, a FIFO or an endless line fails at once.
+  std::istringstream in(engine::ReadScriptText(o.replayFile));
+  const std::string file = engine::ShownPath(o.replayFile);
   bool seen[std::size(kSettings)] = {};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (!IsSettingLine(line)) continue;
+    line.erase(0, line.find_first_not_of(kBlank));
+    const std::string where = fmt::format("{}:{}", file, number);
+    if (!IsSettingLine(line)) {
+      if (LooksLikeSetting(line))
+        throw engine::ScriptError(
+            fmt::format("{}: '{}' is not a setting line: write #set <setting> <value>", where,
+                        engine::ShownPath(line)));
+      continue;
+    }
     line.resize(std::min(line.size(), line.find('#', kPrefix.size())));  // a trailing comment
-    const std::string where = fmt::format("{}:{}", o.replayFile, number);
     const auto nameStart = line.find_first_not_of(kBlank, kPrefix.size());
     const auto nameEnd = line.find_first_of(kBlank, nameStart);
     const auto valueStart = line.find_first_not_of(kBlank, nameEnd);
@@ -129,8 +147,8 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
     const std::string name = line.substr(nameStart, nameEnd - nameStart);
     const std::string value =
         line.substr(valueStart, line.find_last_not_of(kBlank) + 1 - valueStart);
-    const auto setting =
-        std::ranges::find_if(kSettings, [&name](const Setting& s) { return name == s.name; });
+    const auto setting = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                      [&name](const Setting& s) { return name == s.name; });
     if (setting == std::end(kSettings))
       throw engine::ScriptError(
           fmt::format("{}: unknown setting '{}' ({})", where, name, SettingNames()));
@@ -144,7 +162,18 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
     throw engine::ScriptError(fmt::format(
         "{}: the recording has no '#set frames' line (it was cut short); give --frames or "
         "--seconds",
-        o.replayFile));
+        file));
+  // Replayed with defaults, such a file would play another game than the one it holds.
+  std::string missing;
+  for (const std::string_view required : {"seed", "scene"}) {
+    const auto at = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                 [required](const Setting& s) { return required == s.name; });
+    if (!seen[at - std::begin(kSettings)])
+      missing += fmt::format("{}{}", missing.empty() ? "" : " and ", required);
+  }
+  if (!missing.empty())
+    throw engine::ScriptError(fmt::format(
+        "{}: not a recording: no '#set' line gives its {} (--record writes them)", file, missing));
   o.scriptFile = o.replayFile;
 }
 

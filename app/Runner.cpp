@@ -13,6 +13,7 @@
 
 #include "app/DemoTour.h"
 #include "app/OutputFile.h"
+#include "app/OutputPaths.h"
 #include "app/Platform.h"
 #include "app/RecordingHeader.h"
 #include "app/autopilot/Autopilot.h"
@@ -260,6 +261,13 @@ bool OpenOutput(std::optional<OutputFile>& out, const char* what, const std::str
 }  // namespace
 
 int Run(const Options& o) {
+  // Before any output is opened, which empties it.
+  if (const std::string clash = OutputPathClash(o); !clash.empty()) {
+    std::cerr << "zandrel: " << clash << "\n";
+    return 2;
+  }
+  // A FIFO output whose reader goes away is a write error to report, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   if (auto code = Configure(o)) return *code;
   // Checked before any work, so a run never ends with its output lost.
   std::optional<OutputFile> summary, recording;

@@ -36,6 +36,8 @@ class StreetView {
   void Look(engine::World& world);
 
   bool hasPlayer() const { return hasPlayer_; }
+  // Whether the attack button's fill (the cooldown path) has been found.
+  bool seesCooldown() const { return static_cast<bool>(cooldown_); }
   const engine::Bounds& player() const { return player_; }
   engine::Vector2 playerVelocity() const { return playerVelocity_; }
   bool grounded() const { return grounded_; }

@@ -131,6 +131,17 @@ TEST_F(ReplayTest, BadHeadersAndDisagreeingFlagsAreRefused) {
       {"#set seed\n", "", "rec.txt:1: usage: #set <setting> <value>"},
       {"#set frames 9\n#set frames 9\n", "", "rec.txt:2: frames is set twice"},
       {"#set seed 3\n", "", "rec.txt: the recording has no '#set frames' line"},
+      {"#set frames 999999999999999999\n", "",
+       "rec.txt:1: frames '999999999999999999' is not a whole number from 1 to 1000000000000"},
+      // Meant as settings, so never passed over as comments.
+      {"#setseed 3\n#set scene CoreDemo\n#set frames 9\n", "",
+       "rec.txt:1: '#setseed 3' is not a setting line: write #set <setting> <value>"},
+      {"#set frames 9\n  #SET seed 3\n", "", "rec.txt:2: '#SET seed 3' is not a setting line"},
+      // A replay with defaults for what the recording does not say would play another game.
+      {"#set frames 9\n", "",
+       "rec.txt: not a recording: no '#set' line gives its seed and scene (--record writes them)"},
+      {"#set seed 3\n#set frames 9\n", "",
+       "rec.txt: not a recording: no '#set' line gives its scene"},
   };
   for (const Case& c : cases) {
     std::ofstream(dir_ / "rec.txt") << c.header << "5 key down S\n";

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -74,6 +75,7 @@ TEST(InputScript, BadLinesNameTheirLine) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const engine::ScriptError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 400u) << "a path is shortened when printed";
     }
   }
 }
@@ -98,6 +100,15 @@ TEST(InputScript, FilesThatCannotBeScriptsAreRefusedByName) {
   const auto huge = dir / "huge.txt";
   std::ofstream(huge).put('1');
   std::filesystem::resize_file(huge, engine::kMaxScriptBytes + 1);  // sparse: costs no disk
+  // One endless line, as /dev/zero would give: refused by its line, not read into a word list.
+  const auto longLine = dir / "long.txt";
+  std::ofstream(longLine) << "1 key down S\n2 key up "
+                          << std::string(engine::kMaxScriptLineBytes, 'S') << "\n";
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string longPath = dir.string();
+  for (int i = 0; i < 400; ++i) longPath += "/xxxxxxxxx";
+  longPath += "/script.txt";
   const struct {
     std::string path;
     std::string message;
@@ -106,6 +117,9 @@ TEST(InputScript, FilesThatCannotBeScriptsAreRefusedByName) {
       {"/dev/zero", "not a regular file: /dev/zero"},
       {dir.string(), "not a regular file: " + dir.string()},
       {huge.string(), "refusing to read " + huge.string()},
+      {longLine.string(), "long.txt:2: the line is longer than 8192 bytes"},
+      {fifo.string(), "not a regular file: " + fifo.string()},
+      {longPath, "xxxxxxxxx/xxxxxxxxx/script.txt: File name too long"},
   };
   for (const auto& c : cases) {
     try {
