@@ -21,6 +21,7 @@ struct Options {
   std::uint64_t seed = 1;
   // An addition: --daily, the street of that day in the Game scene (its seed is the day's).
   std::optional<game::CalendarDate> daily;
+  std::optional<game::CalendarDate> today;  // a replay's recorded date; else the local date
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;

@@ -52,6 +52,13 @@ void Agree(bool given, const std::string& flag, const std::string& value,
                     where, flag, recorded, flag, value));
 }
 
+game::CalendarDate Date(const std::string& value, const std::string& where) {
+  const auto day = game::ParseCalendarDate(value);
+  if (!day)
+    throw engine::ScriptError(fmt::format("{}: '{}' is not a date YYYY-MM-DD", where, value));
+  return *day;
+}
+
 struct Setting {
   const char* name;
   void (*read)(const std::string& value, const std::string& where, Options& o,
@@ -93,6 +100,11 @@ constexpr Setting kSettings[] = {
              "{}: recorded at a fixed step of {} s; this build steps {} s and cannot replay it",
              where, value, engine::kFixedStep));
      }},
+    // Additions for the street of the day.
+    {"today", [](const std::string& value, const std::string& where, Options& o,
+                 const GivenFlags&) { o.today = Date(value, where); }},
+    {"daily", [](const std::string& value, const std::string& where, Options& o,
+                 const GivenFlags&) { o.daily = Date(value, where); }},
     {"frames",
      [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
        std::int64_t frames = 0;
@@ -114,8 +126,9 @@ std::string SettingNames() {
 std::string RecordingHeader(const RecordedSettings& s) {
   return fmt::format(
       "# zandrel recording: replay with --replay FILE, or play the input as --script\n"
-      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n",
-      kPrefix, s.seed, s.scene, ScreenText(s.screen), engine::kFixedStep);
+      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n{0} today {5}\n{6}",
+      kPrefix, s.seed, s.scene, ScreenText(s.screen), engine::kFixedStep, s.today.ToString(),
+      s.daily ? fmt::format("{} daily {}\n", kPrefix, s.daily->ToString()) : "");
 }
 
 std::string RecordingEnd(std::int64_t frames) {

@@ -128,7 +128,8 @@ void StartRecording(const std::string& scene, const Options& o, engine::World& w
   if (!recording) return;
   // The screen the game saw, in pixels: what a headless replay must draw to.
   recording->Write(
-      RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize()}));
+      RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize(),
+                       game::LocalToday(), o.daily}));
   engine::Input::Of(world).SetRecorder(
       [&recording](std::int64_t frame, const engine::InputEvent& e) {
         recording->Write(engine::ScriptLine(frame, e) + "\n");
@@ -289,6 +290,7 @@ int Run(const Options& o) {
   }
 
   engine::Random::InitState(o.seed);
+  if (o.today) game::FixToday(*o.today);
   if (o.daily) game::DailyStreet::Play(*o.daily);
   engine::World world;
   auto platform = MakePlatform(world, o);

@@ -127,7 +127,8 @@ TEST_F(ReplayTest, BadHeadersAndDisagreeingFlagsAreRefused) {
        "rec.txt:1: recorded at a fixed step of 0.02 s"},
       {"#set frames 0\n", "", "rec.txt:1: frames '0' is not a whole number from 1"},
       {"#set log /tmp/x\n#set frames 9\n", "",
-       "rec.txt:1: unknown setting 'log' (seed, scene, window-size, fixed-step, frames)"},
+       "rec.txt:1: unknown setting 'log' (seed, scene, window-size, fixed-step, today, daily, "
+       "frames)"},
       {"#set seed\n", "", "rec.txt:1: usage: #set <setting> <value>"},
       {"#set frames 9\n#set frames 9\n", "", "rec.txt:2: frames is set twice"},
       {"#set seed 3\n", "", "rec.txt: the recording has no '#set frames' line"},
