@@ -1,3 +1,4 @@
+// The save cipher on OpenSSL 3's libcrypto (the desktop build).
 #include "engine/storage/SaveCipher.h"
 
 #include <algorithm>
