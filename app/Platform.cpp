@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -179,6 +181,8 @@ class WebPlatform : public Platform {
   // The phone's back gesture or button: one press of the game's back key.
   void QueueBack() { ++backPresses_; }
 
+  engine::World& world() { return world_; }
+
  private:
   void PushBack(engine::InputEvent::Kind kind) {
     engine::InputEvent e;
@@ -209,6 +213,24 @@ EMSCRIPTEN_KEEPALIVE void zandrel_page_hidden(int hidden) {
 }
 EMSCRIPTEN_KEEPALIVE void zandrel_back_pressed() {
   if (auto* web = WebPlatform::Current()) web->QueueBack();
+}
+// An addition for the page's tests: where a control is on the canvas (x, y in drawable pixels),
+// null when it is not on screen.
+EMSCRIPTEN_KEEPALIVE const float* zandrel_control_centre(const char* path) {
+  static float centre[2];
+  auto* web = WebPlatform::Current();
+  if (!web) return nullptr;
+  const auto at = web->world().Service<engine::EventSystem>().CentreOf(path);
+  if (!at) return nullptr;
+  centre[0] = at->x;
+  centre[1] = at->y;
+  return centre;
+}
+// An addition for the page's tests: the run's summary so far (best score, runs, texts) as JSON.
+EMSCRIPTEN_KEEPALIVE const char* zandrel_summary() {
+  static std::string text;
+  text = engine::RunSummary::Data().dump();
+  return text.c_str();
 }
 }
 #endif
