@@ -47,7 +47,8 @@ class StreetRunTest : public game_test::GameTest {
     (void)registered;
     namespace fs = std::filesystem;
     const fs::path game = testing_support::GameAssetDir();
-    for (const char* folder : {"templates", "animators", "audio", "resources", "settings"})
+    for (const char* folder :
+         {"templates", "animators", "audio", "resources", "settings", "sprites"})
       fs::copy(game / folder, assets / folder,
                fs::copy_options::recursive | fs::copy_options::update_existing);
     WriteAsset("resources/SaveConfig.json",  // the fixture's cheap key derivation again
@@ -78,9 +79,10 @@ class StreetRunTest : public game_test::GameTest {
       EXPECT_GE(gap, 30 - 1e-3);
       EXPECT_LE(gap, 40 + 1e-3);
     }
-    if (game::GameManager::Instance()->gameState == game::GameState::Playing)
+    if (game::GameManager::Instance()->gameState == game::GameState::Playing) {
       EXPECT_GE(enemies->SpawnedRightLimit(),
                 game::CameraFollow::Instance->RightLimit() + enemies->spawnDistance);
+    }
   }
   std::vector<float> PieceLefts() const {
     std::vector<float> out;
