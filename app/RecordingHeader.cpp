@@ -129,9 +129,8 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
     const std::string name = line.substr(nameStart, nameEnd - nameStart);
     const std::string value =
         line.substr(valueStart, line.find_last_not_of(kBlank) + 1 - valueStart);
-    const auto setting =
-        std::find_if(std::begin(kSettings), std::end(kSettings),
-                     [&name](const Setting& s) { return name == s.name; });
+    const auto setting = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                      [&name](const Setting& s) { return name == s.name; });
     if (setting == std::end(kSettings))
       throw engine::ScriptError(
           fmt::format("{}: unknown setting '{}' ({})", where, name, SettingNames()));

@@ -198,9 +198,9 @@ class ScriptPlayer {
 // One display frame: window events, the steps due, the end of the frame. Returns the name of the
 // end condition for the summary once the run has ended, else nothing.
 std::optional<std::string> DisplayFrame(engine::World& world, Platform& platform,
-                                        ScriptPlayer& script, Autopilot* autopilot,
-                                        DemoTour* tour, std::int64_t maxFrames,
-                                        const std::string& limitReason, bool& scriptQuit) {
+                                        ScriptPlayer& script, Autopilot* autopilot, DemoTour* tour,
+                                        std::int64_t maxFrames, const std::string& limitReason,
+                                        bool& scriptQuit) {
   if (g_signal) return "signal";
   if (platform.PumpEvents()) return "window";
   for (int i = platform.StepsThisFrame(); i > 0; --i) {
@@ -315,9 +315,9 @@ class Session {
   // True once the run has ended.
   bool Frame() {
     try {
-      if (auto reason = DisplayFrame(*world_, *platform_, *script_,
-                                     autopilot_ ? &*autopilot_ : nullptr, tour_ ? &*tour_ : nullptr,
-                                     limit_.frames, limit_.reason, scriptQuit_)) {
+      if (auto reason =
+              DisplayFrame(*world_, *platform_, *script_, autopilot_ ? &*autopilot_ : nullptr,
+                           tour_ ? &*tour_ : nullptr, limit_.frames, limit_.reason, scriptQuit_)) {
         reason_ = *reason;
         return true;
       }
@@ -373,7 +373,11 @@ void BrowserFrame(void* arg) {
   emscripten_cancel_main_loop();
   const int code = session->Finish();
   delete session;
-  EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      code);
 }
 #endif
 

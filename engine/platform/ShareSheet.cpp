@@ -123,7 +123,7 @@ void ShareSheet::BrowserShareDone(int outcome) {
   }
   std::filesystem::remove(file_, ignored);
   picture_ = {};
-  pending_ = outcome == 0 ? ShareResult::Shared
+  pending_ = outcome == 0   ? ShareResult::Shared
              : outcome == 1 ? ShareResult::Dismissed
                             : ShareResult::Failed;
   state_ = State::Completing;

@@ -1,7 +1,5 @@
 // The save cipher on mbed TLS (the web build: portable C, no assembler). Same bytes as the
 // OpenSSL backend for the same inputs.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <mbedtls/md.h>
 #include <mbedtls/pkcs5.h>
 #include <mbedtls/platform_util.h>
+#include <unistd.h>
 
 #include "engine/storage/SaveCipher.h"
 
@@ -63,9 +62,9 @@ Key DeriveKey(const std::string& password, const Salt& salt, std::uint32_t itera
   mbedtls_md_init(&md);
   int rc = mbedtls_md_setup(&md, mbedtls_md_info_from_type(MBEDTLS_MD_SHA256), 1);
   if (rc == 0)
-    rc = mbedtls_pkcs5_pbkdf2_hmac(
-        &md, reinterpret_cast<const unsigned char*>(password.data()), password.size(), salt.data(),
-        salt.size(), iterations, static_cast<std::uint32_t>(key.size()), key.data());
+    rc = mbedtls_pkcs5_pbkdf2_hmac(&md, reinterpret_cast<const unsigned char*>(password.data()),
+                                   password.size(), salt.data(), salt.size(), iterations,
+                                   static_cast<std::uint32_t>(key.size()), key.data());
   mbedtls_md_free(&md);
   if (rc != 0) ThrowMbedTls("cannot derive the save file key", rc);
   return key;
@@ -75,10 +74,9 @@ std::vector<std::uint8_t> Seal(const Key& key, const Nonce& nonce, const std::ui
                                std::size_t aadBytes, const std::vector<std::uint8_t>& plaintext) {
   Gcm gcm(key);
   std::vector<std::uint8_t> out(plaintext.size() + kTagBytes);
-  if (int rc = mbedtls_gcm_crypt_and_tag(gcm.get(), MBEDTLS_GCM_ENCRYPT, plaintext.size(),
-                                         nonce.data(), nonce.size(), aad, aadBytes,
-                                         plaintext.data(), out.data(), kTagBytes,
-                                         out.data() + plaintext.size());
+  if (int rc = mbedtls_gcm_crypt_and_tag(
+          gcm.get(), MBEDTLS_GCM_ENCRYPT, plaintext.size(), nonce.data(), nonce.size(), aad,
+          aadBytes, plaintext.data(), out.data(), kTagBytes, out.data() + plaintext.size());
       rc != 0) {
     ThrowMbedTls("cannot encrypt the save data", rc);
   }
@@ -92,9 +90,9 @@ std::optional<std::vector<std::uint8_t>> Open(const Key& key, const Nonce& nonce
   const std::size_t cipherBytes = sealedBytes - kTagBytes;
   Gcm gcm(key);
   std::vector<std::uint8_t> plain(cipherBytes);
-  const int rc = mbedtls_gcm_auth_decrypt(gcm.get(), cipherBytes, nonce.data(), nonce.size(), aad,
-                                          aadBytes, sealed + cipherBytes, kTagBytes, sealed,
-                                          plain.data());
+  const int rc =
+      mbedtls_gcm_auth_decrypt(gcm.get(), cipherBytes, nonce.data(), nonce.size(), aad, aadBytes,
+                               sealed + cipherBytes, kTagBytes, sealed, plain.data());
   if (rc == MBEDTLS_ERR_GCM_AUTH_FAILED) {
     Wipe(plain.data(), plain.size());
     return std::nullopt;

@@ -1,6 +1,4 @@
 // The save cipher on OpenSSL 3's libcrypto (the desktop build).
-#include "engine/storage/SaveCipher.h"
-
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -10,6 +8,8 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include "engine/storage/SaveCipher.h"
 
 namespace engine::save_cipher {
 namespace {

@@ -59,8 +59,7 @@ const GcmCase kGcmCases[] = {
      "530f8afbc74536b9a963b4f1c4cb738b"},
     {"one zero block", std::string(64, '0'), std::string(24, '0'), "", std::string(32, '0'),
      "cea7403d4d606b6e074ec5d3baf39d18d0d1c8a799996bf0265b98b5d48ab919"},
-    {"with associated data",
-     "feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308",
+    {"with associated data", "feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308",
      "cafebabefacedbaddecaf888", "feedfacedeadbeeffeedfacedeadbeefabaddad2",
      "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e24"
      "49a6b525b16aedf5aa0de657ba637b39",
@@ -87,8 +86,9 @@ TEST(SaveCipherTest, AnAlteredByteAnywhereFailsToOpen) {
   // The first and last byte of the associated data, the ciphertext and the tag.
   const std::size_t tagAt = sealed.size() - sc::kTagBytes;
   for (bool inAad : {true, false}) {
-    for (std::size_t at : inAad ? std::vector<std::size_t>{0, aad.size() - 1}
-                                : std::vector<std::size_t>{0, tagAt - 1, tagAt, sealed.size() - 1}) {
+    for (std::size_t at : inAad
+                              ? std::vector<std::size_t>{0, aad.size() - 1}
+                              : std::vector<std::size_t>{0, tagAt - 1, tagAt, sealed.size() - 1}) {
       std::vector<std::uint8_t> a = aad, s = sealed;
       (inAad ? a : s)[at] ^= 0x01;
       EXPECT_EQ(sc::Open(key, nonce, a.data(), a.size(), s.data(), s.size()), std::nullopt)
