@@ -1,8 +1,9 @@
 # The web build (emscripten; ./dev web configures it): the libraries come from the sysroot that
 # tools/web/sysroot.sh builds, passed in CMAKE_FIND_ROOT_PATH; the data is packed at /assets.
 # Exceptions are on everywhere, as the game throws through its libraries.
+# EM_ASM's JavaScript trips two pedantic warnings; libc++ 13 has only the experimental coroutines.
 add_compile_options(-fexceptions -Wno-dollar-in-identifier-extension
-  -Wno-gnu-zero-variadic-macro-arguments)
+  -Wno-gnu-zero-variadic-macro-arguments -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 set(ZANDREL_ASSET_DIR /assets)
 # Only the game: the tests and benchmarks are native.

@@ -1,11 +1,13 @@
 // Known answers of the save cipher. The folder's tests build once per backend (OpenSSL, mbed TLS),
-// so both give these same bytes and a save written by one build opens in the other.
+// so both give these same bytes, and a save written by either build opens in both.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "engine/storage/SaveCipher.h"
+#include "engine/storage/SaveFile.h"
 
 namespace {
 
@@ -110,6 +112,33 @@ TEST(SaveCipherTest, RandomBytesFillLongRequestsWithFreshBytes) {
   sc::RandomBytes(b.data(), b.size());
   EXPECT_NE(a, b);
   EXPECT_NE(std::count(a.end() - 64, a.end(), 0), 64) << "the end of a long request is filled";
+}
+
+TEST(SaveCipherTest, ASaveWrittenByEitherBackendOpens) {
+  // {"MaxScore": 1250, "MusicOn": false, "FxOn": true} synced by each build (3 iterations).
+  struct Case {
+    const char* writer;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"OpenSSL (desktop)",
+       "5a4e4452534156450100030000000ce8189fc43af5cfbe5b5bc7f31049b2bfc46598e6b28b797956b0cfbbacfc"
+       "d6bfb75f372864f53eaaf50e254ff9903d81a73994ba63445807d419e4bd4d12009fc1451374cd173a5900eb74"
+       "556b1e0edaa8b94751b71e72"},
+      {"mbed TLS (web)",
+       "5a4e4452534156450100030000006361b55b60e05f42236465694e7eb943b987a3f6590f616a7eb8991949d153"
+       "382eaf264097df31dd33621672e6639bcae1bae3aba6331fd38c2825bd241e50cf63f2e1c48cf3792209b32b8d"
+       "8d81b10b88a8186cab1bd4ca"},
+  };
+  for (const Case& c : cases) {
+    engine_test::TempFolder folder;
+    engine_test::WriteBytes(folder / "game.sav", Hex(c.file));
+    engine::SaveFile save(folder / "game.sav", "made on another build", 3);
+    ASSERT_NO_THROW(save.Load()) << c.writer;
+    EXPECT_EQ(save.Get<std::int32_t>("MaxScore", 0), 1250) << c.writer;
+    EXPECT_EQ(save.Get("MusicOn", true), false) << c.writer;
+    EXPECT_EQ(save.Get("FxOn", false), true) << c.writer;
+  }
 }
 
 }  // namespace

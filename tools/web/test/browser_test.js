@@ -134,10 +134,28 @@ function noErrors(page) {
   assert.deepStrictEqual(bad, [], 'no error in the game log');
 }
 
+// Milliseconds of game work (the frame callback) of each display frame while `during` runs.
+async function frameWork(page, during) {
+  await page.evaluate(() => {
+    window.frameWork = [];
+    let start = 0;
+    Module.preMainLoop = () => { start = performance.now(); };
+    Module.postMainLoop = () => { window.frameWork.push(performance.now() - start); };
+  });
+  await during();
+  const ms = await page.evaluate(() => window.frameWork.slice().sort((a, b) => a - b));
+  const at = (q) => ms[Math.min(ms.length - 1, Math.floor(q * ms.length))] || 0;
+  return `${ms.length} frames, median ${at(0.5).toFixed(2)} ms, 95th percentile ${at(0.95).toFixed(2)} ms, most ${at(1).toFixed(1)} ms`;
+}
+
 // Plays from the menu to the game-over window: a held jump, a shot, then no more input.
 async function playToGameOver(page, withShots) {
-  await tap(page, C.play, 60);
-  const jump = await until('the HUD', 30, () => centre(page, C.jump));
+  let jump;
+  const load = await frameWork(page, async () => {
+    await tap(page, C.play, 60);
+    jump = await until('the HUD', 30, () => centre(page, C.jump));
+  });
+  if (withShots) log(`game work per display frame from "Jugar" to the game: ${load}`);
   if (withShots) {
     await new Promise((r) => setTimeout(r, 1500));  // the fade from black
     await shot(page, 'game');
@@ -149,6 +167,8 @@ async function playToGameOver(page, withShots) {
     await tap(page, C.attack);
     await new Promise((r) => setTimeout(r, 300));
     await shot(page, 'shot');
+    log(`game work per display frame in play: ${await frameWork(page, () =>
+      new Promise((r) => setTimeout(r, 3000)))}`);
   }
   await until('the game-over window', 180, () => centre(page, C.retry));
   await new Promise((r) => setTimeout(r, 1000));  // its show animation
@@ -169,8 +189,9 @@ async function main() {
     // The whole flow by touch, with the share sheet stubbed.
     const started = Date.now();
     let page = await openGame(browser, url, { stubShare: true });
-    await until('the first frame', 30, () => page.evaluate(() => !!(window.Module && Module.calledRun)));
-    log(`navigation to a running game: ${Date.now() - started} ms`);
+    const first = await until('the first frame', 30, () =>
+      page.evaluate(() => window.Module && Module.firstFrameAt));
+    log(`first frame ${first.toFixed(0)} ms after the navigation began (${Date.now() - started} ms here)`);
     await new Promise((r) => setTimeout(r, 300));
     await shot(page, 'splash');
     await until('the menu', 60, () => centre(page, C.play));
