@@ -36,7 +36,7 @@ command -v dpkg-source > /dev/null || fail "dpkg-source not found (apt-get insta
 # Debian's emscripten runs its JavaScript tools with node, which needs Debian's own acorn module.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-key=$({ cat "$script"; emcc --version | head -1; } | sha256sum | cut -c1-16)
+key=$({ cat "$script"; emcc -dumpversion; } | sha256sum | cut -c1-16)
 cache=${ZANDREL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}}
 prefix=$cache/zandrel-web-sysroot-$key
 mkdir -p "$cache"
