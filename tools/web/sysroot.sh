@@ -195,9 +195,17 @@ stage() {
 
 start=$SECONDS
 echo "web sysroot: building into $prefix (once per machine)" >&2
-stage gmp zlib libsdl2 box2d fmtlib mbedtls nlohmann-json3 cli11
+# GMP, the longest, needs nothing and nothing needs it: it builds beside the three rounds.
+(set -e; build_gmp) > "$work/logs/gmp.log" 2>&1 &
+gmp=$!
+trap 'kill "$gmp" 2> /dev/null || true' EXIT
+stage zlib libsdl2 box2d fmtlib mbedtls nlohmann-json3 cli11
 stage libpng1.6 freetype spdlog libsdl2-mixer
 stage libsdl2-image libsdl2-ttf
+if ! wait "$gmp"; then
+  tail -n 20 "$work/logs/gmp.log" >&2
+  fail "building gmp failed (logs in $work/logs/)"
+fi
 rm -rf "$work"
 touch "$prefix/.complete"
 echo "web sysroot: built in $((SECONDS - start)) s" >&2
