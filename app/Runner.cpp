@@ -32,6 +32,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "game/core/DailyStreet.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -287,6 +288,7 @@ class Session {
     }
 
     engine::Random::InitState(o_.seed);
+    if (o_.daily) game::DailyStreet::Play(*o_.daily);
     world_ = std::make_unique<engine::World>();
     engine::World& world = *world_;
 #ifdef __EMSCRIPTEN__
@@ -302,8 +304,8 @@ class Session {
       return 3;
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // A closed terminal (SIGHUP) ends the run like Ctrl+C: through the quit path, which saves.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
     limit_ = FrameLimitOf(o_);
     StartRecording(scene, o_, world, recording_);
     // Whatever ends the run, the hash is of the last simulated frame, not of the torn-down world.
@@ -343,6 +345,10 @@ class Session {
         std::cerr << "zandrel: " << error << "\n";
         code_ = 1;
       }
+    }
+    for (const std::string& error : engine::Log::FileErrors()) {
+      std::cerr << "zandrel: " << error << "\n";
+      code_ = 1;
     }
     return code_;
   }

@@ -49,7 +49,9 @@ TEST_F(GameFlowTest, EachEndedRunIsInTheSummaryWithTheBestScore) {
   EXPECT_EQ(summary["runs"].back(),
             (nlohmann::json{{"score", 2}, {"new_highscore", true}, {"cause", nullptr}}))
       << "no enemy hurt the player";
-  EXPECT_EQ(summary["best_score"], 2);
+  EXPECT_FALSE(summary.contains("best_score")) << "the best score is not on disk yet";
+  world->SendApplicationPause(true);
+  EXPECT_EQ(summary["best_score"], 2) << "the best score the save file holds";
 }
 
 TEST_F(GameFlowTest, RetryAndExitLoadTheirScene08SecondsAfterTheCall) {
