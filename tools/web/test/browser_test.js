@@ -199,8 +199,10 @@ async function main() {
     await shot(page, 'menu');
     await playToGameOver(page, true);
     await shot(page, 'game-over');
-    const best = (await summary(page)).best_score;
-    assert.ok(best > 0, `a best score after the run (${best})`);
+    const runs = (await summary(page)).runs || [];
+    assert.strictEqual(runs.length, 1, 'one run ended');
+    const best = runs[0].score;
+    assert.ok(best > 0 && runs[0].new_highscore, `a new best score on a fresh profile (${best})`);
 
     await tap(page, C.share);
     const shared = await until('the stubbed share', 15, () => page.evaluate(() => window.sharedData));
@@ -231,6 +233,7 @@ async function main() {
     page = await openGame(browser, url);
     await tap(page, C.play, 60);
     await until('the HUD', 30, () => centre(page, C.jump));
+    // The best score on disk, as the save store read it at the start.
     const again = await until('the best score read', 10, async () => (await summary(page)).best_score);
     assert.strictEqual(again, best, 'the best score survives a reload');
     noErrors(page);
