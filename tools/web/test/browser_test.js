@@ -220,6 +220,12 @@ async function main() {
     await until('the quit window', 15, () => centre(page, C.quitYes));
     await new Promise((r) => setTimeout(r, 800));
     await shot(page, 'quit-window');
+    // With the quit window open, the back gesture closes it; the next one opens it again.
+    await page.evaluate(() => history.back());
+    await until('the quit window to close', 15, async () => !(await centre(page, C.quitYes)));
+    await page.evaluate(() => history.back());
+    await until('the quit window again', 15, () => centre(page, C.quitYes));
+    await new Promise((r) => setTimeout(r, 800));
     await tap(page, C.quitYes);
     await until('the page after quitting', 15, () => page.evaluate(() =>
       getComputedStyle(document.getElementById('end')).display !== 'none'));
