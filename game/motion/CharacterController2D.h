@@ -5,9 +5,10 @@
 // box along a moving platform, then translates the object. Steering behaviours only set or add
 // forces and read State(), Speed(), Friction() and Parameters().
 //
-// Runs EveryFrame() in its Update. Ray results live in storages sized when the mover is created
-// (resized only if the ray counts change), so a frame allocates nothing. Depends on
-// engine/physics (Physics2D queries, BoxCollider2D, Rigidbody2D).
+// Runs EveryFrame() in its Update. The parallel rays of each side, down and up are cast in one
+// batch (the grid is asked once for what lies in their reach). Ray results live in storages sized
+// when the mover is created (resized only if the ray counts change), so a frame allocates nothing.
+// Depends on engine/physics (Physics2D queries, BoxCollider2D, Rigidbody2D).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/data/LayerMask.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RayBatch2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "game/motion/CharacterControllerParameters.h"
 #include "game/motion/CharacterControllerState.h"
@@ -117,6 +119,16 @@ class CharacterController2D : public engine::Behaviour {
                                bool drawGizmo);
 
  private:
+  // The same cast within a batch of the side's rays (Physics2D::BeginRayBatch).
+  engine::RaycastHit2D RayCast(const engine::RayBatch2D& batch, engine::Vector2 rayOriginPoint,
+                               engine::Vector2 rayDirection, float rayDistance,
+                               engine::LayerMask mask, engine::Color color, bool drawGizmo);
+  engine::RaycastHit2D Drawn(const engine::RaycastHit2D& hit, engine::Vector2 origin,
+                             engine::Vector2 direction, float distance, engine::Color color,
+                             bool drawGizmo);
+  // A batch for the rays that lie in the rectangle spanned by the corners a and b.
+  static engine::RayBatch2D BeginBatch(engine::Vector2 a, engine::Vector2 b,
+                                       engine::LayerMask mask);
   void EnsureStorages();
   // One side pass: +1 right, -1 left; the rays run from `bottom` to `top`.
   void CastSide(float direction, float length, engine::Vector2 bottom, engine::Vector2 top);

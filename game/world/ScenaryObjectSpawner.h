@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/data/Template.h"
+#include "game/world/FillBound.h"
 #include "game/world/ScenaryObject.h"
 #include "game/world/ScenaryRow.h"
 
@@ -54,6 +56,12 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   // (empty, a template without a ScenaryObject on its root, a piece that would not advance the
   // row), or an empty string.
   std::string ReadPrefabs();
+  // An addition: after ReadPrefabs, why these distances would place and remove pieces at an end
+  // update after update while they are off screen, or an empty string. A piece is placed once and
+  // removed once when despawnDistance >= spawnDistance + spawnSpace (a piece just removed leaves
+  // the row's end beyond the fill line) and no piece is longer than spawnDistance +
+  // despawnDistance (a piece just placed is not past the removal line on the visible side).
+  std::string ChurnProblem() const;
 
   void Start() override;
   void OnCameraUpdate();
@@ -61,9 +69,15 @@ class ScenaryObjectSpawner : public engine::Behaviour {
  private:
   static void Validate(ScenaryObjectSpawner& spawner, engine::LoadContext& ctx);
   engine::Ref<ScenaryObject> Spawn(const ScenaryPrefab& prefab, float x);
+  // The ScenaryObject of a pooled instance, looked up once per instance.
+  engine::Ref<ScenaryObject> PieceOf(engine::GameObject& instance);
+  // An addition: pieces built ahead at the first frame, so that the row never builds one in play.
+  void ReservePieces();
   void Despawn(const engine::Ref<ScenaryObject>& piece);
 
   std::vector<ScenaryPrefab> prefabs_;
+  FillBound fill_;
+  std::unordered_map<const engine::GameObject*, engine::Ref<ScenaryObject>> pieces_;
   // The random source of the pieces: the street's lane of this spawner (engine/core/Random.h).
   engine::RandomSource* draws_ = &engine::Random::Source();
   engine::Ref<CameraFollow> camera_;

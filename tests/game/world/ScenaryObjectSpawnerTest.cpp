@@ -1,6 +1,8 @@
 // The endless street: where pieces go as the camera advances, one removal per end and update,
 // default pieces destroyed rather than kept, and spawners that could never fill rejected at load.
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -106,6 +108,65 @@ TEST_F(ScenaryObjectSpawnerTest, PiecesFollowTheCameraByTheFillAndRemovalRules) 
   }
 }
 
+TEST_F(ScenaryObjectSpawnerTest, AnEndPieceGoesOnlyOnceItsInnerEdgeIsBeyondDespawnDistance) {
+  // Filled only up to the visible edges, so no piece is placed beyond the removal distance, while
+  // the camera creeps 60 units right and 120 back: a piece that leaves an end had its inner edge
+  // (the right one on the left, the left one on the right) more than despawnDistance from that
+  // visible edge, and an end piece that stays, when none left its end, is within it.
+  ScenaryObjectSpawner& s = Make({"Piece4"}, 1);
+  s.spawnDistance = 0;
+  const float far = s.despawnDistance;
+  int removed[2] = {0, 0};
+  float x = 0;
+  for (int update = 0; update < 1800; ++update) {
+    SCOPED_TRACE(update);
+    std::vector<std::pair<engine::Ref<ScenaryObject>, float>> before;  // each piece and its x
+    for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i)
+      before.emplace_back(s.spawnedObjects[i], s.spawnedObjects[i]->transform().position().x);
+    x += update < 600 ? 0.1f : -0.1f;
+    CameraAt(x);
+    const float left = follow->LeftLimit(), right = follow->RightLimit();
+    bool leftEnd = false, rightEnd = false;
+    for (const auto& [piece, pieceX] : before) {
+      bool kept = false;
+      for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i)
+        kept |= s.spawnedObjects[i] == piece && piece->transform().position().x == pieceX;
+      if (kept) continue;
+      const bool onTheLeft = pieceX < x;
+      (onTheLeft ? leftEnd : rightEnd) = true;
+      ++removed[onTheLeft];
+      EXPECT_GT(onTheLeft ? std::abs(left - (pieceX + 2)) : std::abs(right - (pieceX - 2)), far);
+    }
+    if (!leftEnd) EXPECT_LE(std::abs(left - s.spawnedObjects.front()->RightLimit()), far);
+    if (!rightEnd) EXPECT_LE(std::abs(right - s.spawnedObjects.back()->LeftLimit()), far);
+    if (testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(removed[0], 5);
+  EXPECT_GT(removed[1], 5);
+}
+
+TEST_F(ScenaryObjectSpawnerTest, DefaultPiecesStartTheRowInTheirOrder) {
+  std::vector<engine::Ref<ScenaryObject>> defaults;
+  for (const float at : {-6.0f, -1.5f}) {
+    auto& o = world->CreateGameObject("Default");
+    o.transform().SetPosition({at, -3, 0});
+    auto& piece = o.AddComponent<ScenaryObject>();
+    piece._lenght = 4;
+    defaults.push_back(&piece);
+  }
+  ScenaryObjectSpawner& s = Make({"Piece4"}, 0.5f, 0, defaults);
+  ASSERT_EQ(s.spawnedObjects.size(), 2u);
+  EXPECT_EQ(s.spawnedObjects[0], defaults[0]);
+  EXPECT_EQ(s.spawnedObjects[1], defaults[1]);
+  EXPECT_FLOAT_EQ(s.SpawnedLeftLimit(), -8);
+  EXPECT_FLOAT_EQ(s.SpawnedRightLimit(), 0.5f);
+  CameraAt(0);
+  for (std::size_t i = 1; i < s.spawnedObjects.size(); ++i)
+    EXPECT_NEAR(s.spawnedObjects[i]->LeftLimit() - s.spawnedObjects[i - 1]->RightLimit(), 0.5f,
+                1e-4)
+        << i;
+}
+
 TEST_F(ScenaryObjectSpawnerTest, AnEmptyRowFillsLeftFirstSoTheFirstRightPieceStartsAtTheCamera) {
   ScenaryObjectSpawner& s = Make({"Piece4"}, 1.5f, 3);
   CameraAt(3);
@@ -158,18 +219,80 @@ TEST_F(ScenaryObjectSpawnerTest, ADefaultPieceOutOfRangeIsDestroyedNotKept) {
   ExpectEvenlySpaced(s, 0);
 }
 
+// Distances that would place and take back pieces off screen update after update are a load-time
+// warning naming the field; with despawnDistance past spawnDistance plus spawnSpace, every piece is
+// placed once and removed once while the camera runs on, and none is built after the first frame.
+TEST_F(ScenaryObjectSpawnerTest, DistancesThatChurnAreWarnedAndOthersPlaceEachPieceOnce) {
+  const struct {
+    const char* fields;
+    float despawn;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {R"("scenaryObjects": ["Piece4"])", 25, "despawnDistance 25 is less than spawnDistance 40"},
+      {R"("scenaryObjects": ["Piece4"], "spawnSpace": 1, "despawnDistance": 40.5)", 40.5,
+       "plus spawnSpace 1"},
+      {R"("scenaryObjects": ["Piece4", "Piece6"], "spawnSpace": 1, "despawnDistance": 41)", 41, ""},
+      {R"("scenaryObjects": ["Piece4", "Piece6"], "despawnDistance": 60)", 60, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    log.Clear();
+    Scene("Row", std::string(R"([{"name": "Street", "components": [)"
+                             R"({"type": "ScenaryObjectSpawner", )") +
+                     c.fields + "}]}]");
+    world->scenes().LoadSceneNow("Row");
+    const std::string warning = c.warning;
+    EXPECT_EQ(Logged(engine::LogLevel::Warning, "field 'despawnDistance'"), !warning.empty());
+    if (!warning.empty()) {
+      EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Row.json"));
+      EXPECT_TRUE(Logged(engine::LogLevel::Warning, warning));
+    }
+  }
+
+  for (const float despawn : {25.0f, 41.0f}) {
+    SCOPED_TRACE(despawn);
+    Restart();
+    engine::Random::InitState(3);
+    ScenaryObjectSpawner& s = Make({"Piece4", "Piece6"}, 1);
+    s.despawnDistance = despawn;
+    CameraAt(0);
+    const std::size_t objects = world->objects().size();
+    // A piece placed at the far end and taken back in the same update leaves the row short of
+    // the fill distance there after the update, and the next update places one again.
+    int again = 0;
+    for (int frame = 1; frame < 600; ++frame) {
+      const float x = frame * 0.2f;
+      CameraAt(x);
+      again += s.SpawnedRightLimit() < x + kHalfWidth + s.spawnDistance;
+    }
+    if (despawn < 41) {
+      EXPECT_GT(again, 500) << "the far end is placed and taken back at every update";
+    } else {
+      EXPECT_EQ(again, 0);
+      EXPECT_EQ(world->objects().size(), objects) << "every piece was built at the first frame";
+    }
+  }
+}
+
 TEST_F(ScenaryObjectSpawnerTest, ASpawnerThatCouldNeverFillIsALoadErrorNamingIt) {
   WriteAsset("templates/Bare.json", R"({"name": "Bare"})");
   const struct {
     const char* name;
     const char* fields;
     const char* what;
+    const char* field = "scenaryObjects";
   } cases[] = {
       {"no templates", R"("scenaryObjects": [])", "no pieces to choose from: the list is empty"},
       {"a template without a piece", R"("scenaryObjects": ["Piece4", "Bare"])",
        "template 'Bare' has no ScenaryObject on its root"},
       {"a piece that does not advance the row", R"("scenaryObjects": ["Piece4"], "spawnSpace": -4)",
        "template 'Piece4': _lenght 4 plus spawnSpace -4 must be above 0"},
+      {"a distance no frame can fill",
+       R"("scenaryObjects": ["Piece4", "Piece6"], "spawnSpace": 1, "spawnDistance": 1e7)",
+       "10000000 units need up to 2000000 pieces of at least 5 units each in one frame",
+       "spawnDistance"},
+      {"a negative distance", R"("scenaryObjects": ["Piece4"], "spawnDistance": -50)",
+       "-50 is below 0", "spawnDistance"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,11 +306,28 @@ TEST_F(ScenaryObjectSpawnerTest, ASpawnerThatCouldNeverFillIsALoadErrorNamingIt)
       message = e.what();
     }
     EXPECT_THAT(message, HasSubstr("Bad.json"));
-    EXPECT_THAT(message, HasSubstr("object 'Road/Street', component 'ScenaryObjectSpawner', "
-                                   "field 'scenaryObjects'"));
+    EXPECT_THAT(message, HasSubstr(std::string("object 'Road/Street', component "
+                                               "'ScenaryObjectSpawner', field '") +
+                                   c.field + "'"));
     EXPECT_THAT(message, HasSubstr(c.what));
     EXPECT_TRUE(world->objects().empty());
   }
+}
+
+// A spawner made in code skips the load's checks: its fill still stops at a frame's bound, goes on
+// in the next frames, and says so once.
+TEST_F(ScenaryObjectSpawnerTest, AFillTooLongForAFrameStopsAtTheBoundAndIsLoggedOnce) {
+  auto& s = Make({"Piece4"}, 0);
+  s.spawnDistance = 1e5;
+  CameraAt(0);
+  EXPECT_EQ(s.spawnedObjects.size(), std::size_t{game::FillBound::kMaxPlacementsPerFrame} - 1)
+      << "the left fill takes the whole bound; the right end's removal takes one back";
+  CameraAt(0);
+  EXPECT_GT(s.spawnedObjects.size(), std::size_t{game::FillBound::kMaxPlacementsPerFrame});
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+  EXPECT_THAT(log.entries().back().text,
+              HasSubstr("ScenaryObjectSpawner 'Street': 1000 placements in one frame did not fill "
+                        "the row ahead"));
 }
 
 }  // namespace
