@@ -71,11 +71,15 @@ CLI::Validator Existing(bool directory) {
 
 // SDL would fall back to an invisible offscreen window, a run nobody sees and nothing ends.
 bool NoDisplay() {
+#ifdef __EMSCRIPTEN__
+  return false;  // a browser page always has its canvas
+#else
   for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
     if (value && *value) return false;
   }
   return true;
+#endif
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ void CreateFolders(const std::filesystem::path& folder) {
   std::filesystem::path partial;
   for (const auto& part : folder) {
     partial /= part;
+    // The root exists; the browser's file system refuses to be asked (EINVAL).
+    if (partial == partial.root_path()) continue;
     if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
     throw std::runtime_error("cannot create the data folder " + folder.string() + " (at " +
                              partial.string() + "): " + std::strerror(errno));
