@@ -107,7 +107,7 @@ TEST(InputScript, FilesThatCannotBeScriptsAreRefusedByName) {
   const auto fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string longPath = dir.string();
-  for (int i = 0; i < 400; ++i) longPath += "/xxxxxxxxx";
+  for (int i = 0; i < 450; ++i) longPath += "/xxxxxxxxx";  // past PATH_MAX wherever the tree is
   longPath += "/script.txt";
   const struct {
     std::string path;
