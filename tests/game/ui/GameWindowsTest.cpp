@@ -96,8 +96,14 @@ TEST_F(GameWindowsTest, BackKeySequences) {
 
   menu().ShowWindow(WindowID::GameOverPopup, WindowTransitionType::Default);
   SettleWindows();
-  PressBack();
-  EXPECT_EQ(menu().WindowShowingCount(), 0) << "the game-over window closes";
+  for (const SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    PressKey(back);
+    SettleWindows();
+    EXPECT_TRUE(Showing(WindowID::GameOverPopup)) << "its buttons are the only way on";
+    EXPECT_TRUE(gameOver().IsCanvasActive());
+    EXPECT_EQ(menu().WindowShowingCount(), 1);
+  }
+  menu().GoBack();
   SettleWindows();
   PressKey(SDLK_AC_BACK);
   EXPECT_TRUE(Showing(WindowID::QuitGamePopup)) << "the phone's back key is the back key too";
