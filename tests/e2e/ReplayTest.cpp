@@ -25,7 +25,9 @@ constexpr const char* kPlay =
 void ExpectSameRun(const nlohmann::json& run, const nlohmann::json& recorded,
                    const std::string& what) {
   for (const char* key : {"state_hash", "frames", "game_seconds", "scenes", "runs", "best_score"})
-    if (recorded.contains(key)) EXPECT_EQ(run[key], recorded[key]) << key << ", " << what;
+    if (recorded.contains(key)) {
+      EXPECT_EQ(run[key], recorded[key]) << key << ", " << what;
+    }
 }
 
 class ReplayTest : public testing::Test {

@@ -78,9 +78,10 @@ class StreetRunTest : public game_test::GameTest {
       EXPECT_GE(gap, 30 - 1e-3);
       EXPECT_LE(gap, 40 + 1e-3);
     }
-    if (game::GameManager::Instance()->gameState == game::GameState::Playing)
+    if (game::GameManager::Instance()->gameState == game::GameState::Playing) {
       EXPECT_GE(enemies->SpawnedRightLimit(),
                 game::CameraFollow::Instance->RightLimit() + enemies->spawnDistance);
+    }
   }
   std::vector<float> PieceLefts() const {
     std::vector<float> out;

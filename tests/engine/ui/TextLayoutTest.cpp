@@ -36,7 +36,9 @@ TEST(TextLayout, KeepsTheLinesThatOverlapTheScreen) {
     SCOPED_TRACE(c.what);
     const auto shown = LayOutVisibleLines(c.text, c.row, c.rect, 10, 20);
     EXPECT_EQ(shown.text, c.shown);
-    if (!shown.text.empty()) EXPECT_FLOAT_EQ(shown.top, c.top);
+    if (!shown.text.empty()) {
+      EXPECT_FLOAT_EQ(shown.top, c.top);
+    }
   }
 }
 

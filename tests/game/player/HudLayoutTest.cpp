@@ -48,8 +48,9 @@ TEST_P(HudLayoutTest, EveryControlIsOnScreenAndApartFromTheOthers) {
     const engine::Rect r = On(controls[i]);
     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= width && r.yMax() <= height) << controls[i];
     for (std::size_t j = i + 1; j < controls.size(); ++j)
-      if (controls[j].rfind(controls[i] + "/", 0) != 0)  // a child sits on its parent
+      if (controls[j].rfind(controls[i] + "/", 0) != 0) {  // a child sits on its parent
         EXPECT_FALSE(Overlap(r, On(controls[j]))) << controls[i] << " and " << controls[j];
+      }
   }
 }
 

@@ -84,9 +84,10 @@ TEST_F(HudTest, TheTrailHoldsThenCatchesUpAndNoticesALaterHitOnlyOnceItIsDone) {
     StepTo(hit, 1.04f);
     EXPECT_FLOAT_EQ(Trail(), c.finalTrail) << c.name << ": the trail reaches the bar in 1/3 s";
     Step(3);
-    if (c.secondNoticedAt > 0)
+    if (c.secondNoticedAt > 0) {
       EXPECT_NEAR(HealthBar().lastTimeChangedHealth - hit, c.secondNoticedAt, 3.0f / kFps)
           << c.name;
+    }
     StepTo(hit, 2.5f);
     EXPECT_FLOAT_EQ(Trail(), c.finalTrail) << c.name;
     EXPECT_FALSE(HealthBar().hasChangedHealth) << c.name;

@@ -107,8 +107,9 @@ TEST_F(PlayerControllerTest, AJumpIsCutOnlyAfterItsMinimumTimeAndOnlyAboveTheSto
       if (mover->Speed().y <= player->StopJumpSpeed()) cutAt = Now() - takeOff;
     }
     EXPECT_NEAR(cutAt, c.cutAt, 1.5f / kFps) << "released after " << c.releaseAfter << " s";
-    if (c.releaseAfter >= 0 && c.releaseAfter < 1)
+    if (c.releaseAfter >= 0 && c.releaseAfter < 1) {
       EXPECT_GT(cutAt, 1.0f) << "a release before the minimum time cannot cut the jump";
+    }
   }
 }
 

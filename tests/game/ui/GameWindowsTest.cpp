@@ -202,7 +202,9 @@ TEST_F(GameWindowsTest, ClosingAPausingWindowRestoresTheStateItPaused) {
     EXPECT_EQ(engine::Time::timeScale(), 1) << c.name;
     Step(3 * kFps + 1);
     EXPECT_EQ(menu().WindowShowingCount(), 0) << c.name << ": no second game-over window";
-    if (c.dead) EXPECT_EQ(manager().Score(), score) << "a dead run does not count on";
+    if (c.dead) {
+      EXPECT_EQ(manager().Score(), score) << "a dead run does not count on";
+    }
   }
   EXPECT_EQ(manager().gameState, GameState::Playing) << "the wait went on into play";
 }

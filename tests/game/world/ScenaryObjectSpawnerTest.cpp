@@ -65,8 +65,9 @@ class ScenaryObjectSpawnerTest : public game_test::GameTest {
     for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i) {
       const ScenaryObject& piece = *s.spawnedObjects[i];
       EXPECT_EQ(piece.transform().parent(), &s.transform()) << i;
-      if (i > 0)
+      if (i > 0) {
         EXPECT_NEAR(piece.LeftLimit() - s.spawnedObjects[i - 1]->RightLimit(), space, 1e-4) << i;
+      }
     }
   }
 
