@@ -15,6 +15,7 @@
 #include "app/OutputFile.h"
 #include "app/Platform.h"
 #include "app/RecordingHeader.h"
+#include "app/ScreenWatch.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
@@ -192,8 +193,8 @@ class ScriptPlayer {
 
 // Steps until an end condition and returns its name for the summary.
 std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script,
-                    Autopilot* autopilot, DemoTour* tour, std::int64_t maxFrames,
-                    const std::string& limitReason) {
+                    Autopilot* autopilot, DemoTour* tour, ScreenWatch* watch,
+                    std::int64_t maxFrames, const std::string& limitReason) {
   bool scriptQuit = false;
   for (;;) {
     if (g_signal) return "signal";
@@ -203,6 +204,7 @@ std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& scri
       if (autopilot) autopilot->Apply(world);
       world.Step();
       if (world.hasQuit()) return scriptQuit ? "script" : "quit";
+      if (watch) watch->Watch();
       if (tour) tour->Watch(world);
       if (maxFrames && world.frame() >= maxFrames) return limitReason;
     }
@@ -300,11 +302,15 @@ int Run(const Options& o) {
   const engine::Subscription hashAtQuit =
       world.onQuit.Subscribe([&stateHash, &world] { stateHash = StateHash(world); });
   ScriptPlayer script(std::move(actions), recording);
+  // Only a summary reports how long the enemy of each fatal hit had been on screen.
+  std::optional<ScreenWatch> watch;
+  if (summary) watch.emplace(world);
   std::string reason;
   int code = 0;
   try {
-    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr,
-                     tour ? &*tour : nullptr, limit.frames, limit.reason);
+    reason =
+        RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr,
+                tour ? &*tour : nullptr, watch ? &*watch : nullptr, limit.frames, limit.reason);
   } catch (const std::exception& e) {
     // Hooks catch their own errors; what reaches here broke the loop itself.
     engine::Log::Error("The game stopped: {}", e.what());
