@@ -145,6 +145,8 @@ TEST_F(GameWindowsTest, TheGameOverWindowShowsTheScoreOrTheNewHighscore) {
     menu().ShowWindow(WindowID::GameOverPopup, WindowTransitionType::Default);
     EXPECT_EQ(gameOver().highscoreText->text, c.title);
     EXPECT_EQ(gameOver().scoreText->text, "3 MTS");
+    ASSERT_TRUE(gameOver().recordOnly);
+    EXPECT_EQ(gameOver().recordOnly->activeSelf(), c.storedBest < 3) << "the trophy: a record only";
     EXPECT_FALSE(gameOver().myAnimator->enabled());
     SettleWindows();
     EXPECT_TRUE(gameOver().myAnimator->enabled()) << "on once fully shown";
