@@ -1,9 +1,13 @@
 #include "engine/audio/detail/AudioClip.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+// The declarations only: Debian's libstb holds the implementation.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -16,14 +20,33 @@ namespace {
                            "': " + why);
 }
 
-// Length of a WAV file read without an output to convert it to.
+bool IsOgg(const std::filesystem::path& file) {
+  char magic[4] = {};
+  std::ifstream in(file, std::ios::binary);
+  return in.read(magic, 4) && std::string(magic, 4) == "OggS";
+}
+
+// Length of an Ogg Vorbis file, read without an output to decode it to.
+double MeasureOgg(const std::string& name, const std::filesystem::path& file) {
+  int error = 0;
+  stb_vorbis* ogg = stb_vorbis_open_filename(file.string().c_str(), &error, nullptr);
+  if (!ogg)
+    Fail(name, file, "not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
+  const double seconds = stb_vorbis_stream_length_in_seconds(ogg);
+  stb_vorbis_close(ogg);
+  return seconds;
+}
+
+// Length of a WAV (or Ogg Vorbis) file read without an output to convert it to.
 double MeasureWav(const std::string& name, const std::filesystem::path& file) {
+  if (IsOgg(file)) return MeasureOgg(name, file);
   SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
   if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &bytes))
     Fail(name, file,
-         std::string(SDL_GetError()) + " (without an audio output only WAV files can be read)");
+         std::string(SDL_GetError()) +
+             " (without an audio output only WAV and Ogg Vorbis files can be read)");
   SDL_FreeWAV(buffer);
   double perSecond =
       static_cast<double>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);
