@@ -392,14 +392,19 @@ class Canvas:
 
 
 class Sheet:
-    def __init__(self, name, pivot=(0.5, 0.5), max_width=1024):
+    def __init__(self, name, pivot=(0.5, 0.5), max_width=1024, atlas_tags=None):
         self.name, self.pivot, self.max_width = name, pivot, max_width
         self.frames = []  # (name, canvas, pivot or None, border or None)
+        # Given (a list of (tag, first, last, milliseconds a frame)), the sheet is written as an
+        # art tool's atlas instead: frames trimmed to their pixels, the tall ones turned.
+        self.atlas_tags = atlas_tags
 
     def add(self, name, canvas, pivot=None, border=None):
         self.frames.append((name, canvas, pivot, border))
 
     def write(self, out_dir):
+        if self.atlas_tags is not None:
+            return self.write_atlas(out_dir)
         x = y = PAD
         row_h = 0
         places = []
@@ -434,6 +439,64 @@ class Sheet:
         os.replace(tmp, os.path.join(out_dir, self.name + ".json"))
         return width, height, len(frames)
 
+
+    def write_atlas(self, out_dir):
+        """The JSON "hash" atlas that artists' tools export (engine/render/SpriteAtlas.h)."""
+        blocks = []  # (name, stored bytes, stored w, h, rotated, trim box, source size, pivot)
+        for name, c, pivot, border in self.frames:
+            assert border is None, "an atlas frame cannot stretch"
+            px = c.to_bytes()
+            box = trim_box(px, c.w, c.h)
+            x0, y0, w, h = box
+            crop = bytearray()
+            for y in range(y0, y0 + h):
+                crop += px[(y * c.w + x0) * 4:(y * c.w + x0 + w) * 4]
+            rotated = h > w
+            if rotated:
+                crop, w, h = turn_clockwise(crop, w, h), h, w
+            blocks.append((name, crop, w, h, rotated, box, (c.w, c.h), pivot or self.pivot))
+        x = y = PAD
+        row_h = 0
+        places = []
+        for block in blocks:
+            w, h = block[2], block[3]
+            if x + w + PAD > self.max_width and x > PAD:
+                x, y = PAD, y + row_h + PAD
+                row_h = 0
+            places.append((x, y))
+            x += w + PAD
+            row_h = max(row_h, h)
+        width = max(px + b[2] for (px, _), b in zip(places, blocks)) + PAD
+        height = y + row_h + PAD
+        out = bytearray(width * height * 4)
+        frames = {}
+        for (px, py), (name, crop, w, h, rotated, box, source, pivot) in zip(places, blocks):
+            for row in range(h):
+                out[((py + row) * width + px) * 4:((py + row) * width + px + w) * 4] = crop[row * w * 4:(row + 1) * w * 4]
+            extrude_bytes(out, width, px, py, w, h)
+            frames[name] = {
+                "frame": {"x": px, "y": py, "w": w, "h": h}, "rotated": rotated,
+                "trimmed": box != (0, 0) + source,
+                "spriteSourceSize": {"x": box[0], "y": box[1], "w": box[2], "h": box[3]},
+                "sourceSize": {"w": source[0], "h": source[1]},
+                "pivot": {"x": round(pivot[0], 4), "y": round(1 - pivot[1], 4)},
+            }
+        tags = []
+        for tag, first, last, ms in self.atlas_tags:
+            tags.append({"name": tag, "from": first, "to": last, "direction": "forward"})
+            for name, *_ in blocks[first:last + 1]:
+                frames[name]["duration"] = ms
+        write_png(os.path.join(out_dir, self.name + ".png"), width, height, out)
+        meta = {"app": "tools/gen_art.py", "image": self.name + ".png", "format": "RGBA8888",
+                "size": {"w": width, "h": height}, "pixelsPerUnit": PPU, "frameTags": tags}
+        # One frame a line, as in our own sheets.
+        text = '{\n "frames": {\n' + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in frames.items())
+        text += "\n },\n \"meta\": " + json.dumps(meta) + "\n}\n"
+        tmp = os.path.join(out_dir, self.name + ".json.part")
+        with open(tmp, "w") as f:
+            f.write(text)
+        os.replace(tmp, os.path.join(out_dir, self.name + ".json"))
+        return width, height, len(frames)
 
 def feet_pivot(frame_h, feet_y):
     """Pivot (fraction from the bottom) of a frame whose ground line is at feet_y pixels from the top."""
@@ -1010,8 +1073,40 @@ def energy_sheet():
 # Effects and loose bodies: explosion, smoke, dust, sparks, soft particles, crates and debris.
 
 
+def trim_box(px, w, h):
+    """x, y, width, height of the pixels with any alpha (the whole frame when it is empty)."""
+    xs = [x for y in range(h) for x in range(w) if px[(y * w + x) * 4 + 3]]
+    ys = [y for y in range(h) for x in range(w) if px[(y * w + x) * 4 + 3]]
+    if not xs:
+        return (0, 0, w, h)
+    return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def turn_clockwise(px, w, h):
+    """A quarter turn clockwise: the pixel (u, v) of a w x h image goes to (h - 1 - v, u)."""
+    out = bytearray(len(px))
+    for v in range(h):
+        for u in range(w):
+            o = (u * h + (h - 1 - v)) * 4
+            out[o:o + 4] = px[(v * w + u) * 4:(v * w + u) * 4 + 4]
+    return out
+
+
+def extrude_bytes(px, width, x0, y0, w, h):
+    """Copies a frame's edge pixels one pixel outwards, as Canvas.extrude does."""
+    def copy(dx, dy, sx, sy):
+        px[(dy * width + dx) * 4:(dy * width + dx) * 4 + 4] = px[(sy * width + sx) * 4:(sy * width + sx) * 4 + 4]
+    for y in range(y0, y0 + h):
+        copy(x0 - 1, y, x0, y)
+        copy(x0 + w, y, x0 + w - 1, y)
+    for x in range(x0 - 1, x0 + w + 1):
+        copy(x, y0 - 1, x, y0)
+        copy(x, y0 + h, x, y0 + h - 1)
+
+
 def effects_sheet():
-    sheet = Sheet("effects")
+    # Exported as an art tool's atlas, so the game keeps one sheet in that format in use.
+    sheet = Sheet("effects", atlas_tags=[("explosion", 0, 7, 62.5)])
     rng = random.Random(3)
     for i in range(8):
         c = Canvas(128, 128)

@@ -13,6 +13,11 @@ float AnimationClip::LocalTime(double elapsed) const {
 int AnimationClip::FrameAt(double elapsed) const {
   if (frames.empty()) return -1;
   const int last = static_cast<int>(frames.size()) - 1;
+  if (!frameEnds.empty()) {
+    // A time exactly at a frame's end already shows the next one, as with a frame rate.
+    const auto next = std::upper_bound(frameEnds.begin(), frameEnds.end(), LocalTime(elapsed));
+    return std::min(static_cast<int>(next - frameEnds.begin()), last);
+  }
   const double frame = std::floor(static_cast<double>(LocalTime(elapsed)) * frameRate);
   return static_cast<int>(std::clamp(frame, 0.0, static_cast<double>(last)));
 }

@@ -37,7 +37,10 @@ class AnimationClip : public Asset {
  public:
   std::vector<std::string> frames;  // "sheet/frame" names, shown in order
   float frameRate = 12;             // frames per second
-  std::string spritePath;           // object whose SpriteRenderer shows the frames; empty: own
+  // Seconds from the clip's start at which each frame ends, rising; empty: every frame lasts
+  // 1 / frameRate. Clips made from an atlas's frame tag keep the art tool's own durations here.
+  std::vector<float> frameEnds;
+  std::string spritePath;  // object whose SpriteRenderer shows the frames; empty: own
   bool loop = true;
   float length = 0;  // seconds; the reader sets it when the file does not
   std::vector<PropertyTrack> tracks;

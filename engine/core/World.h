@@ -14,6 +14,7 @@
 //   (10) end-of-frame waits (stage EndOfFrame runs first)
 //   (11) deferred destruction, then a pending scene replace, then a requested quit
 // An object created or enabled during a frame gets Start at (3) of the next frame.
+// The game's own flow across scenes (splash, menu, run, game over) is in HOWTO.md.
 #pragma once
 
 #include <any>

@@ -8,11 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data/LoadContext.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 namespace {
 
-using nlohmann::json;
+// Ordered: an atlas keyed by frame name keeps its frames, and so its tags' indices, in file order.
+using json = nlohmann::ordered_json;
 
 struct SheetError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -103,6 +105,28 @@ json ReadJson(const std::filesystem::path& file) {
   }
 }
 
+void LoadAtlas(SDL_Renderer* renderer, const json& doc, const std::filesystem::path& jsonFile,
+               Texture& texture, std::vector<Sprite>& sprites) {
+  const SpriteAtlas atlas = SpriteAtlas::Read(doc, jsonFile);
+  texture = Texture::Load(renderer, atlas.image);
+  atlas.CheckAgainst(texture.Width(), texture.Height());
+  std::vector<SDL_Rect> regions;
+  if (atlas.Packed()) {
+    texture = atlas.Unpack(renderer, texture, regions);
+  } else {
+    for (const AtlasFrame& f : atlas.frames) regions.push_back(f.stored);
+  }
+  sprites.reserve(atlas.frames.size());
+  for (std::size_t i = 0; i < atlas.frames.size(); ++i) {
+    Sprite sprite;
+    sprite.name = atlas.frames[i].name;
+    sprite.region = regions[i];
+    sprite.pivot = atlas.frames[i].pivot;
+    sprite.pixelsPerUnit = atlas.pixelsPerUnit;
+    sprites.push_back(std::move(sprite));
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
@@ -112,6 +136,14 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
   sheet->name_ = jsonFile.stem().string();
   try {
     if (!doc.is_object()) throw SheetError("the top level must be an object");
+    if (SpriteAtlas::Is(doc)) {
+      LoadAtlas(renderer, doc, jsonFile, sheet->texture_, sheet->sprites_);
+      for (std::size_t i = 0; i < sheet->sprites_.size(); ++i) {
+        sheet->sprites_[i].texture = &sheet->texture_;
+        sheet->index_.emplace(sheet->sprites_[i].name, i);
+      }
+      return sheet;
+    }
     const std::filesystem::path image = ImagePath(doc, jsonFile);
     const float ppu =
         doc.contains("pixelsPerUnit") ? Number(doc["pixelsPerUnit"], "\"pixelsPerUnit\"") : 64.0f;

@@ -7,7 +7,9 @@
 // "rect" is x, y, width, height in pixels from the image's top-left; "pivot" is a fraction of the
 // frame from its bottom-left, per frame or for the whole sheet (default the middle). A frame may
 // give "border": [left, top, right, bottom] pixels kept unstretched (panels, buttons). "image" is
-// a path relative to the JSON file and may not leave its folder.
+// a path relative to the JSON file and may not leave its folder. A sheet may also be an atlas as
+// artists' tools export it (SpriteAtlas.h); its trimmed and rotated frames are unpacked at load,
+// so they draw exactly as untrimmed upright ones.
 #pragma once
 
 #include <filesystem>

@@ -47,7 +47,8 @@ class StreetRunTest : public game_test::GameTest {
     (void)registered;
     namespace fs = std::filesystem;
     const fs::path game = testing_support::GameAssetDir();
-    for (const char* folder : {"templates", "animators", "audio", "resources", "settings"})
+    for (const char* folder :
+         {"templates", "animators", "audio", "resources", "settings", "sprites"})
       fs::copy(game / folder, assets / folder,
                fs::copy_options::recursive | fs::copy_options::update_existing);
     WriteAsset("resources/SaveConfig.json",  // the fixture's cheap key derivation again

@@ -11,6 +11,7 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/FieldReaders.h"
 #include "engine/core/data/LoadContext.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 namespace {
@@ -278,15 +279,22 @@ class Reader {
   std::shared_ptr<AnimationClip> Clip(const json& j) {
     auto clip = std::make_shared<AnimationClip>();
     Object(j, "a clip");
-    Keys(j, {"frames", "frameRate", "loop", "spritePath", "length", "tracks", "events"});
+    Keys(j,
+         {"frames", "frameTag", "frameRate", "loop", "spritePath", "length", "tracks", "events"});
     if (j.contains("frames")) {
       LoadContext::Scope scope(ctx_, "frames");
       clip->frames = Read<std::vector<std::string>>(j["frames"]);
+    }
+    if (j.contains("frameTag")) {
+      LoadContext::Scope scope(ctx_, "frameTag");
+      if (j.contains("frames")) ctx_.Fail("a clip takes \"frames\" or a \"frameTag\", not both");
+      FramesOfTag(String(j["frameTag"]), *clip);
     }
     if (j.contains("frameRate")) {
       LoadContext::Scope scope(ctx_, "frameRate");
       clip->frameRate = Number(j["frameRate"]);
       if (clip->frameRate <= 0) ctx_.Fail("the frame rate must be above 0");
+      if (!clip->frameEnds.empty()) ctx_.Fail("the frame tag's frames keep the atlas's durations");
     }
     if (j.contains("loop")) {
       LoadContext::Scope scope(ctx_, "loop");
@@ -296,7 +304,9 @@ class Reader {
       LoadContext::Scope scope(ctx_, "spritePath");
       clip->spritePath = String(j["spritePath"]);
     }
-    float longest = static_cast<float>(clip->frames.size()) / clip->frameRate;
+    float longest = clip->frameEnds.empty()
+                        ? static_cast<float>(clip->frames.size()) / clip->frameRate
+                        : clip->frameEnds.back();
     if (j.contains("tracks"))
       Each(j["tracks"], "tracks", [&](const json& t) {
         clip->tracks.push_back(Track(t));
@@ -337,6 +347,32 @@ class Reader {
         clip->events.begin(), clip->events.end(),
         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return clip;
+  }
+
+  // "sheet/tag": the frames an atlas's tag names, with the atlas's durations when it gives them
+  // all (else the clip's frame rate).
+  void FramesOfTag(const std::string& reference, AnimationClip& clip) {
+    const auto slash = reference.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == reference.size())
+      ctx_.Fail(fmt::format("'{}' must read \"sheet/tag\"", reference));
+    const std::string sheet = reference.substr(0, slash), name = reference.substr(slash + 1);
+    SpriteAtlas atlas;
+    try {
+      atlas = SpriteAtlas::ReadFile(Assets::Get().PathOf("sprites", sheet + ".json"));
+    } catch (const std::runtime_error& e) {
+      ctx_.Fail(e.what());
+    }
+    const AtlasTag* tag = atlas.FindTag(name);
+    if (!tag) ctx_.Fail(fmt::format("the atlas '{}' has no frame tag '{}'", sheet, name));
+    float end = 0;
+    bool timed = true;
+    for (int i : tag->frames) {
+      const AtlasFrame& f = atlas.frames[i];
+      clip.frames.push_back(sheet + "/" + f.name);
+      timed = timed && f.duration > 0;
+      clip.frameEnds.push_back(end += f.duration);
+    }
+    if (!timed) clip.frameEnds.clear();
   }
 
   PropertyTrack Track(const json& j) {

@@ -21,6 +21,8 @@
 //               | {"property": ..., "curves": [<curve per channel>]}],   (AnimationCurve format)
 //    "events": [{"time": 0.25, "function": "OnStartShotAnimation"}]}
 //   The length defaults to the longest of the frames, the tracks' last keys and the last event.
+//   In place of "frames", "frameTag": "sheet/tag" plays the frames of a tag of an atlas sheet
+//   (assets/sprites/<sheet>.json, SpriteAtlas.h) for the durations the atlas gives them.
 #pragma once
 
 #include <memory>
