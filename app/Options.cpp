@@ -126,8 +126,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   std::string skill;
   CLI::Option* autopilot =
       cli.add_option("--autopilot", skill,
-                     "A bot plays through the input stream: novice (jumps at random) or skilled "
-                     "(default)")
+                     "A bot plays through the input stream: novice (jumps at random), skilled "
+                     "(default), idle (presses nothing) or hold (holds jump)")
           ->expected(0, 1)
           ->check([](const std::string& text) {
             try {

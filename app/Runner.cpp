@@ -17,6 +17,7 @@
 #include "app/OutputPaths.h"
 #include "app/Platform.h"
 #include "app/RecordingHeader.h"
+#include "app/ScreenWatch.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
@@ -202,8 +203,8 @@ class ScriptPlayer {
 // end condition for the summary once the run has ended, else nothing.
 std::optional<std::string> DisplayFrame(engine::World& world, Platform& platform,
                                         ScriptPlayer& script, Autopilot* autopilot, DemoTour* tour,
-                                        std::int64_t maxFrames, const std::string& limitReason,
-                                        bool& scriptQuit) {
+                                        ScreenWatch* watch, std::int64_t maxFrames,
+                                        const std::string& limitReason, bool& scriptQuit) {
   if (g_signal) return "signal";
   if (platform.PumpEvents()) return "window";
   for (int i = platform.StepsThisFrame(); i > 0; --i) {
@@ -211,6 +212,7 @@ std::optional<std::string> DisplayFrame(engine::World& world, Platform& platform
     if (autopilot) autopilot->Apply(world);
     world.Step();
     if (world.hasQuit()) return scriptQuit ? "script" : "quit";
+    if (watch) watch->Watch();
     if (tour) tour->Watch(world);
     if (maxFrames && world.frame() >= maxFrames) return limitReason;
   }
@@ -321,6 +323,8 @@ class Session {
     // Whatever ends the run, the hash is of the last simulated frame, not of the torn-down world.
     hashAtQuit_ = world.onQuit.Subscribe([this] { stateHash_ = StateHash(*world_); });
     script_.emplace(std::move(actions), recording_);
+    // Only a summary reports how long the enemy of each fatal hit had been on screen.
+    if (summary_) watch_.emplace(world);
     return std::nullopt;
   }
 
@@ -329,7 +333,8 @@ class Session {
     try {
       if (auto reason =
               DisplayFrame(*world_, *platform_, *script_, autopilot_ ? &*autopilot_ : nullptr,
-                           tour_ ? &*tour_ : nullptr, limit_.frames, limit_.reason, scriptQuit_)) {
+                           tour_ ? &*tour_ : nullptr, watch_ ? &*watch_ : nullptr, limit_.frames,
+                           limit_.reason, scriptQuit_)) {
         reason_ = *reason;
         return true;
       }
@@ -373,6 +378,7 @@ class Session {
   std::unique_ptr<Platform> platform_;
   engine::Subscription hashAtQuit_;
   std::optional<ScriptPlayer> script_;
+  std::optional<ScreenWatch> watch_;
   FrameLimit limit_;
   std::string stateHash_;
   std::string reason_;

@@ -1,5 +1,6 @@
 #include "app/autopilot/Autopilot.h"
 
+#include "app/autopilot/FixedPilot.h"
 #include "app/autopilot/NovicePilot.h"
 #include "app/autopilot/SkilledPilot.h"
 #include "engine/core/Log.h"
@@ -17,7 +18,16 @@ constexpr int kClickGapFrames = 60;  // and never sooner than this after the las
 constexpr int kLostFrames = 600;     // with nothing it knows on screen for this long, it says so
 
 std::unique_ptr<Pilot> MakePilot(AutopilotSkill skill, std::uint64_t seed) {
-  if (skill == AutopilotSkill::Novice) return std::make_unique<NovicePilot>(seed);
+  switch (skill) {
+    case AutopilotSkill::Novice:
+      return std::make_unique<NovicePilot>(seed);
+    case AutopilotSkill::Idle:
+      return std::make_unique<FixedPilot>(PilotCommand{false, false});
+    case AutopilotSkill::Hold:
+      return std::make_unique<FixedPilot>(PilotCommand{true, false});
+    case AutopilotSkill::Skilled:
+      break;
+  }
   return std::make_unique<SkilledPilot>();
 }
 

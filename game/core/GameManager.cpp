@@ -51,7 +51,7 @@ void GameManager::Awake() {
   if (playerDeathEvent) playerDeath = playerDeathEvent->Subscribe([this] { HandlePlayerDeath(); });
   if (const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance())
     overlay->OverlayFadeTo(0, fadeAnimationTime, false, {}, kFadeInDelay);
-  world().Service<HurtRecord>().cause.clear();
+  world().Service<HurtRecord>().Clear();
   SetState(GameState::Waiting);
 }
 
@@ -143,11 +143,21 @@ void GameManager::ResumeAfterWindows() {
 
 void GameManager::RecordRun() const {
   // A run ended by something other than an enemy (a demo's button) has no cause.
-  const std::string& cause = world().Service<HurtRecord>().cause;
-  engine::RunSummary::Append("runs",
-                             {{"score", score},
-                              {"new_highscore", _newMaxScore},
-                              {"cause", cause.empty() ? nlohmann::json() : nlohmann::json(cause)}});
+  const HurtRecord& record = world().Service<HurtRecord>();
+  auto orNull = [](float seconds) {
+    return seconds < 0 ? nlohmann::json() : nlohmann::json(seconds);
+  };
+  // Seconds of play before the first hit: game time stands still while paused.
+  const float firstHit =
+      record.firstHitAt < 0
+          ? -1
+          : std::max(0.0f, elapsedTime - (engine::Time::time() - record.firstHitAt));
+  engine::RunSummary::Append(
+      "runs", {{"score", score},
+               {"new_highscore", _newMaxScore},
+               {"cause", record.cause.empty() ? nlohmann::json() : nlohmann::json(record.cause)},
+               {"first_hit", orNull(firstHit)},
+               {"seen_before_hit", orNull(record.cause.empty() ? -1 : record.lastSeenFor)}});
 }
 
 void GameManager::SetScore(int value) {

@@ -85,7 +85,12 @@ float EnemyBase::DistanceToPlayer() {
 void EnemyBase::HurtIfPlayer(engine::Collider2D& other) {
   if (IsDying() || !other.gameObject().CompareTag("Player")) return;
   engine::Ref<PlayerController> player = other.gameObject().GetComponent<PlayerController>();
-  if (player->CanBeDamaged()) world().Service<HurtRecord>().cause = Kind();
+  if (player->CanBeDamaged()) {
+    HurtRecord& record = world().Service<HurtRecord>();
+    record.cause = Kind();
+    if (record.firstHitAt < 0) record.firstHitAt = GameTime();
+    if (record.onScreenFor) record.lastSeenFor = record.onScreenFor(gameObject());
+  }
   player->ApplyDamage(AttackDamage);
 }
 

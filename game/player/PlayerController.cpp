@@ -32,6 +32,12 @@ bool PlayerController::CanJump() const {
          state == PlayerState::Running;
 }
 
+bool PlayerController::InCoyoteGrace() const {
+  // Running off an edge keeps the state Running while falling; a jump taken since ends it.
+  return coyoteTime > 0 && state == PlayerState::Running && lastJumpTime < lastGroundedTime_ &&
+         GameTime() <= lastGroundedTime_ + coyoteTime;
+}
+
 float PlayerController::StopJumpSpeed() const {
   return myCharacterController->Parameters().Gravity / -12;
 }
@@ -120,12 +126,25 @@ void PlayerController::HorizontalMovement() {
   myAnimator->SetFloat(HorozontalSpeedAnimatorName, v * k);
 }
 
+bool PlayerController::WantsJump() {
+  const bool pressed = inputState->JumpButtonPressed();
+  if (pressed && !jumpWasPressed_) lastJumpPressTime_ = GameTime();
+  jumpWasPressed_ = pressed;
+  if (pressed) return true;
+  // A press released before landing still jumps while it is fresh, once; until a jump can be
+  // taken the release cuts the rise as usual.
+  const bool buffered = jumpBufferTime > 0 && lastJumpPressTime_ > lastJumpTime &&
+                        GameTime() <= lastJumpPressTime_ + jumpBufferTime;
+  return buffered && (CanJump() || InCoyoteGrace());
+}
+
 void PlayerController::VerticalMovement() {
-  if (inputState->JumpButtonPressed())
+  const CharacterController2D& mover = *myCharacterController;
+  if (mover.State().IsGrounded()) lastGroundedTime_ = GameTime();
+  if (WantsJump())
     Jump();
   else
     StopJump();
-  const CharacterController2D& mover = *myCharacterController;
   const bool grounded = mover.State().IsGrounded();
   if (state == PlayerState::Jumping && grounded)
     state = PlayerState::Idle;
@@ -136,12 +155,17 @@ void PlayerController::VerticalMovement() {
 }
 
 void PlayerController::Actions() {
-  if (inputState->AttackButtonDown()) Attack();
+  if (inputState->AttackButtonDown()) {
+    if (CanAttack())
+      Attack();
+    else
+      OnAttackRefused.Raise();
+  }
   if (state == PlayerState::Attacking) myCharacterController->SetHorizontalForce(0);
 }
 
 void PlayerController::Jump() {
-  if (!CanJump()) return;
+  if (!CanJump() && !InCoyoteGrace()) return;
   CharacterController2D& mover = *myCharacterController;
   mover.SetVerticalForce(std::sqrt(JumpSpeed * std::abs(mover.Parameters().Gravity)));
   lastJumpTime = GameTime();

@@ -36,6 +36,7 @@ void GameOverUI::HandleStartShowAnimation() {
   const engine::Ref<GameManager> manager = GameManager::Instance();
   highscoreText->text = manager->NewHighscore() ? "¡NUEVO HIGHSCORE!" : "SCORE: ";
   scoreText->text = std::to_string(manager->Score()) + " MTS";
+  if (recordOnly) recordOnly->SetActive(manager->NewHighscore());
 }
 
 void GameOverUI::HandleFinishShowAnimation() { myAnimator->SetEnabled(true); }

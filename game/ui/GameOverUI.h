@@ -17,6 +17,8 @@ class GameOverUI : public MenuWindow {
   engine::Ref<engine::Animator> myAnimator;  // runs only while the window is fully shown
   engine::Ref<engine::Text> highscoreText;
   engine::Ref<engine::Text> scoreText;
+  // An addition: shown only when the run set a new best score (the trophy).
+  engine::Ref<engine::GameObject> recordOnly;
 
   WindowID ID() const override { return WindowID::GameOverPopup; }
 

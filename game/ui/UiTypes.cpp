@@ -59,6 +59,7 @@ void RegisterUiTypes(engine::Registry& r) {
       .Field("myAnimator", &GameOverUI::myAnimator)
       .Field("highscoreText", &GameOverUI::highscoreText)
       .Field("scoreText", &GameOverUI::scoreText)
+      .Field("recordOnly", &GameOverUI::recordOnly)
       .Operation("Retry", &GameOverUI::Retry)
       .Operation("Exit", &GameOverUI::Exit);
   r.Component<QuitGameUI>("QuitGameUI")

@@ -72,7 +72,7 @@ TEST(App, ExitCodesAndMessages) {
       {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2,
        "bad.txt:2: unknown action 'jump'"},
       {"--headless --scene CoreDemo --autopilot expert --frames 1", 2,
-       "unknown autopilot skill 'expert' (novice or skilled)"},
+       "unknown autopilot skill 'expert' (novice, skilled, idle or hold)"},
       {"--headless --scene CoreDemo --autopilot-runs 2 --frames 1", 2,
        "--autopilot-runs requires --autopilot"},
       {"--headless --scene CoreDemo --autopilot --autopilot-controls '" + badControls.string() +

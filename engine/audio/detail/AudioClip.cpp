@@ -1,5 +1,6 @@
 #include "engine/audio/detail/AudioClip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -7,6 +8,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
+// The declarations only: Debian's libstb holds the implementation.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+#endif
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/ReadFile.h"
@@ -39,15 +45,40 @@ SDL_RWops* Open(const std::string& name, const std::filesystem::path& file,
   return stream;
 }
 
-// Length of a WAV file read without an output to convert it to.
+// Length of an Ogg Vorbis file, read without an output to decode it to.
+double MeasureOgg(const std::string& name, const std::filesystem::path& file,
+                  const std::vector<std::uint8_t>& bytes) {
+#ifdef __EMSCRIPTEN__
+  // The browser always has an output (a muted page's too), so the mixer measures its clips.
+  (void)bytes;
+  Fail(name, file, "without an audio output an Ogg Vorbis file cannot be read here");
+#else
+  int error = 0;
+  stb_vorbis* ogg =
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+  if (!ogg)
+    Fail(name, file, "not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
+  const double seconds = stb_vorbis_stream_length_in_seconds(ogg);
+  stb_vorbis_close(ogg);
+  return seconds;
+#endif
+}
+
+// Length of a WAV (or Ogg Vorbis) file read without an output to convert it to.
 double MeasureWav(const std::string& name, const std::filesystem::path& file) {
+  std::vector<std::uint8_t> data;
+  SDL_RWops* stream = Open(name, file, data);
+  if (data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "OggS")) {
+    SDL_RWclose(stream);
+    return MeasureOgg(name, file, data);
+  }
   SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  std::vector<std::uint8_t> data;
-  if (!SDL_LoadWAV_RW(Open(name, file, data), 1, &wav, &buffer, &bytes))
+  if (!SDL_LoadWAV_RW(stream, 1, &wav, &buffer, &bytes))
     Fail(name, file,
-         std::string(SDL_GetError()) + " (without an audio output only WAV files can be read)");
+         std::string(SDL_GetError()) +
+             " (without an audio output only WAV and Ogg Vorbis files can be read)");
   SDL_FreeWAV(buffer);
   double perSecond =
       static_cast<double>(wav.freq) * wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8);

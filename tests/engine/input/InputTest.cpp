@@ -194,4 +194,73 @@ TEST_F(InputTest, KeysGoDownStayHeldAndComeUpOnTheFramesAfterTheirEvents) {
   EXPECT_FALSE(input.GetKeyUp(SDLK_s));
 }
 
+// Down and up in one frame (a tap under load): held for that frame, up in the next, for keys,
+// pad buttons, the mouse and a touch alike; a later down in the same frame keeps it held.
+TEST_F(InputTest, ADownAndUpInOneFrameIsHeldForThatFrame) {
+  using Kind = engine::InputEvent::Kind;
+  enum Control { kKey, kPad, kMouse, kTouch };
+  struct Read {
+    bool down, held, up;
+  };
+  auto& input = engine::Input::Of(*world);
+  auto event = [](Control c, bool down) {
+    engine::InputEvent e;
+    if (c == kKey) e = Key(down ? Kind::KeyDown : Kind::KeyUp);
+    if (c == kPad) {
+      e.kind = down ? Kind::ButtonDown : Kind::ButtonUp;
+      e.button = SDL_CONTROLLER_BUTTON_A;
+    }
+    if (c == kMouse || c == kTouch) {
+      e.kind = down ? Kind::PointerDown : Kind::PointerUp;
+      e.pointerId = c == kTouch ? 1 : 0;
+      e.position = {10, 20};
+    }
+    return e;
+  };
+  auto read = [&](Control c) -> Read {
+    if (c == kKey) return {input.GetKeyDown(SDLK_s), input.GetKey(SDLK_s), input.GetKeyUp(SDLK_s)};
+    if (c == kPad)
+      return {input.GetButtonDown(SDL_CONTROLLER_BUTTON_A),
+              input.GetButton(SDL_CONTROLLER_BUTTON_A), input.GetButtonUp(SDL_CONTROLLER_BUTTON_A)};
+    for (const auto& p : input.pointers())
+      if (p.id == (c == kTouch ? 1 : 0)) return {p.pressedThisFrame, p.down, p.releasedThisFrame};
+    return {false, false, false};
+  };
+  auto ups = [&] {
+    int n = 0;
+    for (const auto& e : input.pointerEventsThisFrame()) n += e.kind == Kind::PointerUp;
+    return n;
+  };
+  for (const Control c : {kKey, kPad, kMouse, kTouch}) {
+    input.Push(event(c, true));
+    input.Push(event(c, false));
+    Step();
+    Read r = read(c);
+    EXPECT_TRUE(r.down && r.held && !r.up) << "control " << c << ": the tap frame";
+    if (c == kMouse || c == kTouch) {
+      EXPECT_EQ(ups(), 0) << "control " << c;
+    }
+    Step();
+    r = read(c);
+    EXPECT_TRUE(!r.down && !r.held && r.up) << "control " << c << ": the frame after";
+    if (c == kMouse || c == kTouch) {
+      EXPECT_EQ(ups(), 1) << "control " << c;
+    }
+    Step();
+    r = read(c);
+    EXPECT_TRUE(!r.down && !r.held && !r.up) << "control " << c << ": then nothing";
+
+    input.Push(event(c, true));
+    input.Push(event(c, false));
+    input.Push(event(c, true));
+    Step();
+    Step();
+    EXPECT_TRUE(read(c).held) << "control " << c << ": pressed again, it stays held";
+    input.Push(event(c, false));
+    Step();
+    EXPECT_FALSE(read(c).held) << "control " << c << ": an up in a frame of its own is at once";
+    Step();
+  }
+}
+
 }  // namespace
