@@ -72,6 +72,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--scene", o.scene, "Start scene (default: the first of the build list)");
   cli.add_option("--seed", o.seed, "Seed of the game's random source")
       ->check(CLI::NonNegativeNumber);
+  std::string daily;
+  cli.add_option("--daily", daily, "Play the street of the day YYYY-MM-DD in the Game scene")
+      ->check([](const std::string& text) {
+        return game::ParseCalendarDate(text) ? std::string()
+                                             : "'" + text + "' is not a date YYYY-MM-DD";
+      })
+      // The day picks both.
+      ->excludes(cli.get_option("--seed"))
+      ->excludes(cli.get_option("--scene"));
   cli.add_option("--frames", o.frames, "Quit after N fixed steps")->check(PositiveFrames());
   cli.add_option("--seconds", o.seconds, "Quit after S seconds of simulated time")
       ->check(PositiveSeconds());
@@ -139,6 +148,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return 2;
   }
   if (autopilot->count() > 0) o.autopilot = ParseAutopilotSkill(skill);
+  if (!daily.empty() && !o.replayFile.empty()) {
+    std::cerr << "zandrel: --daily cannot go with --replay: a recording names its own street\n";
+    return 2;
+  }
+  if (!daily.empty()) {
+    o.daily = game::ParseCalendarDate(daily);
+    o.scene = "Game";
+    o.seed = game::DailySeed(*o.daily);
+  }
   if (!windowSize.empty()) {
     const engine::ScreenSize size = engine::ParseScreenSize(windowSize);
     o.windowWidth = size.width;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/autopilot/AutopilotSkill.h"
+#include "game/core/DailyStreet.h"
 
 namespace app {
 
@@ -14,6 +15,8 @@ struct Options {
   bool drawEveryFrame = false;  // headless: draw every frame, not only the captured ones
   std::string scene;            // empty: the first of the build list
   std::uint64_t seed = 1;
+  // An addition: --daily, the street of that day in the Game scene (its seed is the day's).
+  std::optional<game::CalendarDate> daily;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;

@@ -32,6 +32,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "game/core/DailyStreet.h"
 
 namespace app {
 namespace {
@@ -282,6 +283,7 @@ int Run(const Options& o) {
   }
 
   engine::Random::InitState(o.seed);
+  if (o.daily) game::DailyStreet::Play(*o.daily);
   engine::World world;
   auto platform = MakePlatform(world, o);
   if (!platform) return 3;
@@ -292,8 +294,8 @@ int Run(const Options& o) {
     return 3;
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  // A closed terminal (SIGHUP) ends the run like Ctrl+C: through the quit path, which saves.
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
   const FrameLimit limit = FrameLimitOf(o);
   StartRecording(scene, o, world, recording);
 
@@ -327,6 +329,10 @@ int Run(const Options& o) {
       std::cerr << "zandrel: " << error << "\n";
       code = 1;
     }
+  }
+  for (const std::string& error : engine::Log::FileErrors()) {
+    std::cerr << "zandrel: " << error << "\n";
+    code = 1;
   }
   return code;
 }

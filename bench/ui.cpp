@@ -4,7 +4,8 @@
 // 1: drawn on every frame. Steady frames should allocate nothing (allocs_per_iter).
 // Also laying out a label with many lines (Arg: lines) on a 1280x720 screen: one pass finds the
 // lines that can be seen, and only those go to the font (whose texture of them is cached after the
-// first frame), so the cost grows linearly with the text.
+// first frame), so the cost grows linearly with the text; and one line far wider than the screen
+// (BM_WideLine), whose cost is bounded by the screen's width.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -123,5 +124,27 @@ void BM_LongLabel(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LongLabel)->RangeMultiplier(10)->Range(2'000, 200'000)->Complexity();
+
+// One line of Arg bytes, centred on a 1280x720 screen: cut to what the screen can show and laid
+// out glyph by glyph, so the cost stays that of a screenful however long the line is.
+void BM_WideLine(benchmark::State& state) {
+  engine::DisplayOptions options;
+  options.headless = true;
+  options.width = 1280;
+  options.height = 720;
+  engine::Display display(options);
+  engine::Font font(display.Renderer(), engine::Font::Locate(engine::Font::kRegular));
+  const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+  constexpr int kSize = 24;
+  std::string cut;
+  for (auto _ : state) {
+    const engine::VisibleLines shown = engine::LayOutVisibleLines(
+        text, engine::TextRow::Middle, {0, 0, 1280, 720}, font.LineHeight(kSize), 720);
+    const std::string_view lines = engine::CutLongLines(shown.text, engine::TextAlign::Center,
+                                                        engine::MaxLineBytes(1280), cut);
+    benchmark::DoNotOptimize(font.Layout(lines, kSize, engine::TextAlign::Center));
+  }
+}
+BENCHMARK(BM_WideLine)->Arg(2'000)->Arg(2'000'000);
 
 }  // namespace

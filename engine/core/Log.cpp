@@ -12,9 +12,15 @@
 namespace engine {
 namespace {
 
+struct LogFile {
+  std::shared_ptr<spdlog::logger> logger;
+  // The first failure; the sink reports each failed write to the logger's error handler.
+  std::shared_ptr<std::string> error;
+};
+
 struct LogState {
   std::shared_ptr<spdlog::logger> console;
-  std::vector<std::shared_ptr<spdlog::logger>> files;
+  std::vector<LogFile> files;
   std::array<int, 3> counts{};
   bool consoleOn = true;
   LogCapture* capture = nullptr;
@@ -66,8 +72,8 @@ void Write(LogLevel level, std::string_view text) {
   s.counts[static_cast<int>(level)]++;
   if (s.consoleOn) s.console->log(ToSpd(level), "{}", text);
   for (auto& f : s.files) {
-    f->log(ToSpd(level), "{}", text);
-    f->flush();
+    f.logger->log(ToSpd(level), "{}", text);
+    f.logger->flush();
   }
   if (s.capture) s.capture->entries_.push_back({level, std::string(text)});
 }
@@ -80,10 +86,23 @@ void AddFile(const std::string& path) {
     auto logger = std::make_shared<spdlog::logger>("file:" + path, sink);
     logger->set_pattern("%l %v");
     logger->set_level(spdlog::level::info);
-    s.files.push_back(std::move(logger));
+    auto error = std::make_shared<std::string>();
+    logger->set_error_handler([error, path](const std::string& message) {
+      if (error->empty()) *error = "cannot write the log to '" + path + "': " + message;
+    });
+    s.files.push_back({std::move(logger), std::move(error)});
   } catch (const spdlog::spdlog_ex& e) {
     throw std::runtime_error("cannot open log file '" + path + "': " + e.what());
   }
+}
+
+std::vector<std::string> FileErrors() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::vector<std::string> errors;
+  for (const auto& f : s.files)
+    if (!f.error->empty()) errors.push_back(*f.error);
+  return errors;
 }
 
 int Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }

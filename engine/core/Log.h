@@ -40,6 +40,9 @@ void Error(fmt::format_string<A...> f, A&&... a) {
 // Adds a file that receives one line per entry: the level name, a blank, the exact text.
 // Throws std::runtime_error naming the file when it cannot be opened.
 void AddFile(const std::string& path);
+// The first write error of each added file ("cannot write the log to '<path>': <reason>"), in the
+// order the files were added; empty while every line reached its file.
+std::vector<std::string> FileErrors();
 // Counts of entries since start (or the last ResetCounts) per level.
 int Count(LogLevel level);
 void ResetCounts();

@@ -1,6 +1,8 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
 
 namespace engine {
 
@@ -28,6 +30,52 @@ RandomSource& Source() {
   static RandomSource source;
   return source;
 }
+
+namespace {
+
+struct Lane {
+  std::string name;
+  RandomSource source;
+};
+
+// Lanes are never removed, so references handed out stay valid.
+struct StreetLanes {
+  bool own = false;
+  std::uint64_t seed = 0;
+  std::deque<Lane> lanes;
+};
+
+StreetLanes& Lanes() {
+  static StreetLanes lanes;
+  return lanes;
+}
+
+// FNV-1a: the lane's name into the seed, the same on every build.
+std::uint64_t LaneSeed(std::uint64_t seed, std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+  return seed ^ h;
+}
+
+}  // namespace
+
+RandomSource& Street(std::string_view lane) {
+  StreetLanes& l = Lanes();
+  if (!l.own) return Source();
+  for (Lane& existing : l.lanes)
+    if (existing.name == lane) return existing.source;
+  l.lanes.push_back({std::string(lane), RandomSource(LaneSeed(l.seed, lane))});
+  return l.lanes.back().source;
+}
+
+void UseOwnStreet(std::uint64_t seed) {
+  StreetLanes& l = Lanes();
+  l.own = true;
+  l.seed = seed;
+  for (Lane& lane : l.lanes) lane.source.Seed(LaneSeed(seed, lane.name));
+}
+
+void ShareStreet() { Lanes().own = false; }
 }  // namespace Random
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace engine {
 
@@ -28,6 +29,18 @@ inline void InitState(std::uint64_t seed) { Source().Seed(seed); }
 inline int Range(int lo, int hi) { return Source().Range(lo, hi); }
 inline float Range(float lo, float hi) { return Source().Range(lo, hi); }
 inline float value() { return Source().Value(); }
+
+// The draws that lay out the street (its groups, their gaps, its scenery) come from a lane of
+// it, one per spawner (named by the caller, e.g. its object's path). An addition for the street of
+// the day: there every lane is a stream of its own, seeded from the day and the lane's name, so
+// nothing the player does (shots, hits, effects, all drawing from Source()) nor the order in which
+// the spawners happen to draw moves the street. Otherwise every lane is Source() itself, and a
+// seeded run draws exactly as it always has. The reference stays valid for the whole process.
+RandomSource& Street(std::string_view lane);
+// Lanes of their own from now on, seeded from `seed` and each lane's name (restarted); after
+// ShareStreet() every lane is Source() again.
+void UseOwnStreet(std::uint64_t seed);
+void ShareStreet();
 }  // namespace Random
 
 }  // namespace engine

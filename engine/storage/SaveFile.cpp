@@ -107,17 +107,15 @@ SaveFile::SaveFile(std::filesystem::path file, std::string password, std::uint32
 SaveFile::~SaveFile() { sc::Wipe(password_.data(), password_.size()); }
 
 std::filesystem::path SaveFile::backupFile() const { return file_.string() + ".bac"; }
-std::filesystem::path SaveFile::damagedFile() const {
-  // Something the user put there must not stop saving for the run; a file there is replaced.
-  constexpr int kMaxNumbered = 100;
-  const std::string first = file_.string() + ".damaged";
+std::filesystem::path SaveFile::DamagedName(const std::filesystem::path& copy) {
+  // Every name is tried in turn, so even many kept copies leave none replaced.
+  const std::string first = copy.string() + ".damaged";
   std::filesystem::path name = first;
-  for (int n = 2; n <= kMaxNumbered; ++n) {
+  for (std::uint64_t n = 2;; ++n) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(name, ec))) break;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
     name = first + "." + std::to_string(n);
   }
-  return name;
 }
 
 std::vector<std::string> SaveFile::Keys() const {
@@ -224,7 +222,18 @@ SaveFile::Decoded SaveFile::Decode(const std::vector<std::uint8_t>& bytes,
 }
 
 std::optional<SaveFile::Decoded> SaveFile::Read(const std::filesystem::path& source) const {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadFileIfExists(source, kMaxFileBytes);
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = ReadFileIfExists(source, kMaxFileBytes);
+  } catch (const std::system_error& e) {
+    // Said plainly: the player can mend this one, unlike damage.
+    if (e.code() == std::errc::permission_denied || e.code() == std::errc::operation_not_permitted)
+      throw SaveFileError(fmt::format(
+          "save file {}: no permission to read it (owned by another user, or its mode forbids "
+          "reading): {}",
+          source.string(), e.what()));
+    throw;
+  }
   if (!bytes) return std::nullopt;
   return Decode(*bytes, source);
 }
@@ -240,11 +249,23 @@ const SaveFile::KeyMaterial& SaveFile::WriteKey() {
   return *material_;
 }
 
-void SaveFile::KeepUnreadableFileAside() {
-  if (!diskFileUnreadable_) return;
-  std::error_code ec;
-  if (std::filesystem::exists(file_, ec)) MoveFileDurably(file_, damagedFile());
-  diskFileUnreadable_ = false;
+std::vector<std::filesystem::path> SaveFile::KeepUnreadableCopiesAside() {
+  return Guarded(file_, [&] {
+    std::vector<std::filesystem::path> kept;
+    for (auto [copy, unreadable] :
+         {std::pair{file_, &diskFileUnreadable_}, std::pair{backupFile(), &backupUnreadable_}}) {
+      if (!*unreadable) continue;
+      std::error_code ec;
+      if (std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) {
+        const std::filesystem::path aside = DamagedName(copy);
+        MoveFileDurably(copy, aside);
+        if (copy == file_) fileKeptAs_ = aside;
+        kept.push_back(aside);
+      }
+      *unreadable = false;
+    }
+    return kept;
+  });
 }
 
 bool SaveFile::Load() {
@@ -252,6 +273,8 @@ bool SaveFile::Load() {
     RemoveStaleTemporaries(file_);
     RemoveStaleTemporaries(backupFile());
     std::optional<Decoded> decoded;
+    backupUnreadable_ = false;
+    fileKeptAs_.clear();
     try {
       decoded = Read(file_);
     } catch (...) {
@@ -308,7 +331,7 @@ void SaveFile::Sync() {
         sc::Seal(material.key, nonce, out.data(), out.size(), payload);
     sc::Wipe(payload.data(), payload.size());
     out.insert(out.end(), sealed.begin(), sealed.end());
-    KeepUnreadableFileAside();
+    KeepUnreadableCopiesAside();
     WriteFileAtomically(file_, out);
   });
 }
@@ -318,15 +341,22 @@ void SaveFile::MakeBackup() {
     std::optional<std::vector<std::uint8_t>> bytes = ReadFileIfExists(file_, kMaxFileBytes);
     if (!bytes) return;
     Decode(*bytes, file_);  // only a file that reads becomes the backup
+    KeepUnreadableCopiesAside();
     WriteFileAtomically(backupFile(), *bytes);
   });
 }
 
 bool SaveFile::RestoreBackup() {
   return Guarded(file_, [&] {
-    std::optional<Decoded> decoded = Read(backupFile());
+    std::optional<Decoded> decoded;
+    try {
+      decoded = Read(backupFile());
+    } catch (...) {
+      backupUnreadable_ = true;
+      throw;
+    }
     if (!decoded) return false;
-    KeepUnreadableFileAside();
+    KeepUnreadableCopiesAside();
     MoveFileDurably(backupFile(), file_);
     values_ = std::move(decoded->values);
     material_ = decoded->material;

@@ -49,8 +49,9 @@ concept SaveValueType = std::same_as<T, std::int32_t> || std::same_as<T, bool> |
 class SaveFile {
  public:
   static constexpr std::uint32_t kDefaultIterations = 100'000;
-  // Load() refuses counts above this from a file, so a forged header cannot stall the game.
-  static constexpr std::uint32_t kMaxIterations = 10'000'000;
+  // Load() refuses counts above this from a file, so a forged header cannot stall the start: a
+  // million rounds, ten times the default, take 0.2 to 1.4 s on the machines measured.
+  static constexpr std::uint32_t kMaxIterations = 1'000'000;
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
   // Nothing is read yet; call Load(). `password` must not be empty and `iterations` is used for
@@ -65,10 +66,11 @@ class SaveFile {
   SaveFile& operator=(const SaveFile&) = delete;
 
   // Replaces the values in memory with the file's; false when there is no file, which gives an
-  // empty object and is no error. A damaged, truncated, altered or wrongly keyed file throws
-  // SaveFileError and leaves the values in memory as they were. That file is never destroyed (it
-  // may only be under another password): the next Sync() or RestoreBackup() first moves it to
-  // damagedFile(). Temporary files that killed writes left beside the file are removed first.
+  // empty object and is no error. A damaged, truncated, altered, wrongly keyed or unreadable (a
+  // permission problem, named as such) file throws SaveFileError and leaves the values in memory as
+  // they were. That file is never destroyed (it may only be under another password): the next
+  // Sync() or RestoreBackup() first moves it to damagedFile(). Temporary files that killed writes
+  // left beside the file are removed first.
   bool Load();
 
   // Writes all values to the file atomically. Without values nothing is written and no file is
@@ -81,9 +83,15 @@ class SaveFile {
   // never replaces a good backup (SaveFileError otherwise).
   void MakeBackup();
   // Moves the backup over the file and loads it; false when there is no backup. A backup that does
-  // not read throws SaveFileError and leaves both files and the values in memory untouched.
+  // not read throws SaveFileError and leaves both files and the values in memory untouched; it is
+  // then never overwritten: the next MakeBackup() or KeepUnreadableCopiesAside() moves it to
+  // DamagedName(backupFile()) first.
   bool RestoreBackup();
   bool BackupExists() const;
+  // Moves every copy that the last Load() or RestoreBackup() could not read to a damaged name of
+  // its own now, and returns where they went (empty when there was none). Throws SaveFileError
+  // when a move fails; the copies not moved stay marked, so no write replaces them.
+  std::vector<std::filesystem::path> KeepUnreadableCopiesAside();
 
   // The value under `key`, or `fallback` when the key is missing or holds another type.
   template <SaveValueType T>
@@ -108,8 +116,14 @@ class SaveFile {
 
   const std::filesystem::path& file() const { return file_; }
   std::filesystem::path backupFile() const;
-  // "<file>.damaged", or the first free "<file>.damaged.N" when a folder is in the way.
-  std::filesystem::path damagedFile() const;
+  // "<copy>.damaged", or the first free "<copy>.damaged.N" (N from 2) when that name is taken: a
+  // copy kept aside never replaces an earlier one. `copy` is the file or its backup.
+  static std::filesystem::path DamagedName(const std::filesystem::path& copy);
+  // Where this object kept the unreadable file aside since the last Load(), or else the name it
+  // would get now.
+  std::filesystem::path damagedFile() const {
+    return fileKeptAs_.empty() ? DamagedName(file_) : fileKeptAs_;
+  }
 
  private:
   using Value = std::variant<std::int32_t, bool, float, std::string>;
@@ -135,8 +149,6 @@ class SaveFile {
   // The bytes of `source` decoded, or nothing when it does not exist.
   std::optional<Decoded> Read(const std::filesystem::path& source) const;
   const KeyMaterial& WriteKey();
-  // Moves the file that the last Load() could not read out of the way of a replacement.
-  void KeepUnreadableFileAside();
 
   std::filesystem::path file_;
   std::string password_;
@@ -145,6 +157,8 @@ class SaveFile {
   // The key of the last file read or written; reused while the salt and count match.
   std::optional<KeyMaterial> material_;
   bool diskFileUnreadable_ = false;
+  bool backupUnreadable_ = false;
+  std::filesystem::path fileKeptAs_;
 };
 
 template <SaveValueType T>

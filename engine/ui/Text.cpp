@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer2D.h"
@@ -57,11 +59,20 @@ void Text::Draw(const UiDrawContext& context, const UiElementState& state) {
                                                 font->LineHeight(size), context.screen.height);
   const float x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.xMax();
   const bool changing = Changing();
-  if (!shown.text.empty()) {
-    if (changing)
-      context.renderer.DrawGlyphs(*font, shown.text, size, {x, shown.top}, DrawColor(state), align);
+  const std::size_t maxLineBytes = MaxLineBytes(context.screen.width);
+  const std::string_view lines = CutLongLines(shown.text, align, maxLineBytes, cut_);
+  const bool cut = lines.data() != shown.text.data();
+  if (cut && !warnedCut_) {
+    warnedCut_ = true;
+    Log::Warning("Text on '{}': a line longer than {} bytes is drawn cut to what fits the screen",
+                 gameObject().path(), maxLineBytes);
+  }
+  if (!lines.empty()) {
+    // A cut line may still be far wider than a texture can be: glyph by glyph it needs none.
+    if (changing || cut)
+      context.renderer.DrawGlyphs(*font, lines, size, {x, shown.top}, DrawColor(state), align);
     else
-      context.renderer.DrawText(*font, shown.text, size, {x, shown.top}, DrawColor(state), align);
+      context.renderer.DrawText(*font, lines, size, {x, shown.top}, DrawColor(state), align);
   }
   Report(changing);
 }

@@ -2,7 +2,10 @@
 // units, placed in its rect by `alignment`. Every text shown (not transparent, its rect on the
 // screen) is added once to the run summary's "ui_texts": on drawn frames as it is drawn, and on
 // frames a headless run does not draw as it would have been. Only the lines that can be on the
-// screen are laid out (TextLayout), so a label of any length draws in bounded time. A text that
+// screen are laid out (TextLayout), and of a line too long for the screen only the part its
+// alignment shows, glyph by glyph (one warning names the label), so a label of any length draws in
+// bounded time.
+// A text that
 // keeps changing (changed twice within kSettleFrames, such as a running score) is drawn glyph by
 // glyph, so that no value costs a texture; past a label's first kMaxReports texts, such a label
 // reports only a text that has settled, so that a running score neither fills the summary nor
@@ -65,11 +68,13 @@ class Text : public Graphic {
   // Notes a change of `text` since the last call; whether it is changing.
   bool Changing();
 
+  std::string cut_;       // the shown lines with the too long ones cut, reused
   std::string reported_;  // the text last added to the run summary
   std::string seen_;      // the text at the last call of Changing
   // Frames of the last two changes; far in the past until there were such changes.
   std::int64_t lastChange_ = -kSettleFrames * 2, changeBefore_ = -kSettleFrames * 4;
   bool seenAny_ = false;
+  bool warnedCut_ = false;
   int reports_ = 0;
 };
 

@@ -36,4 +36,39 @@ VisibleLines LayOutVisibleLines(std::string_view text, TextRow row, const Rect& 
   return {body.substr(begin, end - begin), blockTop + static_cast<float>(first * h)};
 }
 
+namespace {
+
+bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string_view CutLongLines(std::string_view lines, TextAlign align, std::size_t maxLineBytes,
+                              std::string& buffer) {
+  bool cut = false;
+  buffer.clear();
+  for (std::size_t begin = 0; begin <= lines.size();) {
+    std::size_t end = lines.find('\n', begin);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(begin, end - begin);
+    if (line.size() > maxLineBytes) {
+      if (!cut) buffer.assign(lines.substr(0, begin));  // the lines before were whole
+      cut = true;
+      const std::size_t excess = line.size() - maxLineBytes;
+      std::size_t from = align == TextAlign::Left     ? 0
+                         : align == TextAlign::Center ? excess / 2
+                                                      : excess;
+      std::size_t to = from + maxLineBytes;
+      while (from > 0 && from < line.size() && ContinuationByte(line[from])) ++from;
+      while (to < line.size() && to > from && ContinuationByte(line[to])) --to;
+      line = line.substr(from, to - from);
+    }
+    if (cut) {
+      buffer.append(line);
+      if (end < lines.size()) buffer.push_back('\n');
+    }
+    begin = end + 1;
+  }
+  return cut ? std::string_view(buffer) : lines;
+}
+
 }  // namespace engine

@@ -163,12 +163,7 @@ void GameManager::SetScore(int value) {
 
 void GameManager::SetMaxScore(int value) {
   maxScore = value;
-  engine::RunSummary::Data()["best_score"] = value;
   SaveManager::Instance().Save<std::int32_t>(SaveKeys::MaxScore, value);
-}
-
-void GameManager::OnApplicationPause(bool paused) {
-  if (paused) SaveManager::Instance().Sync();
 }
 
 }  // namespace game

@@ -65,9 +65,6 @@ class GameManager : public Singleton<GameManager> {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
-  // Writes the save store when the game goes to the background. Quit is handled by the base, so
-  // Instance() returns null from then on.
-  void OnApplicationPause(bool paused) override;
 
  private:
   struct PausedRun {

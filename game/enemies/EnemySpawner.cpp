@@ -65,6 +65,8 @@ void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
 }
 
 void EnemySpawner::Start() {
+  groundDraws_ = &engine::Random::Street(gameObject().path() + "/ground");
+  airDraws_ = &engine::Random::Street(gameObject().path() + "/air");
   CameraFollow& camera = *CameraFollow::Instance;
   _initialHorizontalPosition = camera.CurrentPosition().x;
   cameraSubscription_ = camera.OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
@@ -73,7 +75,7 @@ void EnemySpawner::Start() {
   CheckDifficultyBlock();
   lastRandomNumber = -1;
   elapsedTime = 0;
-  spawnAirTime = engine::Random::Range(minMaxSpawnAinEnemyTime().x, minMaxSpawnAinEnemyTime().y);
+  spawnAirTime = airDraws_->Range(minMaxSpawnAinEnemyTime().x, minMaxSpawnAinEnemyTime().y);
   spawnedObjects.reserve(spawnedObjects.size() + defaultScenary.size());
   for (const auto& group : defaultScenary) spawnedObjects.push_back(group);
 }
@@ -113,7 +115,7 @@ void EnemySpawner::HandleRightLimit() {
   if (!currentDifficultyBlock.landedEnemies.empty())
     while (SpawnedRightLimit() < cameraRight + spawnDistance) {
       const EnemyGroupTemplate& group = currentDifficultyBlock.landedEnemies[ChooseLandedGroup()];
-      const float space = engine::Random::Range(spawnSpaceRange().x, spawnSpaceRange().y);
+      const float space = groundDraws_->Range(spawnSpaceRange().x, spawnSpaceRange().y);
       Place(group, SpawnedRightLimit() + space + group._lenght * 0.5f);
     }
   if (spawnedObjects.empty()) return;
@@ -127,7 +129,7 @@ int EnemySpawner::ChooseLandedGroup() {
   const int count = static_cast<int>(currentDifficultyBlock.landedEnemies.size());
   int index = 0;
   for (int draw = 0; draw < kLandedDraws; ++draw) {
-    index = engine::Random::Range(0, count);
+    index = groundDraws_->Range(0, count);
     if (index != lastRandomNumber) {
       lastRandomNumber = index;
       return index;
@@ -143,9 +145,9 @@ void EnemySpawner::HandleAirSpawn() {
   }
   const auto& air = currentDifficultyBlock.airEnemies;
   if (air.empty()) return;  // stays expired: the next row with air groups sends one at once
-  Place(air[engine::Random::Range(0, static_cast<int>(air.size()))], SpawnedRightLimit());
+  Place(air[airDraws_->Range(0, static_cast<int>(air.size()))], SpawnedRightLimit());
   elapsedTime = 0;
-  spawnAirTime = engine::Random::Range(minMaxSpawnAinEnemyTime().x, minMaxSpawnAinEnemyTime().y);
+  spawnAirTime = airDraws_->Range(minMaxSpawnAinEnemyTime().x, minMaxSpawnAinEnemyTime().y);
 }
 
 void EnemySpawner::Place(const EnemyGroupTemplate& group, float x) {

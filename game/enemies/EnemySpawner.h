@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "game/enemies/DifficultyBlock.h"
 #include "game/enemies/EnemyGroup.h"
 
@@ -68,6 +69,10 @@ class EnemySpawner : public engine::Behaviour {
 
   engine::Subscription scoreSubscription_;
   engine::Subscription cameraSubscription_;
+  // The random sources of the ground and the air groups: the street's lanes of this spawner
+  // (engine/core/Random.h).
+  engine::RandomSource* groundDraws_ = &engine::Random::Source();
+  engine::RandomSource* airDraws_ = &engine::Random::Source();
 };
 
 }  // namespace game

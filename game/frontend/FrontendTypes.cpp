@@ -1,6 +1,8 @@
 #include "game/frontend/FrontendTypes.h"
 
 #include "engine/core/data/Registry.h"
+#include "game/frontend/DailyStreetLabel.h"
+#include "game/frontend/DailyStreetRun.h"
 #include "game/frontend/HighscoreScreenshotController.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/ScreenshotController.h"
@@ -21,6 +23,7 @@ void RegisterFrontendTypes(engine::Registry& r) {
       .Field("gameScene", &MainMenuController::gameScene)
       .Field("myAnimator", &MainMenuController::myAnimator)
       .Operation("StartLoadingGame", &MainMenuController::StartLoadingGame)
+      .Operation("StartDailyGame", &MainMenuController::StartDailyGame)
       .Operation("PlayBackgroundMusic", &MainMenuController::PlayBackgroundMusic)
       .Operation("OnFinishLoadingAnimation", &MainMenuController::OnFinishLoadingAnimation);
   r.Component<ScreenshotController>("ScreenshotController")
@@ -29,7 +32,10 @@ void RegisterFrontendTypes(engine::Registry& r) {
   r.Component<ScreenshotHiddenObject>("ScreenshotHiddenObject");
   r.Component<HighscoreScreenshotController>("HighscoreScreenshotController")
       .Field("myCanvas", &HighscoreScreenshotController::myCanvas)
-      .Field("higscoreText", &HighscoreScreenshotController::higscoreText);
+      .Field("higscoreText", &HighscoreScreenshotController::higscoreText)
+      .Field("dayText", &HighscoreScreenshotController::dayText);
+  r.Component<DailyStreetRun>("DailyStreetRun");
+  r.Component<DailyStreetLabel>("DailyStreetLabel").Field("dayText", &DailyStreetLabel::dayText);
   r.Component<ShareScreenshotButton>("ShareScreenshotButton")
       .Operation("OnClickButton", &ShareScreenshotButton::OnClickButton);
 }

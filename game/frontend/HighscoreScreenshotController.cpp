@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
+#include "game/core/DailyStreet.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/ScreenshotController.h"
 
@@ -20,6 +23,9 @@ void HighscoreScreenshotController::OnDestroy() {
 void HighscoreScreenshotController::HandleScreenshotStart() {
   higscoreText->text =
       "¡NUEVO HIGHSCORE! " + std::to_string(GameManager::Instance()->MaxScore()) + " MTS";
+  if (const auto& day = DailyStreet::Day(); day && dayText)
+    dayText->text =
+        fmt::format("Zandrel · Calle del día {:02}/{:02}/{:04}", day->day, day->month, day->year);
   myCanvas->SetEnabled(true);
 }
 

@@ -14,6 +14,8 @@ class HighscoreScreenshotController : public engine::Behaviour {
  public:
   engine::Ref<engine::Canvas> myCanvas;
   engine::Ref<engine::Text> higscoreText;
+  // An addition: the line that names the street of the day in a daily run's picture (optional).
+  engine::Ref<engine::Text> dayText;
 
   void Start() override;
   void OnDestroy() override;

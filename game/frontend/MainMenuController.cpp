@@ -1,6 +1,7 @@
 #include "game/frontend/MainMenuController.h"
 
 #include "engine/audio/MusicTransition.h"
+#include "game/core/DailyStreet.h"
 #include "game/frontend/SceneSwitch.h"
 #include "game/services/audio/AudioController.h"
 #include "game/services/overlay/ScreenEffectsManager.h"
@@ -29,6 +30,17 @@ engine::Routine MainMenuController::LoadGame() {
 
 void MainMenuController::StartLoadingGame() {
   if (startedLoading) return;
+  DailyStreet::Clear();
+  BeginLoading();
+}
+
+void MainMenuController::StartDailyGame() {
+  if (startedLoading) return;
+  DailyStreet::Play(LocalToday());
+  BeginLoading();
+}
+
+void MainMenuController::BeginLoading() {
   if (const engine::Ref<AudioController> audio = AudioController::Instance())
     audio->PlayOneShotSoundEffect("select");
   myAnimator->SetTrigger("loading");

@@ -26,6 +26,8 @@ class MainMenuController : public engine::Behaviour {
 
   // The start control; further presses do nothing.
   void StartLoadingGame();
+  // An addition: "Calle del día", the start control of today's street (DailyStreet.h).
+  void StartDailyGame();
   void PlayBackgroundMusic();
   void OnFinishLoadingAnimation();
 
@@ -34,6 +36,7 @@ class MainMenuController : public engine::Behaviour {
 
  private:
   engine::Routine LoadGame();
+  void BeginLoading();
 
   std::string gameScene;
   engine::Ref<engine::Animator> myAnimator;

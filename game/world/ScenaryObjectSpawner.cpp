@@ -23,8 +23,7 @@ float ScenaryObjectSpawner::SpawnedRightLimit() const {
 }
 
 const ScenaryPrefab& ScenaryObjectSpawner::SelectRandomPrefab() const {
-  return prefabs_[static_cast<std::size_t>(
-      engine::Random::Range(0, static_cast<int>(prefabs_.size())))];
+  return prefabs_[static_cast<std::size_t>(draws_->Range(0, static_cast<int>(prefabs_.size())))];
 }
 
 std::string ScenaryObjectSpawner::ReadPrefabs() {
@@ -65,6 +64,7 @@ void ScenaryObjectSpawner::Start() {
     engine::Log::Error("ScenaryObjectSpawner '{}': {}", gameObject().path(), problem);
     return;
   }
+  draws_ = &engine::Random::Street(gameObject().path());
   camera_ = CameraFollow::Instance;
   _initialHorizontalPosition = camera_->CurrentPosition().x;
   cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });

@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/data/Template.h"
 #include "game/world/ScenaryObject.h"
 #include "game/world/ScenaryRow.h"
@@ -63,6 +64,8 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   void Despawn(const engine::Ref<ScenaryObject>& piece);
 
   std::vector<ScenaryPrefab> prefabs_;
+  // The random source of the pieces: the street's lane of this spawner (engine/core/Random.h).
+  engine::RandomSource* draws_ = &engine::Random::Source();
   engine::Ref<CameraFollow> camera_;
   engine::Subscription cameraUpdate_;  // ends with the spawner
 };

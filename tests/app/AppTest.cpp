@@ -232,6 +232,19 @@ TEST(App, LostOutputIsAnErrorNamingTheFile) {
   }
 }
 
+// The log is an output like the others: lines that do not reach it end the run with 1 and say why.
+TEST(App, ALogThatCannotBeWrittenIsAnErrorNamingTheFile) {
+  const auto dir = testing_support::TempDir("app");
+  const auto summary = dir / "s.json";
+  const auto r = RunGame("--headless --scene CoreDemo --frames 120 --log /dev/full --summary '" +
+                             summary.string() + "'",
+                         dir);
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write the log to '/dev/full'"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("No space left on device"), std::string::npos) << r.output;
+  EXPECT_EQ(nlohmann::json::parse(Slurp(summary))["frames"], 120) << "the run itself went on";
+}
+
 // A quit hashes the world of its last frame, as a time limit does, and never the torn-down world
 // (which would give every scene the same hash).
 TEST(App, TheStateHashIsOfTheLastFrameWhateverEndsTheRun) {

@@ -56,7 +56,7 @@ class SaveFaultTest : public ::testing::Test {
     EXPECT_EQ(summary["frames"], frames) << "the game went on to its end";
     EXPECT_GT(summary["errors"], 0);
     const std::string log = Slurp(dir / "run.log");
-    EXPECT_NE(log.find("error Exception in OnApplicationPause of 'GameManager' (GameManager): save "
+    EXPECT_NE(log.find("error Exception in OnApplicationPause of 'SaveManager' (SaveManager): save "
                        "file " +
                        (dir / "data" / "savegame.sav").string()),
               std::string::npos)

@@ -161,7 +161,18 @@ TEST(WindowRun, WithoutADisplayAndNothingAskedTheBotToursTheGame) {
             (std::vector<std::string>{"01-Splash.png", "02-MainMenu.png", "03-run-1.png",
                                       "04-game-over-1.png", "05-run-2.png", "06-game-over-2.png"}));
   EXPECT_NE(r.output.find("Runs: 2"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Best score: "), std::string::npos) << r.output;
+  int best = 0;
+  for (const auto& run : summary["runs"]) best = std::max(best, run["score"].get<int>());
+  EXPECT_NE(r.output.find("Best score: " + std::to_string(best) + " m"), std::string::npos)
+      << r.output;
+  // The demo leaves from the main menu: its best score is in the save file all the same.
+  ASSERT_EQ(RunGame("",
+                    "--headless --scene Game --frames 10 --summary '" +
+                        (dir / "next.json").string() + "'",
+                    dir)
+                .code,
+            0);
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "next.json"))["best_score"], best);
 }
 
 TEST(WindowRun, AHeadlessRunWithoutALimitSaysHowItEnds) {

@@ -2,9 +2,14 @@
 
 #include <exception>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunSummary.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Resources.h"
 #include "engine/storage/DataFolder.h"
@@ -59,13 +64,34 @@ const std::string& SaveManager::GetKeyString(SaveKeys saveKey) const {
 }
 
 void SaveManager::DeleteKey(SaveKeys saveKey) {
-  if (myFile) myFile->DeleteKey(GetKeyString(saveKey));
+  if (!myFile) return;
+  myFile->DeleteKey(GetKeyString(saveKey));
+  changedSinceSync_ = true;
 }
 
 void SaveManager::Sync() {
   if (!myFile) return;
+  changedSinceSync_ = false;  // a failed write is reported once, not retried at once
   myFile->Sync();
+  RecordBestScoreOnDisk();
   myFile->MakeBackup();
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+  if (paused) Sync();
+}
+
+void SaveManager::OnApplicationQuit() {
+  // The quit path pauses first; only what changed since then is left to write.
+  if (changedSinceSync_) Sync();
+}
+
+void SaveManager::RecordBestScoreOnDisk() const {
+  nlohmann::json& summary = engine::RunSummary::Data();
+  if (myFile && myFile->HasKey(GetKeyString(SaveKeys::MaxScore)))
+    summary["best_score"] = myFile->Get<std::int32_t>(GetKeyString(SaveKeys::MaxScore), 0);
+  else
+    summary.erase("best_score");
 }
 
 bool SaveManager::OpenFile() {
@@ -91,17 +117,19 @@ void SaveManager::LoadFile() {
   if (!OpenFile()) return;
   // A missing file beside a backup is restored like an unreadable one: the backup holds the
   // values of the last sync, and the next sync would otherwise back up an empty store over it.
-  std::string reason;
-  bool missing = false;
   try {
-    if (myFile->Load() || !myFile->BackupExists()) return;
-    missing = true;
-    reason = "the save file " + myFile->file().string() + " is missing";
+    if (!myFile->Load() && myFile->BackupExists())
+      FallBack("the save file " + myFile->file().string() + " is missing", true);
   } catch (const std::exception& e) {
-    reason = e.what();
+    FallBack(e.what(), false);
   }
+  RecordBestScoreOnDisk();
+}
+
+void SaveManager::FallBack(const std::string& reason, bool fileMissing) {
   const std::string kept =
-      missing ? "" : " and the unreadable file is kept as " + myFile->damagedFile().string();
+      fileMissing ? "" : " and the unreadable file is kept as " + myFile->damagedFile().string();
+  std::string backupReason;
   try {
     if (myFile->RestoreBackup()) {
       engine::Log::Warning("SaveManager: {}; restored the backup {}{}", reason,
@@ -110,11 +138,25 @@ void SaveManager::LoadFile() {
     }
     engine::Log::Warning("SaveManager: {}; there is no backup, so the save starts empty{}", reason,
                          kept);
+    return;
   } catch (const std::exception& e) {
-    engine::Log::Warning(
-        "SaveManager: {}; the backup cannot be read either ({}), so the save starts empty{}",
-        reason, e.what(), kept);
+    backupReason = e.what();
   }
+  // Neither copy reads: both go aside now under names of their own, so that the empty store's
+  // next sync, with a lower score, replaces neither of them.
+  std::string where;
+  try {
+    const std::vector<std::filesystem::path> aside = myFile->KeepUnreadableCopiesAside();
+    for (const auto& path : aside) where += (where.empty() ? "" : " and ") + path.string();
+    where = "; kept aside as " + where;
+  } catch (const std::exception& e) {
+    where =
+        fmt::format("; they cannot be moved aside ({}), so nothing is saved over them", e.what());
+  }
+  engine::Log::Warning(
+      "SaveManager: neither the save file nor its backup can be read, so the save starts empty{}. "
+      "The file: {}. The backup: {}",
+      where, reason, backupReason);
 }
 
 }  // namespace game

@@ -4,9 +4,16 @@
 // The file lies in engine::DataFolder(); its name and password come from the "SaveConfig" asset.
 //
 // A file that cannot be read, or a missing file beside a backup, is replaced by the backup; without
-// a usable backup the store starts empty. An unreadable file is kept as "<file>.damaged" and a
-// warning names it. Without its settings (or a data folder) the store logs an error, loads give
-// their defaults and nothing is written in that run.
+// a usable backup the store starts empty. An unreadable file is kept as "<file>.damaged" (or the
+// first free "<file>.damaged.N": nothing kept aside is ever replaced) and a warning names it. When
+// neither the file nor its backup reads, both are moved aside at once, so the empty store's next
+// sync replaces neither, and one warning says where they went and why. Without its settings (or a
+// data folder) the store logs an error, loads give their defaults and nothing is written in that
+// run.
+//
+// The store syncs itself when the application is paused (sent to the background, and first thing
+// on every way out) in whatever scene is loaded, and again at quit when values changed since; the
+// summary's `best_score` is the one the file holds after the last load or sync that succeeded.
 //
 // A self-creating service: Instance() makes the store on an object that survives scene loads; a
 // store placed in a scene registers itself when created instead. Main thread only.
@@ -39,7 +46,9 @@ class SaveManager : public engine::Behaviour {
   // In memory only, replacing an earlier value under the key; the game uses int32 and bool.
   template <engine::SaveValueType T>
   void Save(SaveKeys saveKey, const T& value) {
-    if (myFile) myFile->Set(GetKeyString(saveKey), value);
+    if (!myFile) return;
+    myFile->Set(GetKeyString(saveKey), value);
+    changedSinceSync_ = true;
   }
   // The value in memory, or `defaultValue` when the key is not there (or holds another type).
   template <engine::SaveValueType T>
@@ -56,13 +65,23 @@ class SaveManager : public engine::Behaviour {
   void LoadFile();
 
   void Awake() override;
+  // The store survives scene loads, so it syncs itself: a pause or quit outside the game scene
+  // keeps what was saved too (a store without keys still writes nothing).
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   // Opens `myFile`; false (with the error logged) when there are no settings or no data folder.
   bool OpenFile();
+  // Restores the backup of a file that did not read (`reason`); when that fails too, keeps every
+  // unreadable copy aside. Each way ends in one warning.
+  void FallBack(const std::string& reason, bool fileMissing);
+  // The summary's `best_score` becomes what the file now holds (none when it holds none).
+  void RecordBestScoreOnDisk() const;
 
   std::shared_ptr<SaveManagerConfig> saveConfig;
   std::optional<engine::SaveFile> myFile;
+  bool changedSinceSync_ = false;  // a value was saved or deleted after the last Sync() began
 
   inline static engine::Ref<SaveManager> _instance;
 

@@ -18,7 +18,7 @@ fi
 xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
 sleep 1
 # "Jugar", the menu's start control, at 1280x720.
-xdotool mousemove --window "$win" 640 450 click 1
+xdotool mousemove --window "$win" 485 450 click 1
 sleep 4
 # The run starts 2 s after the game scene has loaded: hold Space over several seconds.
 for i in 1 2 3 4 5 6 7 8 9 10 11 12; do

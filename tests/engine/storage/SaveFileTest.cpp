@@ -300,6 +300,60 @@ TEST_F(SaveFileTest, UnreadableBackupIsNeitherMadeNorRestored) {
   EXPECT_TRUE(file.HasKey("InMemory"));
 }
 
+// A copy that is kept aside never replaces one kept before; an unreadable backup is kept aside
+// before anything is written in its place.
+TEST_F(SaveFileTest, ACopyKeptAsideNeverReplacesAnEarlierOne) {
+  const std::string file = path_.string(), backup = file + ".bac";
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    const std::vector<std::uint8_t> junk(static_cast<std::size_t>(start), 'j');
+    WriteBytes(file, junk);
+    WriteBytes(backup, junk);
+    SaveFile save = Open();
+    EXPECT_THROW(save.Load(), SaveFileError);
+    EXPECT_THROW(save.RestoreBackup(), SaveFileError);
+    save.Set<std::int32_t>("Start", start);
+    save.Sync();
+    save.MakeBackup();
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(file));
+    EXPECT_EQ(save.KeepUnreadableCopiesAside(), std::vector<std::filesystem::path>{})
+        << "each copy is kept aside once";
+  }
+  for (const std::string& copy : {file, backup}) {
+    SCOPED_TRACE(copy);
+    EXPECT_EQ(ReadBytes(copy + ".damaged"), std::vector<std::uint8_t>(1, 'j'));
+    EXPECT_EQ(ReadBytes(copy + ".damaged.2"), std::vector<std::uint8_t>(2, 'j'));
+    EXPECT_EQ(ReadBytes(copy + ".damaged.3"), std::vector<std::uint8_t>(3, 'j'));
+  }
+}
+
+// A file may ask for up to a million rounds (ten times the default, about a second); a larger
+// count is damage, named in the error, and costs nothing to refuse.
+TEST_F(SaveFileTest, IterationCountsUpToAMillionAreReadAndLargerOnesAreDamage) {
+  EXPECT_EQ(SaveFile::kMaxIterations, 1'000'000u);
+  {
+    SaveFile writer(path_, kPassword, SaveFile::kMaxIterations);
+    writer.Set<std::int32_t>("MaxScore", 5);
+    writer.Sync();
+  }
+  SaveFile reader = Open();
+  reader.Load();
+  EXPECT_EQ(reader.Get<std::int32_t>("MaxScore"), 5);
+
+  std::vector<std::uint8_t> bytes = ReadBytes(path_);
+  const std::uint32_t tooMany = SaveFile::kMaxIterations + 1;
+  for (int i = 0; i < 4; ++i)
+    bytes[kIterationsAt + i] = static_cast<std::uint8_t>(tooMany >> 8 * i);
+  WriteBytes(path_, bytes);
+  try {
+    Open().Load();
+    ADD_FAILURE() << "a count above the maximum was accepted";
+  } catch (const SaveFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("key derivation count 1000001"), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST_F(SaveFileTest, RejectsEmptyPasswordAndBadIterationCounts) {
   EXPECT_THROW(SaveFile(path_, ""), std::invalid_argument);
   EXPECT_THROW(SaveFile(path_, kPassword, 0), std::invalid_argument);

@@ -179,6 +179,34 @@ TEST_F(DrawTest, ALongLabelDrawsLikeItsLinesOnTheScreen) {
   }
 }
 
+// One line far wider than any screen costs what a screenful of it costs: it draws exactly as a
+// shorter line cut to the same part, and one warning names the label.
+TEST_F(DrawTest, ALineFarWiderThanTheScreenDrawsTheScreenfulItsAlignmentShows) {
+  auto frameOf = [this](std::size_t length, const char* alignment) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < length; ++i) text += std::to_string(i % 10);
+    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Label", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Text", "fontSize": 12, "text": ")" +
+              text + R"(", "alignment": ")" + alignment + R"("}]}]}]})");
+    return DrawFrame();
+  };
+  for (const char* alignment : {"MiddleLeft", "MiddleCenter", "MiddleRight"}) {
+    SCOPED_TRACE(alignment);
+    log.Clear();
+    // 2,000,000 and 2,000 bytes of "0123456789..." keep the same screenful at each alignment.
+    const engine::Image huge = frameOf(2'000'000, alignment);
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "'Canvas/Label'"));
+    const engine::Image shorter = frameOf(2'000, alignment);
+    EXPECT_EQ(huge.pixels, shorter.pixels);
+    int lit = 0;
+    for (int x = 0; x < huge.width; ++x) lit += Lit(huge.At(x, huge.height / 2));
+    EXPECT_GT(lit, huge.width / 10) << "the line crosses the screen";
+  }
+}
+
 TEST_F(DrawTest, OnlyLabelsThatAreSeenAreReported) {
   LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Shown", "components": [{"type": "Text", "text": "visto en pantalla"}]},

@@ -7,8 +7,10 @@
 
 namespace {
 
+using engine::CutLongLines;
 using engine::LayOutVisibleLines;
 using engine::Rect;
+using engine::TextAlign;
 using engine::TextRow;
 
 TEST(TextLayout, KeepsTheLinesThatOverlapTheScreen) {
@@ -49,6 +51,33 @@ TEST(TextLayout, AHugeLabelGivesAScreenfulAtItsEnd) {
   EXPECT_EQ(shown.text.substr(0, 7), "199957\n");  // ceil(720 / 17) = 43 lines
   EXPECT_EQ(shown.text.substr(shown.text.size() - 7), "\n199999");
   EXPECT_FLOAT_EQ(shown.top, 720.0f - 43 * 17);
+}
+
+TEST(TextLayout, ALineLongerThanTheScreenCanShowIsCutToWhatItsAlignmentKeepsInView) {
+  // At most 4 bytes a line; "ñ" is two bytes, and a cut never splits one.
+  const struct {
+    const char* what;
+    const char* lines;
+    TextAlign align;
+    const char* kept;
+  } cases[] = {
+      {"short lines stay", "abcd\nab", TextAlign::Left, "abcd\nab"},
+      {"the start of a left line", "abcdefgh", TextAlign::Left, "abcd"},
+      {"the middle of a centred line", "abcdefgh", TextAlign::Center, "cdef"},
+      {"the end of a right line", "abcdefgh", TextAlign::Right, "efgh"},
+      {"only the long line", "ab\nabcdefgh\n\nxy", TextAlign::Right, "ab\nefgh\n\nxy"},
+      {"every long line", "abcdef\nghijkl", TextAlign::Left, "abcd\nghij"},
+      {"no code point split at the start", "abcñdef", TextAlign::Right, "def"},
+      {"no code point split at the end", "abcñdef", TextAlign::Left, "abc"},
+  };
+  std::string buffer;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string_view lines = c.lines;
+    const std::string_view kept = CutLongLines(lines, c.align, 4, buffer);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(kept.data() == lines.data(), lines == c.kept) << "uncut text is not copied";
+  }
 }
 
 }  // namespace

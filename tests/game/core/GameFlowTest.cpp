@@ -52,7 +52,9 @@ TEST_F(GameFlowTest, EachEndedRunIsInTheSummaryWithTheBestScore) {
                                                     {"first_hit", nullptr},
                                                     {"seen_before_hit", nullptr}}))
       << "no enemy hurt the player";
-  EXPECT_EQ(summary["best_score"], 2);
+  EXPECT_FALSE(summary.contains("best_score")) << "the best score is not on disk yet";
+  world->SendApplicationPause(true);
+  EXPECT_EQ(summary["best_score"], 2) << "the best score the save file holds";
 }
 
 TEST_F(GameFlowTest, RetryAndExitLoadTheirScene08SecondsAfterTheCall) {

@@ -1,0 +1,62 @@
+// The street of the day through the real executable: --daily's runs, their street and their best.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "GameRun.h"
+#include "support/Harness.h"
+
+namespace {
+
+using namespace visible_test;
+
+class DailyRunTest : public ::testing::Test {
+ protected:
+  // A run of the day's street from a fresh data folder; its summary.
+  nlohmann::json Run(const std::string& day, const std::string& script = "", int frames = 1100) {
+    const auto dir = testing_support::TempDir("daily-run-" + std::to_string(runs_++));
+    std::string args = "--headless --daily " + day + " --frames " + std::to_string(frames) +
+                       " --summary '" + (dir / "s.json").string() + "'";
+    if (!script.empty()) args += " --script '" + WriteScript(dir, script).string() + "'";
+    const auto r = RunGame("", args, dir);
+    EXPECT_EQ(r.code, 0) << r.output;
+    return nlohmann::json::parse(Slurp(dir / "s.json"));
+  }
+  int runs_ = 0;
+};
+
+TEST_F(DailyRunTest, ADayIsOneStreetWhateverThePlayerDoes) {
+  const auto still = Run("2027-01-03");
+  EXPECT_EQ(still["scenes"], nlohmann::json::array({"Game"}));
+  EXPECT_EQ(still["errors"], 0);
+  EXPECT_EQ(Run("2027-01-03")["state_hash"], still["state_hash"]) << "the same day, no input";
+  EXPECT_NE(Run("2027-01-04")["state_hash"], still["state_hash"]) << "another day";
+
+  // Jumps and a shot change the run, never the street: the same groups at the same places.
+  const auto busy = Run("2027-01-03",
+                        "100 key down Space\n160 key up Space\n300 key press S\n400 key down "
+                        "Space\n430 key up Space\n");
+  EXPECT_NE(busy["state_hash"], still["state_hash"]);
+  const auto& a = still["daily"]["street"];
+  const auto& b = busy["daily"]["street"];
+  ASSERT_GE(std::min(a.size(), b.size()), 8u) << a << "\n" << b;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << i;
+}
+
+TEST_F(DailyRunTest, TheRunKeepsTheDaysBest) {
+  const auto s = Run("2027-01-03", "", 3600);  // with no input the runner is caught in time
+  ASSERT_TRUE(s.contains("runs")) << s;
+  ASSERT_EQ(s["runs"].size(), 1u) << s;
+  EXPECT_EQ(s["daily"]["day"], "2027-01-03");
+  EXPECT_EQ(s["daily"]["best"], s["runs"][0]["score"]);
+}
+
+TEST_F(DailyRunTest, TheDayPicksSeedAndSceneItself) {
+  const auto dir = testing_support::TempDir("daily-flags");
+  for (const char* flags : {"--daily 2027-01-03 --seed 4", "--daily 2027-01-03 --scene Game",
+                            "--daily 2027-02-29", "--daily 3-1-2027"}) {
+    const auto r = RunGame("", std::string("--headless --frames 1 ") + flags, dir);
+    EXPECT_EQ(r.code, 2) << flags << ": " << r.output;
+  }
+}
+
+}  // namespace
