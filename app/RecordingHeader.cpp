@@ -82,6 +82,16 @@ constexpr Setting kSettings[] = {
              "{}: recorded at a fixed step of {} s; this build steps {} s and cannot replay it",
              where, value, engine::kFixedStep));
      }},
+    // An addition: the assists the run started with; a recording without the line had none.
+    {"assists",
+     [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
+       o.assists = game::ParseAssists(value);
+       if (!o.assists)
+         throw engine::ScriptError(
+             fmt::format("{}: assists '{}' is not 'none' or a comma-separated list of "
+                         "slow-speed, forgiving-jump, fewer-flashes",
+                         where, value));
+     }},
     {"frames",
      [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
        std::int64_t frames = 0;
@@ -103,8 +113,8 @@ std::string SettingNames() {
 std::string RecordingHeader(const RecordedSettings& s) {
   return fmt::format(
       "# zandrel recording: replay with --replay FILE, or play the input as --script\n"
-      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n",
-      kPrefix, s.seed, s.scene, ScreenText(s.screen), engine::kFixedStep);
+      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n{0} assists {5}\n",
+      kPrefix, s.seed, s.scene, ScreenText(s.screen), engine::kFixedStep, s.assists.ToText());
 }
 
 std::string RecordingEnd(std::int64_t frames) {
@@ -146,6 +156,7 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
         "--seconds",
         o.replayFile));
   o.scriptFile = o.replayFile;
+  if (!o.assists) o.assists = game::AssistSet{};
 }
 
 }  // namespace app

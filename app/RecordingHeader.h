@@ -6,6 +6,7 @@
 //   #set scene PlayerDemo
 //   #set window-size 1280x720     the screen the game saw, in pixels
 //   #set fixed-step 0.016666668   checked: a replay needs the step the run was recorded with
+//   #set assists none             an addition: the assists on at the start (slow-speed,...)
 //   ...input lines...
 //   #set frames 600               written when the run ends: the replay stops after that step
 #pragma once
@@ -15,6 +16,7 @@
 
 #include "app/Options.h"
 #include "engine/render/Display.h"
+#include "game/core/Assists.h"
 
 namespace app {
 
@@ -23,6 +25,7 @@ struct RecordedSettings {
   std::uint64_t seed = 0;
   std::string scene;
   engine::ScreenSize screen;
+  game::AssistSet assists;
 };
 
 std::string RecordingHeader(const RecordedSettings& settings);

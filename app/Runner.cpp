@@ -128,7 +128,8 @@ void StartRecording(const std::string& scene, const Options& o, engine::World& w
   if (!recording) return;
   // The screen the game saw, in pixels: what a headless replay must draw to.
   recording->Write(
-      RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize()}));
+      RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize(),
+                       game::Assists::Current()}));
   engine::Input::Of(world).SetRecorder(
       [&recording](std::int64_t frame, const engine::InputEvent& e) {
         recording->Write(engine::ScriptLine(frame, e) + "\n");
@@ -284,6 +285,8 @@ int Run(const Options& o) {
 
   engine::Random::InitState(o.seed);
   if (o.daily) game::DailyStreet::Play(*o.daily);
+  // A replay plays with the assists it was recorded with, leaving the player's choice alone.
+  if (o.assists) game::Assists::UseRecorded(*o.assists);
   engine::World world;
   auto platform = MakePlatform(world, o);
   if (!platform) return 3;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweener.h"
+#include "game/core/Assists.h"
 
 namespace game {
 
@@ -45,6 +46,8 @@ engine::Camera& CameraFollow::MyCamera() {
 }
 
 void CameraFollow::ShakeCamera() {
+  // An addition: the fewer-flashes assist keeps the camera still.
+  if (Assists::Current().fewerFlashes) return;
   world().Service<engine::Tweener>().Shake(MyCamera().transform(), shakeTime, shakeStrength,
                                            shakeVibrato, 30, false);
 }
