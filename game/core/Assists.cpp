@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"

@@ -1,8 +1,7 @@
-#include "game/core/Assists.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/storage/DataFolder.h"
+#include "game/core/Assists.h"
 #include "support/GameFixture.h"
 
 namespace game_test {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayerFixture.h"
 #include "app/FramePacer.h"
 #include "engine/tween/Tweener.h"
 #include "game/core/Assists.h"
 #include "game/world/CameraFollow.h"
-#include "PlayerFixture.h"
 
 namespace player_test {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(PlayerAssistsTest, FewerFlashesLeavesNoShakeNoFlashAndASlowFade) {
   }
 }
 
-TEST_F(PlayerAssistsTest, TheForgivingJumpTakesALatePressOffAnEdgeAndAnEarlyOne) {
+TEST_F(PlayerAssistsTest, TheForgivingJumpTakesAnEarlierPressBeforeLanding) {
   // The template's times, then the assist's: a press 0.2 s before landing jumps only with it.
   for (const bool forgiving : {false, true}) {
     SCOPED_TRACE(forgiving);
