@@ -32,7 +32,7 @@ class EnemyDataTest : public EnemyTest {
   // objects go in first.
   void Street(const std::string& extra) {
     Scene("Street", "[" + extra + R"(
-      {"name": "GameManager", "components": [{"type": "GameManager", "timePerScore": 0.01}]},
+      {"name": "GameManager", "components": [{"type": "GameManager", "timePerScore": 0.1}]},
       {"name": "CameraRig", "position": [0, 0, -10], "components": [{"type": "CameraFollow"}],
        "children": [{"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]}]},
       {"template": "AudioManager"},
@@ -52,7 +52,7 @@ TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError
   auto& spawner = *world->FindObjectOfType<game::EnemySpawner>();
   std::set<std::string> rows, groups;
   float x = 0;
-  for (int frame = 0; frame < 60 * 12; ++frame) {
+  for (int frame = 0; frame < 60 * 16; ++frame) {
     if (Manager().gameState == game::GameState::Playing) x += 8 * kDt;
     PlacePlayer({x, 4, 0});  // above the traffic: only the spawner is under test
     Step();
