@@ -28,12 +28,14 @@ void RegisterAnimTypes(Registry& r) {
       .Field("unscaledTime", &Animator::unscaledTime);
   r.Record<ParticleBurst>("ParticleBurst")
       .Field("time", &ParticleBurst::time)
-      .Field("count", &ParticleBurst::count);
+      .Field("count", &ParticleBurst::count)
+      .AtLeast(0);
   r.Component<ParticleSystem>("ParticleSystem")
       .Field("duration", &ParticleSystem::duration)
       .Field("loop", &ParticleSystem::loop)
       .Field("playOnEnable", &ParticleSystem::playOnEnable)
       .Field("maxParticles", &ParticleSystem::maxParticles)
+      .AtLeast(0)
       .Field("emissionRate", &ParticleSystem::emissionRate)
       .Field("bursts", &ParticleSystem::bursts)
       .Field("lifetime", &ParticleSystem::lifetime)

@@ -73,7 +73,16 @@ void GameManager::OnAssistsChanged() {
     engine::Time::SetTimeScale(now.GameSpeed());
 }
 
-void GameManager::Start() { StartCoroutine(BeginRun()); }
+void GameManager::Start() {
+  if (!playerRequiredBy.empty() && !world().FindWithTag("Player")) {
+    engine::Log::Error(
+        "GameManager on '{}': the scene has no player (no object tagged \"Player\"), which "
+        "'{}' needs: no run is played, and no score is counted or saved",
+        gameObject().path(), playerRequiredBy);
+    return;
+  }
+  StartCoroutine(BeginRun());
+}
 
 engine::Routine GameManager::BeginRun() {
   SetMaxScore(SaveManager::Instance().Load<std::int32_t>(SaveKeys::MaxScore, 0));

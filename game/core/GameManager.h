@@ -42,6 +42,12 @@ class GameManager : public Singleton<GameManager> {
   // this at it; every manager created afterwards listens to it.
   static void SetPlayerDeathEvent(engine::Event<>* event) { playerDeathEvent = event; }
 
+  // Called by what makes the scene a run (the enemy spawner, when created): a run needs the
+  // player, so without an object tagged "Player" on the first frame the manager names it once and
+  // plays no run: it stays Waiting, and no score is counted or saved. A scene with a game manager
+  // and nothing that asks (a demo, a test) runs as before.
+  void RequirePlayer(const std::string& by) { playerRequiredBy = by; }
+
   // Fade out, then load the game scene / the main menu as the only scene.
   void RetryGame();
   void GoMainMenu();
@@ -100,6 +106,7 @@ class GameManager : public Singleton<GameManager> {
   engine::Subscription playerDeath;
   AssistSet assistsUsed_;
   engine::Subscription assistsChanged_;
+  std::string playerRequiredBy;  // the object that makes this scene a run, if any
 
   inline static engine::Event<>* playerDeathEvent = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -11,14 +12,17 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/data/LoadContext.h"
+#include "engine/core/data/Registry.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/core/GameManager.h"
+#include "game/pooling/PoolManager.h"
 #include "game/world/CameraFollow.h"
 
 namespace game {
 namespace {
 constexpr int kLandedDraws = 5;  // draws made to avoid repeating the last ground group
-}
+constexpr const char* kHitEffectField = "damageParticleKey";  // an enemy's hit-effect pool key
+}  // namespace
 
 float EnemySpawner::SpawnedRightLimit() const {
   return spawnedObjects.empty() ? _initialHorizontalPosition : spawnedObjects.back()->RightLimit();
@@ -29,45 +33,168 @@ float EnemySpawner::SpawnedLeftLimit() const {
 }
 
 void EnemySpawner::Awake() {
-  scoreSubscription_ =
-      GameManager::Instance()->OnUpdateScore.Subscribe([this] { CheckDifficultyBlock(); });
+  const engine::Ref<GameManager> manager = GameManager::Instance();
+  scoreSubscription_ = manager->OnUpdateScore.Subscribe([this] { CheckDifficultyBlock(); });
+  manager->RequirePlayer(gameObject().path());  // the enemies it sends need someone to meet
 }
 
+namespace {
+
+std::string RowName(std::size_t i, const DifficultyBlock& row) {
+  return fmt::format("difficulty row {} ('{}', from score {})", i, row.difficultyName,
+                     row.scoreForDifficulty);
+}
+
+// Points the context at a field of the row being checked.
+struct RowField {
+  RowField(engine::LoadContext& ctx, const char* name)
+      : scope(ctx, name), ctx(ctx), outer(ctx.field) {
+    ctx.field = outer + "." + name;
+  }
+  ~RowField() { ctx.field = outer; }
+  engine::LoadContext::Scope scope;
+  engine::LoadContext& ctx;
+  std::string outer;
+};
+
+// The fill moves the road's end by the drawn space plus the group's length each time: the
+// shortest step must be positive, and filling spawnDistance must fit in one frame's placements.
+void CheckFill(const EnemySpawner& spawner, engine::LoadContext& ctx, const std::string& component,
+               const std::string& name, const DifficultyBlock& row) {
+  RowField field(ctx, "spawnLandedRange");
+  const float least = std::min(row.spawnLandedRange.x, row.spawnLandedRange.y);
+  const EnemyGroupTemplate* shortest = &row.landedEnemies.front();
+  for (const EnemyGroupTemplate& group : row.landedEnemies)
+    if (group._lenght < shortest->_lenght) shortest = &group;
+  const float step = least + shortest->_lenght;
+  if (!(step > 0))
+    ctx.Fail(fmt::format(
+        "{}: ground group '{}' is {} units long and the smallest free space is {}, so the road "
+        "ahead could never be filled",
+        name, shortest->prefab->assetName(), shortest->_lenght, least));
+  if (spawner.spawnDistance / step > FillBound::kMaxPlacementsPerFrame) {
+    ctx.pointer = component + "/spawnDistance";
+    ctx.field = "spawnDistance";
+    ctx.Fail(fmt::format(
+        "{} units ahead need up to {:.0f} ground groups of {} in one frame (each moves the road's "
+        "end by at least {} units), more than the {} a frame may place",
+        spawner.spawnDistance, std::ceil(spawner.spawnDistance / step), name, step,
+        FillBound::kMaxPlacementsPerFrame));
+  }
+  if (row.spawnLandedRange.x > row.spawnLandedRange.y)
+    engine::Log::Warning("{}: {}: the smallest free space {} is above the largest {}", ctx.Where(),
+                         name, row.spawnLandedRange.x, row.spawnLandedRange.y);
+  // A free space wider than this puts the next group beyond the far edge, where it is taken back
+  // at once: groups would appear and vanish off screen frame after frame.
+  const float widest = spawner.despawnDistance - spawner.spawnDistance;
+  if (row.spawnLandedRange.y > widest)
+    engine::Log::Warning(
+        "{}: {} leaves up to {} units between ground groups, more than despawnDistance - "
+        "spawnDistance ({}): groups placed that far ahead are taken back at once",
+        ctx.Where(), name, row.spawnLandedRange.y, widest);
+}
+
+void CheckAirTime(engine::LoadContext& ctx, const std::string& name, const DifficultyBlock& row) {
+  RowField field(ctx, "spawnAerialRange");
+  const engine::Vector2 air = row.spawnAerialRange;
+  if (air.x > air.y)
+    engine::Log::Warning(
+        "{}: {}: the shortest time between air groups {} s is above the longest {} s", ctx.Where(),
+        name, air.x, air.y);
+  if (!(std::min(air.x, air.y) > 0))
+    engine::Log::Warning(
+        "{}: {}: a time between air groups of {} s or less lets one come every frame", ctx.Where(),
+        name, std::min(air.x, air.y));
+}
+
+}  // namespace
+
 void EnemySpawner::CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx) {
+  const std::string component = ctx.pointer;
   engine::LoadContext::Scope table(ctx, "difficultyBlocks");
   ctx.field = "difficultyBlocks";
   const auto& rows = spawner.difficultyBlocks;
   if (std::none_of(rows.begin(), rows.end(),
                    [](const DifficultyBlock& row) { return row.scoreForDifficulty <= 0; }))
     ctx.Fail("no difficulty row applies from score 0: one needs a scoreForDifficulty of 0 or less");
-  // A free space wider than this puts the next group beyond the far edge, where it is taken back
-  // at once: groups would appear and vanish off screen frame after frame.
-  const float widest = spawner.despawnDistance - spawner.spawnDistance;
+  spawner.hitEffectKeys_.clear();
+  std::size_t highest = 0;  // the row with the highest threshold so far
   for (std::size_t i = 0; i < rows.size(); ++i) {
     engine::LoadContext::Scope at(ctx, std::to_string(i));
     const DifficultyBlock& row = rows[i];
-    const std::string name = fmt::format("difficulty row {} ('{}', from score {})", i,
-                                         row.difficultyName, row.scoreForDifficulty);
-    if (row.landedEnemies.empty()) ctx.Fail(name + " has no ground group in landedEnemies");
-    for (const EnemyGroupTemplate& group : row.landedEnemies)
-      if (!(row.spawnLandedRange.x + group._lenght > 0))
-        ctx.Fail(fmt::format(
-            "{}: ground group '{}' is {} units long and the smallest free space is {}, so the "
-            "road ahead could never be filled",
-            name, group.prefab->assetName(), group._lenght, row.spawnLandedRange.x));
-    if (row.spawnLandedRange.y > widest)
+    const std::string name = RowName(i, row);
+    if (row.landedEnemies.empty()) {
+      RowField field(ctx, "landedEnemies");
+      ctx.Fail(name + " has no ground group in landedEnemies");
+    }
+    CheckFill(spawner, ctx, component, name, row);
+    CheckAirTime(ctx, name, row);
+    if (row.scoreForDifficulty < rows[highest].scoreForDifficulty) {
+      // The last row reached in table order is taken, so this row hides the higher one.
+      RowField field(ctx, "scoreForDifficulty");
       engine::Log::Warning(
-          "{}: {} leaves up to {} units between ground groups, more than despawnDistance - "
-          "spawnDistance ({}): groups placed that far ahead are taken back at once",
-          ctx.Where(), name, row.spawnLandedRange.y, widest);
+          "{}: {} comes after {}, whose higher threshold it hides: the last row reached in table "
+          "order is taken, so that row never applies (thresholds out of order)",
+          ctx.Where(), name, RowName(highest, rows[highest]));
+    } else {
+      highest = i;
+    }
+    NoteHitEffects(spawner, ctx, name, row);
   }
   ctx.field.clear();
 }
 
+void EnemySpawner::NoteHitEffects(EnemySpawner& spawner, engine::LoadContext& ctx,
+                                  const std::string& rowName, const DifficultyBlock& row) {
+  const engine::Registry& registry = engine::Registry::Get();
+  const std::pair<const char*, const std::vector<EnemyGroupTemplate>*> lists[] = {
+      {"landedEnemies", &row.landedEnemies}, {"airEnemies", &row.airEnemies}};
+  for (const auto& [listName, groups] : lists)
+    for (const EnemyGroupTemplate& group : *groups) {
+      RowField field(ctx, listName);
+      group.prefab->ForEachComponent([&](const std::string& path, const nlohmann::json& c) {
+        const engine::TypeInfo* info = c.is_object() && c.contains("type") && c["type"].is_string()
+                                           ? registry.Find(c["type"].get<std::string>())
+                                           : nullptr;
+        const engine::FieldInfo* field = info ? info->FindField(kHitEffectField) : nullptr;
+        if (!field) return;
+        const nlohmann::json key = c.contains(kHitEffectField)
+                                       ? c[kHitEffectField]
+                                       : field->write(info->makeDefault().get());
+        if (!key.is_string()) return;  // the group's own load names a wrong kind
+        const std::string where =
+            fmt::format("{}: enemy '{}' of group '{}'", rowName, path, group.prefab->assetName());
+        // An empty key names no pool: every hit would stop before the enemy could die.
+        if (key.get<std::string>().empty())
+          ctx.Fail(fmt::format("{} has an empty {}, which names no pool: a hit could never kill it",
+                               where, kHitEffectField));
+        spawner.hitEffectKeys_.push_back({key.get<std::string>(), where});
+      });
+    }
+}
+
+void EnemySpawner::CheckHitEffectPools() const {
+  if (hitEffectKeys_.empty()) return;
+  const PoolManager& pools = *PoolManager::Instance();
+  std::vector<std::string> named;
+  for (const HitEffectKey& k : hitEffectKeys_) {
+    if (pools.Pools.count(k.key) || std::find(named.begin(), named.end(), k.key) != named.end())
+      continue;
+    named.push_back(k.key);
+    engine::Log::Error(
+        "EnemySpawner '{}': {} takes its hit effect from pool '{}', which pool manager '{}' does "
+        "not have: a hit could never kill it",
+        gameObject().path(), k.where, k.key, pools.gameObject().path());
+  }
+}
+
 void EnemySpawner::Start() {
+  CheckHitEffectPools();
   groundDraws_ = &engine::Random::Street(gameObject().path() + "/ground");
   airDraws_ = &engine::Random::Street(gameObject().path() + "/air");
-  CameraFollow& camera = *CameraFollow::Instance;
+  CameraFollow* follower = CameraFollow::For(*this);
+  if (!follower) return;
+  CameraFollow& camera = *follower;
   _initialHorizontalPosition = camera.CurrentPosition().x;
   cameraSubscription_ = camera.OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
   currentDifficultyBlock.scoreForDifficulty = -1;
@@ -112,8 +239,9 @@ void EnemySpawner::HandleLeftLimit() {
 void EnemySpawner::HandleRightLimit() {
   const float cameraRight = CameraFollow::Instance->RightLimit();
   // A row without ground groups (only the empty row when no threshold matches) places nothing.
+  fill_.Begin();
   if (!currentDifficultyBlock.landedEnemies.empty())
-    while (SpawnedRightLimit() < cameraRight + spawnDistance) {
+    while (SpawnedRightLimit() < cameraRight + spawnDistance && fill_.Allows(*this)) {
       const EnemyGroupTemplate& group = currentDifficultyBlock.landedEnemies[ChooseLandedGroup()];
       const float space = groundDraws_->Range(spawnSpaceRange().x, spawnSpaceRange().y);
       Place(group, SpawnedRightLimit() + space + group._lenght * 0.5f);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "game/enemies/DifficultyBlock.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/world/FillBound.h"
 
 namespace engine {
 class LoadContext;
@@ -50,9 +52,13 @@ class EnemySpawner : public engine::Behaviour {
   void OnCameraUpdate();
 
   // Rejects, as the scene loads, a table the spawner could not run: no row that applies from
-  // score 0, a row without ground groups, or a row whose smallest free space and a ground group's
-  // length add up to nothing (the fill loop would never end). Warns about a row whose widest free
-  // space carries groups beyond despawnDistance.
+  // score 0, a row without ground groups, a row whose smallest free space and shortest ground
+  // group add up to nothing (the fill would never end) or so little that filling spawnDistance
+  // takes more than a frame's placements, or an enemy it can place whose hit-effect key is empty.
+  // Warns, naming row and field, about a row whose widest free space carries groups beyond
+  // despawnDistance; an addition: also about a range whose min is above its max, an air time of
+  // 0 s or less, and a threshold below an earlier row's (that row never applies). The warnings
+  // change nothing the table does.
   static void CheckTable(EnemySpawner& spawner, engine::LoadContext& ctx);
 
   void Awake() override;
@@ -67,8 +73,20 @@ class EnemySpawner : public engine::Behaviour {
   void Place(const EnemyGroupTemplate& group, float x);
   void TakeBack(EnemyGroup& group);
 
+  // The hit-effect pool key of an enemy the table can place, and which enemy that is.
+  struct HitEffectKey {
+    std::string key;
+    std::string where;
+  };
+  static void NoteHitEffects(EnemySpawner& spawner, engine::LoadContext& ctx,
+                             const std::string& rowName, const DifficultyBlock& row);
+  // Logs each noted key that no pool of the pool manager has (pools exist from the first frame).
+  void CheckHitEffectPools() const;
+
   engine::Subscription scoreSubscription_;
   engine::Subscription cameraSubscription_;
+  FillBound fill_;
+  std::vector<HitEffectKey> hitEffectKeys_;  // filled by the load's check
   // The random sources of the ground and the air groups: the street's lanes of this spawner
   // (engine/core/Random.h).
   engine::RandomSource* groundDraws_ = &engine::Random::Source();

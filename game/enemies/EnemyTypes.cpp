@@ -117,6 +117,7 @@ void RegisterEnemyTypes(engine::Registry& registry) {
         .Field("difficultyBlocks", &S::difficultyBlocks)
         .Field("defaultScenary", &S::defaultScenary)
         .Field("spawnDistance", &S::spawnDistance)
+        .AtLeast(0)
         .Field("despawnDistance", &S::despawnDistance)
         .Validate(&S::CheckTable);
   }

@@ -8,7 +8,8 @@ namespace game {
 
 void HealthBarController::Start() {
   if (!playerController) playerController = PlayerController::FindTagged(world());
-  StartCoroutine(FollowHealth());
+  // Without a player the bar shows nothing (the game manager names the missing player).
+  if (playerController) StartCoroutine(FollowHealth());
 }
 
 void HealthBarController::Update() {

@@ -10,7 +10,8 @@ void RegisterPoolingTypes(engine::Registry& r) {
   r.Record<PoolObject>("PoolObject")
       .Field("name", &PoolObject::name)
       .Field("Prefab", &PoolObject::Prefab)
-      .Field("PreloadedItems", &PoolObject::PreloadedItems);
+      .Field("PreloadedItems", &PoolObject::PreloadedItems)
+      .AtLeast(0);
   r.Component<PoolManager>("PoolManager").Field("m_PoolsPrefabs", &PoolManager::m_PoolsPrefabs);
 }
 

@@ -2,14 +2,38 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/data/Registry.h"
 #include "engine/tween/Tweener.h"
 #include "game/core/Assists.h"
 
 namespace game {
 
 engine::Ref<CameraFollow> CameraFollow::Instance;
+
+namespace {
+// Whether this world has already said that its scene has no camera follower.
+struct MissingFollowerNamed {
+  explicit MissingFollowerNamed(engine::World&) {}
+  bool named = false;
+};
+}  // namespace
+
+CameraFollow* CameraFollow::For(const engine::Behaviour& user) {
+  if (CameraFollow* follower = Instance.get()) return follower;
+  bool& named = user.world().Service<MissingFollowerNamed>().named;
+  if (!named) {
+    named = true;
+    engine::Log::Error(
+        "The scene has no camera follower (CameraFollow): '{}' ({}) and everything else that "
+        "follows the camera stays still",
+        user.gameObject().path(), engine::Registry::Get().NameOf(typeid(user)));
+  }
+  return nullptr;
+}
 
 engine::Vector3 SmoothDamp(engine::Vector3 current, engine::Vector3 goal, engine::Vector3& velocity,
                            float smoothTime, float deltaTime) {

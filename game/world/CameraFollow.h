@@ -21,6 +21,9 @@ class CameraFollow : public engine::Behaviour {
  public:
   // The follower created last. A handle, so it reads as null once that follower is destroyed.
   static engine::Ref<CameraFollow> Instance;
+  // The follower for `user`, a behaviour that cannot work without one; null when the scene has
+  // none, which is logged once per world (naming the first user) instead of once per user.
+  static CameraFollow* For(const engine::Behaviour& user);
 
   engine::Event<> OnCameraUpdate;
   engine::Vector3 OriginalPosition;

@@ -6,7 +6,8 @@ namespace game {
 
 void LayerParallaxController::Start() {
   originalPosition = transform().position();
-  camera_ = CameraFollow::Instance;
+  camera_ = CameraFollow::For(*this);
+  if (!camera_) return;
   cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
 }
 

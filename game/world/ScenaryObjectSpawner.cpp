@@ -1,5 +1,6 @@
 #include "game/world/ScenaryObjectSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -51,9 +52,23 @@ void ScenaryObjectSpawner::Validate(ScenaryObjectSpawner& spawner, engine::LoadC
   } catch (const engine::LoadError& e) {
     problem = e.what();
   }
-  if (problem.empty()) return;
-  ctx.field = "scenaryObjects";
-  ctx.Fail(problem);
+  if (!problem.empty()) {
+    ctx.field = "scenaryObjects";
+    ctx.Fail(problem);
+  }
+  // Each side's fill must reach spawnDistance within one frame's placements.
+  float step = spawner.prefabs_.front()._lenght;
+  for (const ScenaryPrefab& p : spawner.prefabs_) step = std::min(step, p._lenght);
+  step += spawner.spawnSpace;
+  if (spawner.spawnDistance / step > FillBound::kMaxPlacementsPerFrame) {
+    engine::LoadContext::Scope at(ctx, "spawnDistance");
+    ctx.field = "spawnDistance";
+    ctx.Fail(fmt::format(
+        "{} units need up to {:.0f} pieces of at least {} units each in one frame, more than the "
+        "{} a frame may place",
+        spawner.spawnDistance, std::ceil(spawner.spawnDistance / step), step,
+        FillBound::kMaxPlacementsPerFrame));
+  }
 }
 
 void ScenaryObjectSpawner::Start() {
@@ -65,7 +80,8 @@ void ScenaryObjectSpawner::Start() {
     return;
   }
   draws_ = &engine::Random::Street(gameObject().path());
-  camera_ = CameraFollow::Instance;
+  camera_ = CameraFollow::For(*this);
+  if (!camera_) return;
   _initialHorizontalPosition = camera_->CurrentPosition().x;
   cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
   for (const auto& piece : defaultScenary) spawnedObjects.push_back(piece);
@@ -83,8 +99,9 @@ void ScenaryObjectSpawner::Despawn(const engine::Ref<ScenaryObject>& piece) {
 
 void ScenaryObjectSpawner::OnCameraUpdate() {
   const float left = camera_->LeftLimit(), right = camera_->RightLimit();
+  fill_.Begin();
 
-  while (SpawnedLeftLimit() > left - spawnDistance) {
+  while (SpawnedLeftLimit() > left - spawnDistance && fill_.Allows(*this)) {
     const ScenaryPrefab& prefab = SelectRandomPrefab();
     spawnedObjects.push_front(
         Spawn(prefab, SpawnedLeftLimit() - (spawnSpace + 0.5f * prefab._lenght)));
@@ -95,7 +112,7 @@ void ScenaryObjectSpawner::OnCameraUpdate() {
     spawnedObjects.pop_front();
   }
 
-  while (SpawnedRightLimit() < right + spawnDistance) {
+  while (SpawnedRightLimit() < right + spawnDistance && fill_.Allows(*this)) {
     const ScenaryPrefab& prefab = SelectRandomPrefab();
     spawnedObjects.push_back(
         Spawn(prefab, SpawnedRightLimit() + (spawnSpace + 0.5f * prefab._lenght)));

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/data/Template.h"
+#include "game/world/FillBound.h"
 #include "game/world/ScenaryObject.h"
 #include "game/world/ScenaryRow.h"
 
@@ -64,6 +65,7 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   void Despawn(const engine::Ref<ScenaryObject>& piece);
 
   std::vector<ScenaryPrefab> prefabs_;
+  FillBound fill_;
   // The random source of the pieces: the street's lane of this spawner (engine/core/Random.h).
   engine::RandomSource* draws_ = &engine::Random::Source();
   engine::Ref<CameraFollow> camera_;

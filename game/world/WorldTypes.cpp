@@ -32,6 +32,7 @@ void RegisterWorldTypes(engine::Registry& r) {
       .Field("shakeTime", &CameraFollow::shakeTime)
       .Field("shakeStrength", &CameraFollow::shakeStrength)
       .Field("shakeVibrato", &CameraFollow::shakeVibrato)
+      .AtLeast(0)
       .Operation("ShakeCamera", &CameraFollow::ShakeCamera);
   r.Component<MainCameraRef>("MainCameraRef")
       .Field("canvasCamera", &MainCameraRef::canvasCamera)
@@ -45,6 +46,7 @@ void RegisterWorldTypes(engine::Registry& r) {
       .Field("scenaryObjects", &ScenaryObjectSpawner::scenaryObjects)
       .Field("defaultScenary", &ScenaryObjectSpawner::defaultScenary)
       .Field("spawnDistance", &ScenaryObjectSpawner::spawnDistance)
+      .AtLeast(0)
       .Field("despawnDistance", &ScenaryObjectSpawner::despawnDistance)
       .Validate(&ScenaryObjectSpawner::Validate);
   r.Component<LayerParallaxController>("LayerParallaxController")

@@ -1,5 +1,9 @@
 // The "Game" scene run by the real executable, headless: the same height of street at every window
 // aspect, and a scripted run.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -86,6 +90,56 @@ TEST(GameSceneRun, AScriptedRunWithJumpsAndShotsLogsNoError) {
     EXPECT_GE(game::SaveManager::Instance().Load<std::int32_t>(game::SaveKeys::MaxScore, 0), 5);
   }
   engine::SetDataFolder({});
+}
+
+// A copy of the game's assets whose Game scene lacks one object: the run names what is missing in
+// one error; without the player no run is played, so nothing is counted or saved.
+TEST(GameSceneRun, AGameSceneWithoutThePlayerOrTheCameraRigNamesItOnce) {
+  const struct {
+    const char* name;
+    const char* removed;  // a root object of scenes/Game.json
+    const char* error;
+    int errors;
+  } cases[] = {
+      {"no player", "Player",
+       "GameManager on 'Game Manager': the scene has no player (no object tagged \"Player\"), "
+       "which 'Enemy Spawner' needs: no run is played, and no score is counted or saved",
+       1},
+      // The rig also holds the main camera, which the sun's anchor names on its own.
+      {"no camera rig", "Camera Rig", "The scene has no camera follower (CameraFollow)", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = testing_support::TempDir(std::string("game-without-") + c.removed);
+    const auto assets = dir / "assets";
+    std::filesystem::copy(testing_support::GameAssetDir(), assets,
+                          std::filesystem::copy_options::recursive);
+    const auto scene = assets / "scenes" / "Game.json";
+    auto game = nlohmann::json::parse(Slurp(scene));
+    auto& objects = game["objects"];
+    const auto before = objects.size();
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+      if (it->value("name", std::string()) == c.removed) {
+        objects.erase(it);
+        break;
+      }
+    ASSERT_EQ(objects.size(), before - 1);
+    std::ofstream(scene) << game.dump(1);
+    const auto r = RunGame("",
+                           "--headless --scene Game --seconds 10 --assets '" + assets.string() +
+                               "' --summary '" + (dir / "s.json").string() + "' --log '" +
+                               (dir / "run.log").string() + "'",
+                           dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+    const std::string log = Slurp(dir / "run.log");
+    EXPECT_EQ(s["errors"], c.errors) << log;
+    EXPECT_NE(log.find(std::string("error ") + c.error), std::string::npos) << log;
+    if (std::string(c.removed) == "Player") {
+      EXPECT_FALSE(s.contains("best_score")) << s.dump();
+      EXPECT_FALSE(s.contains("runs")) << s.dump();
+    }
+  }
 }
 
 }  // namespace

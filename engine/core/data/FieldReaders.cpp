@@ -109,8 +109,8 @@ nlohmann::json FieldReader<Color>::Write(const Color& v) {
 }
 
 void FieldReader<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, LoadContext& ctx) {
-  if (j.is_number_unsigned() || j.is_number_integer()) {
-    out.value = j.get<std::uint32_t>();
+  if (j.is_number_integer()) {
+    FieldReader<std::uint32_t>::Read(out.value, j, ctx);
     return;
   }
   if (!j.is_array()) ctx.Fail(std::string("expected a list of layer names, got ") + JsonKind(j));
@@ -243,6 +243,15 @@ void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nl
   }
 }
 
+void FailBelow(const nlohmann::json& j, double least, LoadContext& ctx) {
+  ctx.Fail(fmt::format("{} is below {}, the least this field takes", j.dump(), least));
+}
+
+void FailOutOfRange(const nlohmann::json& j, long long low, unsigned long long high,
+                    LoadContext& ctx) {
+  ctx.Fail(fmt::format("{} is out of range: this field holds {}..{}", j.dump(), low, high));
+}
+
 nlohmann::json SplitComponentIndex(const nlohmann::json& j, std::size_t& index, LoadContext& ctx) {
   index = 0;
   if (!j.is_string()) return j;
@@ -263,7 +272,7 @@ void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
   if (!j.is_string())
     ctx.Fail(std::string("expected an object path \"Root/Child\", got ") + JsonKind(j));
   ctx.fixups.push_back({j.get<std::string>(), ctx.pointer, ctx.objectPath, ctx.component, ctx.field,
-                        std::move(apply)});
+                        std::move(apply), ctx.source()});
 }
 
 }  // namespace engine

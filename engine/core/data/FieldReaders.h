@@ -8,6 +8,8 @@
 //   AssetRef<T> as the asset's name.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -36,6 +38,11 @@ nlohmann::json WriteEnumValue(std::type_index type, long long value);  // the na
 nlohmann::json WriteRecord(std::type_index type, const void* object);
 void ReadAssetByName(std::type_index type, std::shared_ptr<Asset>& out, const nlohmann::json& j,
                      LoadContext& ctx);
+// "<value> is below <least>, the least this field takes".
+[[noreturn]] void FailBelow(const nlohmann::json& j, double least, LoadContext& ctx);
+// "<value> is out of range: this field holds <low>..<high>".
+[[noreturn]] void FailOutOfRange(const nlohmann::json& j, long long low, unsigned long long high,
+                                 LoadContext& ctx);
 
 template <class T, class = void>
 struct FieldReader {
@@ -76,9 +83,18 @@ template <class T>
 struct FieldReader<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
     : PlainFieldWriter<T> {
   static std::string TypeName() { return "int"; }
+  // A number the field cannot hold is refused rather than wrapped (2^32 + 100 is not 100).
   static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number_integer())
       ctx.Fail(std::string("expected a whole number, got ") + JsonKind(j));
+    constexpr auto kLow = std::numeric_limits<T>::min();
+    constexpr auto kHigh = std::numeric_limits<T>::max();
+    const bool fits =
+        j.is_number_unsigned() || j.get<std::int64_t>() >= 0
+            ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHigh)
+            : std::is_signed_v<T> && j.get<std::int64_t>() >= static_cast<std::int64_t>(kLow);
+    if (!fits)
+      FailOutOfRange(j, static_cast<long long>(kLow), static_cast<unsigned long long>(kHigh), ctx);
     out = j.get<T>();
   }
 };

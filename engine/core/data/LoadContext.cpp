@@ -165,13 +165,35 @@ std::string ReadTextFile(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
+std::string LoadContext::Place(const std::string& at) const {
+  const int line = source_.text ? JsonLineOf(*source_.text, at) : 0;
+  return line > 0 ? fmt::format("{}:{}", source_.file, line) : source_.file;
+}
+
 std::string LoadContext::Where() const {
-  const int line = text_ ? JsonLineOf(*text_, pointer) : 0;
-  std::string where = line > 0 ? fmt::format("{}:{}", file_, line) : file_;
+  std::string where = Place(pointer);
   if (!objectPath.empty()) where += fmt::format(": object '{}'", objectPath);
   if (!component.empty()) where += fmt::format(", component '{}'", component);
   if (!field.empty()) where += fmt::format(", field '{}'", field);
+  if (!source_.usedBy.empty()) where += " (" + source_.usedBy + ")";
   return where;
+}
+
+LoadContext::TemplateScope::TemplateScope(LoadContext& c, const std::string& name,
+                                          const std::string& usedAt, std::string file,
+                                          std::shared_ptr<const std::string> text,
+                                          std::string pointer)
+    : c_(c), source_(c.source_), pointer_(c.pointer) {
+  std::string usedBy = fmt::format("template '{}', used by {}", name, c.Place(usedAt));
+  if (!c.objectPath.empty()) usedBy += fmt::format(", object '{}'", c.objectPath);
+  if (!c.source_.usedBy.empty()) usedBy += "; " + c.source_.usedBy;
+  c.source_ = {std::move(file), std::move(text), std::move(usedBy)};
+  c.pointer = std::move(pointer);
+}
+
+LoadContext::TemplateScope::~TemplateScope() {
+  c_.source_ = std::move(source_);
+  c_.pointer = std::move(pointer_);
 }
 
 void LoadContext::Fail(const std::string& what) const { throw LoadError(Where() + ": " + what); }

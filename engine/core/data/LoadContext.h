@@ -32,16 +32,25 @@ std::string ReadTextFile(const std::string& path);
 class LoadContext {
  public:
   LoadContext(std::string file, std::shared_ptr<const std::string> text)
-      : file_(std::move(file)), text_(std::move(text)) {}
+      : source_{std::move(file), std::move(text), {}} {}
 
   std::string pointer;     // JSON pointer of the value being read
   std::string objectPath;  // "Root/Child" of the object being built
   std::string component;   // type name of the component being read
   std::string field;       // field being read (dotted for nested records: "Parameters.Gravity")
 
-  const std::string& file() const { return file_; }
-  // Throws LoadError: "<file>:<line>: object '<path>', component '<type>', field '<field>':
-  // <what>".
+  // The file being read and, while a template's part of an object is read, who uses it: "template
+  // 'T', used by scenes/Game.json:12, object 'A'" (nested templates: the chain, innermost first).
+  struct Source {
+    std::string file;
+    std::shared_ptr<const std::string> text;
+    std::string usedBy;
+  };
+
+  const std::string& file() const { return source_.file; }
+  const Source& source() const { return source_; }
+  // Throws LoadError: "<file>:<line>: object '<path>', component '<type>', field '<field>'
+  // (template 'T', used by <file>:<line>, object '<path>'): <what>".
   [[noreturn]] void Fail(const std::string& what) const;
   std::string Where() const;
 
@@ -50,6 +59,7 @@ class LoadContext {
     std::string path;
     std::string pointer, objectPath, component, field;
     std::function<void(GameObject* target, const LoadContext& ctx)> apply;
+    Source source;
   };
   std::vector<Fixup> fixups;
   World* world = nullptr;
@@ -69,9 +79,29 @@ class LoadContext {
     std::string pointer_;
   };
 
+  // Reads the part of an object that comes from its template `name` in the template's own file
+  // (`pointer` is where the template's object sits there), naming the object being read, at
+  // `usedAt` in the current file, as its user.
+  class TemplateScope {
+   public:
+    TemplateScope(LoadContext& c, const std::string& name, const std::string& usedAt,
+                  std::string file, std::shared_ptr<const std::string> text, std::string pointer);
+    ~TemplateScope();
+    TemplateScope(const TemplateScope&) = delete;
+    TemplateScope& operator=(const TemplateScope&) = delete;
+
+   private:
+    LoadContext& c_;
+    Source source_;
+    std::string pointer_;
+  };
+  // Puts back a source recorded earlier (a reference resolved after its template was read).
+  void SetSource(Source source) { source_ = std::move(source); }
+
  private:
-  std::string file_;
-  std::shared_ptr<const std::string> text_;
+  std::string Place(const std::string& at) const;  // "<file>:<line>", or the file alone
+
+  Source source_;
 };
 
 }  // namespace engine

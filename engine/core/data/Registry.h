@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -83,6 +84,9 @@ class Registry {
     // A designer-set field; M C::* may belong to a base class of T.
     template <class M, class C>
     Builder& Field(std::string name, M C::*member);
+    // The field registered last (a number) must be at least `least`: a count or a distance
+    // that cannot be negative. A smaller value is a load error naming the field.
+    Builder& AtLeast(double least);
     // Fields and operations registered for a base type (by its registered name).
     Builder& Inherit(const std::string& baseName);
     Builder& Operation(std::string name, void (T::*fn)()) {
@@ -199,6 +203,19 @@ Registry::Builder<T>& Registry::Builder<T>::Field(std::string name, M C::*member
                             const T* t = static_cast<const T*>(object);
                             return FieldReader<M>::Write(static_cast<const C*>(t)->*member);
                           }});
+  return *this;
+}
+
+template <class T>
+Registry::Builder<T>& Registry::Builder<T>::AtLeast(double least) {
+  if (info_.fields.empty())
+    throw std::invalid_argument("Registry::Builder::AtLeast: " + info_.name + " has no field yet");
+  FieldInfo& f = info_.fields.back();
+  f.read = [read = std::move(f.read), least](void* object, const nlohmann::json& value,
+                                             LoadContext& ctx) {
+    if (value.is_number() && value.get<double>() < least) FailBelow(value, least, ctx);
+    read(object, value, ctx);
+  };
   return *this;
 }
 

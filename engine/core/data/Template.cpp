@@ -1,6 +1,7 @@
 #include "engine/core/data/Template.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -54,13 +55,27 @@ class Builder {
     const nlohmann::json* data = &j;
     nlohmann::json merged;
     std::string templateName;  // what the template's own references call its root
+    std::shared_ptr<Template> from;
+    const std::string usedAt = ctx_.pointer + "/template";
+    // What the template gives (every key the object does not override) is read in its own file,
+    // so that a mistake there names the template's line and then this object.
+    const auto inTemplate = [&](std::optional<LoadContext::TemplateScope>& scope,
+                                const std::string& key) {
+      if (from && !j.contains(key))
+        scope.emplace(ctx_, from->assetName(), usedAt, from->file(), from->text(), from->pointer());
+    };
     if (j.contains("template")) {
       // A missing template names the object that wanted it.
       ctx_.objectPath = pathOf(
           NameOf(j, j["template"].is_string() ? j["template"].get<std::string>() : "GameObject"));
-      merged = FromTemplate(j, templateName), data = &merged;
+      merged = FromTemplate(j, templateName, from), data = &merged;
     }
-    const std::string name = NameOf(*data);
+    std::string name;
+    {
+      std::optional<LoadContext::TemplateScope> scope;
+      inTemplate(scope, "name");
+      name = NameOf(*data);
+    }
     ctx_.objectPath = pathOf(name);
     const std::size_t firstFixup = ctx_.fixups.size();
     if (depth_ >= kMaxObjectDepth)
@@ -69,6 +84,8 @@ class Builder {
     if (depth_ == 0) roots_.push_back(&o);
     depth_++;
     for (auto it = data->begin(); it != data->end(); ++it) {
+      std::optional<LoadContext::TemplateScope> source;
+      inTemplate(source, it.key());
       LoadContext::Scope scope(ctx_, it.key());
       ctx_.field = it.key();
       const std::string& key = it.key();
@@ -106,6 +123,8 @@ class Builder {
     ctx_.field.clear();
     const std::string myPath = ctx_.objectPath;
     if (data->contains("components")) {
+      std::optional<LoadContext::TemplateScope> source;
+      inTemplate(source, "components");
       LoadContext::Scope scope(ctx_, "components");
       const auto& list = (*data)["components"];
       if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
@@ -116,6 +135,8 @@ class Builder {
       ctx_.component.clear();
     }
     if (data->contains("children")) {
+      std::optional<LoadContext::TemplateScope> source;
+      inTemplate(source, "children");
       LoadContext::Scope scope(ctx_, "children");
       const auto& list = (*data)["children"];
       if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
@@ -140,8 +161,10 @@ class Builder {
   // when given, else against the file's roots.
   void ResolveReferences(std::size_t first = 0, GameObject* scope = nullptr,
                          const std::string& scopeName = "") {
+    const LoadContext::Source source = ctx_.source();
     for (std::size_t i = first; i < ctx_.fixups.size(); ++i) {
       auto& f = ctx_.fixups[i];
+      ctx_.SetSource(f.source);
       ctx_.pointer = f.pointer;
       ctx_.objectPath = f.objectPath;
       ctx_.component = f.component;
@@ -153,6 +176,7 @@ class Builder {
       f.apply(target, ctx_);
     }
     ctx_.fixups.erase(ctx_.fixups.begin() + static_cast<long>(first), ctx_.fixups.end());
+    ctx_.SetSource(source);
   }
 
   // The template being built is the first of the chain.
@@ -174,7 +198,8 @@ class Builder {
     return name;
   }
 
-  nlohmann::json FromTemplate(const nlohmann::json& j, std::string& rootName) {
+  nlohmann::json FromTemplate(const nlohmann::json& j, std::string& rootName,
+                              std::shared_ptr<Template>& t) {
     LoadContext::Scope scope(ctx_, "template");
     if (!j["template"].is_string()) ctx_.Fail("\"template\" must be a template's name");
     const std::string name = j["template"].get<std::string>();
@@ -186,7 +211,6 @@ class Builder {
     if (templateChain_.size() > kMaxTemplateNesting)
       ctx_.Fail(
           fmt::format("templates nest deeper than {} levels: {}", kMaxTemplateNesting, Chain()));
-    std::shared_ptr<Template> t;
     try {
       t = Assets::Get().Load<Template>(name);
     } catch (const std::exception& e) {
@@ -222,9 +246,11 @@ class Builder {
 
   int Layer(const nlohmann::json& v) {
     if (v.is_number_integer()) {
-      const int layer = v.get<int>();
-      if (layer < 0 || layer > 31) ctx_.Fail("layer must be 0..31");
-      return layer;
+      // Compared before narrowing: 2^32 + 5 is no layer 5.
+      if (v.is_number_unsigned() ? v.get<std::uint64_t>() > 31
+                                 : v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 31)
+        ctx_.Fail("layer must be 0..31");
+      return v.get<int>();
     }
     if (!v.is_string()) ctx_.Fail(std::string("expected a layer name, got ") + JsonKind(v));
     const int layer = ProjectSettings::Get().LayerIndex(v.get<std::string>());
@@ -314,6 +340,54 @@ bool Template::ReadRootComponent(Behaviour& out) const {
     return true;
   }
   return false;
+}
+
+namespace {
+
+// `chain`: the templates being visited, outermost first; one that holds itself is refused, as
+// building it would be, before it can multiply.
+void VisitComponents(const nlohmann::json& j, const std::string& path,
+                     std::vector<std::string>& chain,
+                     const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
+  if (!j.is_object()) return;
+  if (j.contains("template") && j["template"].is_string()) {
+    const std::string name = j["template"].get<std::string>();
+    if (std::find(chain.begin(), chain.end(), name) != chain.end())
+      throw LoadError(
+          fmt::format("templates include each other: '{}' holds itself under '{}'", name, path));
+    if (chain.size() >= detail::kMaxTemplateNesting)
+      throw LoadError(fmt::format("templates nest deeper than {} levels under '{}'",
+                                  detail::kMaxTemplateNesting, path));
+    const auto t = Assets::Get().Load<Template>(name);
+    chain.push_back(name);
+    VisitComponents(t->json(), path, chain, visit);
+    chain.pop_back();
+    return;
+  }
+  if (j.contains("components") && j["components"].is_array())
+    for (const auto& c : j["components"]) visit(path, c);
+  if (j.contains("children") && j["children"].is_array())
+    for (const auto& child : j["children"]) {
+      const auto text = [&child](const char* key) {
+        return child.is_object() && child.contains(key) && child[key].is_string()
+                   ? child[key].get<std::string>()
+                   : std::string();
+      };
+      std::string name = text("name");
+      if (name.empty()) name = text("template");
+      VisitComponents(child, path + "/" + (name.empty() ? "GameObject" : name), chain, visit);
+    }
+}
+
+}  // namespace
+
+void Template::ForEachComponent(
+    const std::function<void(const std::string&, const nlohmann::json&)>& visit) const {
+  std::vector<std::string> chain{assetName()};
+  const auto name = object_.find("name");
+  VisitComponents(
+      object_, name != object_.end() && name->is_string() ? name->get<std::string>() : "GameObject",
+      chain, visit);
 }
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,

@@ -37,7 +37,15 @@ class Template : public Asset {
   // out's type is not a registered component.
   bool ReadRootComponent(Behaviour& out) const;
 
+  // Calls `visit` with the path (from this template's root) and the JSON of each component that
+  // a tree built from this template would have, nested templates followed, without building
+  // anything. Throws LoadError for a missing template or nesting past the builder's bound.
+  void ForEachComponent(const std::function<void(const std::string& objectPath,
+                                                 const nlohmann::json& component)>& visit) const;
+
   const std::string& file() const { return file_; }
+  const std::shared_ptr<const std::string>& text() const { return text_; }
+  const std::string& pointer() const { return pointer_; }  // where json() sits in the file
   const nlohmann::json& json() const { return object_; }
 
  private:

@@ -49,7 +49,7 @@ class CoreTypes : public ::testing::Environment {
   void SetUp() override {
     auto& r = engine::Registry::Get();
     r.Enum("Mood", kMoodNames);
-    r.Record<Wave>("Wave").Field("Delay", &Wave::Delay).Field("Count", &Wave::Count);
+    r.Record<Wave>("Wave").Field("Delay", &Wave::Delay).Field("Count", &Wave::Count).AtLeast(0);
     r.Record<SpawnEntry>("SpawnEntry")
         .Field("Key", &SpawnEntry::Key)
         .Field("Prefab", &SpawnEntry::Prefab)

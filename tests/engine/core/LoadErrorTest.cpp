@@ -14,6 +14,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 struct BadScene {
   const char* name;
@@ -64,6 +65,29 @@ TEST_F(LoadErrorTest, EachFaultNamesFileLineObjectAndFieldAndLeavesNothingBehind
        "{\"Count\": 1.5}}]}\n",
        ":4: object 'A', component 'Stats', field 'FirstWave.Count'",
        "expected a whole number, got a number"},
+      {"a whole number its field cannot hold",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Count\": "
+       "4294967396}]}\n",
+       ":4: object 'A', component 'Stats', field 'Count'",
+       "4294967396 is out of range: this field holds -2147483648..2147483647"},
+      {"a whole number below its field's range",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Count\": "
+       "-2147483649}]}\n",
+       ":4: object 'A', component 'Stats', field 'Count'",
+       "-2147483649 is out of range: this field holds -2147483648..2147483647"},
+      {"a negative count",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"FirstWave\": "
+       "{\"Count\": -5}}]}\n",
+       ":4: object 'A', component 'Stats', field 'FirstWave.Count'",
+       "-5 is below 0, the least this field takes"},
+      {"a layer mask number wider than 32 bits",
+       "    {\"name\": \"A\", \"components\": [{\"type\": \"Stats\",\n      \"Mask\": "
+       "4294967296}]}\n",
+       ":4: object 'A', component 'Stats', field 'Mask'",
+       "4294967296 is out of range: this field holds 0..4294967295"},
+      {"a layer number that wraps to a layer",
+       "    {\"name\": \"A\",\n     \"layer\": 4294967301}\n", ":4: object 'A', field 'layer'",
+       "layer must be 0..31"},
       {"object name not a string",
        "    {\"name\": \"Root\", \"children\": [\n      {\"name\": 5}]}\n",
        ":4: object 'Root', field 'name'", "expected a string, got a whole number"},
@@ -138,6 +162,74 @@ TEST_F(LoadErrorTest, BadTemplateFailsItsInstantiateAndLeavesTheWorldAsItWas) {
   EXPECT_EQ(world->objects().size(), 2u);
   EXPECT_EQ(parent.transform().childCount(), 0);
   EXPECT_THAT(TakeCalls(), IsEmpty());
+}
+
+// An object made from a template reads what the template gives in the template's file: a mistake
+// there names that file and line, then the object that uses it (and who uses that, when nested);
+// what the object overrides still names its own file.
+TEST_F(LoadErrorTest, AMistakeInATemplateNamesItsLineThenTheObjectThatUsesIt) {
+  const struct {
+    const char* name;
+    std::string part;   // templates/Part.json
+    const char* thing;  // the scene's object (line 2), made from a template
+    std::string where;  // "<file>:<line>: ..." from the file name on
+    const char* what;
+  } cases[] = {
+      {"a template name with a typo",
+       "{\"name\": \"Part\", \"children\": [\n  {\"template\": \"Prat\"}]}",
+       "{\"template\": \"Part\", \"name\": \"Thing\"}",
+       "Part.json:2: object 'Thing/Prat' (template 'Part', used by ", "template 'Prat' not found"},
+      {"an unknown field",
+       "{\"name\": \"Part\", \"components\": [{\"type\": \"Stats\",\n  \"Sped\": 1}]}",
+       "{\"template\": \"Part\", \"name\": \"Thing\"}",
+       "Part.json:2: object 'Thing', component 'Stats', field 'Sped' (template 'Part', used by ",
+       "unknown field 'Sped' of Stats"},
+      {"a wrong value type",
+       "{\"name\": \"Part\",\n \"components\": [{\"type\": \"Stats\",\n  \"Speed\": \"fast\"}]}",
+       "{\"template\": \"Part\", \"name\": \"Thing\"}",
+       "Part.json:3: object 'Thing', component 'Stats', field 'Speed' (template 'Part', used by ",
+       "expected a number, got a string"},
+      {"a reference resolved once the template is built",
+       "{\"name\": \"Part\", \"components\": [{\"type\": \"Linker\",\n  \"Target\": "
+       "\"Part/Ghost\"}]}",
+       "{\"template\": \"Part\", \"name\": \"Thing\"}",
+       "Part.json:2: object 'Thing', component 'Linker', field 'Target' (template 'Part', used by ",
+       "reference 'Part/Ghost' names no object in template 'Part'"},
+      {"a template inside a template",
+       "{\"name\": \"Part\", \"components\": [{\"type\": \"Stats\",\n  \"Speed\": \"fast\"}]}",
+       "{\"template\": \"Outer\", \"name\": \"Thing\"}",
+       "Part.json:2: object 'Thing/Part', component 'Stats', field 'Speed' (template 'Part', used "
+       "by "
+       "{outer}:3, object 'Thing/Part'; template 'Outer', used by ",
+       "expected a number, got a string"},
+      {"a value the object overrides", "{\"name\": \"Part\"}",
+       "{\"template\": \"Part\", \"name\": \"Thing\", \"layer\": \"Lava\"}",
+       "Bad.json:2: object 'Thing', field 'layer': ", "layer 'Lava' is not defined"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world = std::make_unique<engine::World>();
+    WriteScene("Bad", std::string("{\"objects\": [\n  ") + c.thing + "]}\n");
+    const auto part = WriteAsset("templates/Part.json", c.part);
+    const auto outer = WriteAsset("templates/Outer.json",
+                                  "{\"name\": \"Outer\",\n \"children\": [\n  "
+                                  "{\"template\": \"Part\"}]}");
+    engine::Assets::Get().ClearCache();
+    std::string where = c.where;
+    if (const auto at = where.find("{outer}"); at != std::string::npos)
+      where.replace(at, 7, outer.string());
+    const std::string scene = (assets / "scenes" / "Bad.json").string();
+    const std::string message = ErrorOf([this] { world->scenes().LoadSceneNow("Bad"); });
+    if (where.rfind("Bad.json", 0) == 0) {
+      EXPECT_THAT(message, HasSubstr((assets / "scenes").string() + "/" + where));
+      EXPECT_THAT(message, Not(HasSubstr("(template")));
+    } else {
+      EXPECT_THAT(message, HasSubstr(part.parent_path().string() + "/" + where + scene +
+                                     ":2, object 'Thing'): " + c.what));
+    }
+    EXPECT_THAT(message, HasSubstr(c.what));
+    EXPECT_TRUE(world->objects().empty());
+  }
 }
 
 TEST_F(LoadErrorTest, MissingFilesAreNamed) {

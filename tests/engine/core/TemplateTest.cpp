@@ -107,5 +107,34 @@ TEST_F(TemplateTest, ReadsTheRootComponentsFieldsWithoutBuilding) {
   }
 }
 
+// The components a tree built from a template would have, read without building: nested templates
+// are followed and named by the object that uses them; one that holds itself is refused at once.
+TEST_F(TemplateTest, ListsTheComponentsOfItsTreeWithoutBuilding) {
+  UseTempAssets();
+  WriteAsset("templates/Wheel.json",
+             R"({"name": "Wheel", "components": [{"type": "Stats", "Title": "wheel"}]})");
+  WriteAsset("templates/Cart.json",
+             R"({"name": "Cart", "components": [{"type": "Recorder"}],
+                 "children": [{"template": "Wheel", "name": "Front"},
+                              {"name": "Axle", "children": [{"template": "Wheel"}]}]})");
+  WriteAsset("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"},
+                                        {"template": "Loop"}]})");
+  std::vector<std::string> seen;
+  engine::Assets::Get().Load<engine::Template>("Cart")->ForEachComponent(
+      [&](const std::string& path, const nlohmann::json& c) {
+        seen.push_back(path + " " + c.value("type", std::string()));
+      });
+  EXPECT_EQ(seen, (std::vector<std::string>{"Cart Recorder", "Cart/Front Stats",
+                                            "Cart/Axle/Wheel Stats"}));
+  EXPECT_EQ(world->objects().size(), 0u);
+  try {
+    engine::Assets::Get().Load<engine::Template>("Loop")->ForEachComponent(
+        [](const std::string&, const nlohmann::json&) {});
+    ADD_FAILURE() << "a template that holds itself was listed";
+  } catch (const engine::LoadError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("templates include each other: 'Loop'"));
+  }
+}
+
 }  // namespace
 }  // namespace core_test

@@ -60,10 +60,19 @@ TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError
     for (const auto& g : spawner.spawnedObjects)
       groups.insert(g->name().substr(0, g->name().find('(')));
   }
-  EXPECT_EQ(rows, (std::set<std::string>{"calle tranquila", "hora punta", "atasco", "caos"}));
-  for (const char* group : {"BouncerGroup", "TruckGroup", "BouncerPair", "TruckBouncerGroup",
-                            "MotorbikeTruckGroup", "HelicopterGroup"})
-    EXPECT_EQ(groups.count(group), 1u) << group;
+  // What the table holds, read from the template: every row the score reached, and every group
+  // of those rows (by its root object's name, which its instances carry).
+  std::set<std::string> tableRows, tableGroups;
+  for (const game::DifficultyBlock& row : spawner.difficultyBlocks) {
+    if (row.scoreForDifficulty > Manager().Score()) continue;
+    tableRows.insert(row.difficultyName);
+    for (const auto* list : {&row.landedEnemies, &row.airEnemies})
+      for (const game::EnemyGroupTemplate& group : *list)
+        tableGroups.insert(group.prefab->json().value("name", std::string()));
+  }
+  ASSERT_GT(tableRows.size(), 1u) << "the run reaches past the first row";
+  EXPECT_EQ(rows, tableRows);
+  EXPECT_EQ(groups, tableGroups);
   for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Warning) << e.text;
 }
 

@@ -294,25 +294,63 @@ TEST_F(EnemySpawnerTest, AnAirGroupDueInAFrameThatFillsTheRoadComesAfterItsGroun
 TEST_F(EnemySpawnerTest, TablesTheSpawnerCouldNotRunAreRejectedAsTheSceneLoads) {
   WriteAsset("templates/enemies/Zero.json",
              R"({"name": "Zero", "components": [{"type": "EnemyGroup", "_lenght": 0}]})");
+  // A bouncer keeping its empty hit-effect key, inside a group that is itself a template.
+  WriteAsset("templates/enemies/Mute.json",
+             R"({"name": "Mute", "components": [{"type": "BouncerController"}]})");
+  WriteAsset("templates/enemies/Quiet.json",
+             R"({"name": "Quiet", "components": [{"type": "EnemyGroup", "_lenght": 2}],
+                 "children": [{"template": "enemies/Mute", "name": "Bouncer"}]})");
+  WriteAsset("templates/enemies/Odd.json",
+             R"({"name": "Odd", "components": [{"type": "EnemyGroup", "_lenght": "long"}]})");
+  std::string huge = Row("huge", 100, kShort);
+  huge.replace(huge.find("100"), 3, "4294967396");
   const struct {
     const char* name;
     std::string rows;
     const char* what;
+    const char* field = "difficultyBlocks";
+    const char* extra = "";  // more fields of the spawner
   } cases[] = {
       {"no row from score 0", Row("late", 10, kShort), "no difficulty row applies from score 0"},
       {"a row without ground groups", Row("a", 0, kShort) + ", " + Row("b", 100, "[]"),
-       "difficulty row 1 ('b', from score 100) has no ground group in landedEnemies"},
+       "difficulty row 1 ('b', from score 100) has no ground group in landedEnemies",
+       "difficultyBlocks.landedEnemies"},
       {"a fill loop that never ends", Row("a", 0, R"(["enemies/Short", "enemies/Zero"])", "[0, 2]"),
        "difficulty row 0 ('a', from score 0): ground group 'enemies/Zero' is 0 units long and the "
-       "smallest free space is 0"},
+       "smallest free space is 0",
+       "difficultyBlocks.spawnLandedRange"},
+      {"a fill whose end moves back",
+       Row("a", 0, kShort) + ", " + Row("b", 100, kShort, "[1, -20]"),
+       "difficulty row 1 ('b', from score 100): ground group 'enemies/Short' is 2 units long and "
+       "the smallest free space is -20",
+       "difficultyBlocks.spawnLandedRange"},
+      {"a spawnDistance no frame can fill", Row("a", 0, kShort),
+       "10000000 units ahead need up to 2000000 ground groups of difficulty row 0 ('a', from score "
+       "0) in one frame",
+       "spawnDistance", R"(, "spawnDistance": 1e7)"},
+      {"a negative spawnDistance", Row("a", 0, kShort), "-50 is below 0", "spawnDistance",
+       R"(, "spawnDistance": -50)"},
+      {"a threshold an int32 cannot hold", Row("a", 0, kShort) + ", " + huge,
+       "4294967396 is out of range", "difficultyBlocks.scoreForDifficulty"},
+      {"a group template with a wrong value",
+       Row("a", 0, kShort) + ", " + Row("b", 100, R"(["enemies/Odd"])"),
+       "Odd.json:1: object 'Odd', component 'EnemyGroup', field '_lenght': expected a number, got "
+       "a string (group template named by ",
+       "difficultyBlocks.landedEnemies"},
       {"a group template without EnemyGroup", Row("a", 0, R"(["enemies/Hit"])"),
-       "group template 'enemies/Hit' has no EnemyGroup on its root object"},
+       "group template 'enemies/Hit' has no EnemyGroup on its root object",
+       "difficultyBlocks.landedEnemies"},
+      {"an enemy whose hit effect names no pool",
+       Row("a", 0, kShort) + ", " + Row("b", 100, kShort, "[3, 3]", R"(["enemies/Quiet"])"),
+       "difficulty row 1 ('b', from score 100): enemy 'Quiet/Bouncer' of group 'enemies/Quiet' has "
+       "an empty damageParticleKey, which names no pool",
+       "difficultyBlocks.airEnemies"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Scene("BadSpawner", R"([{"name": "Spawner", "components": [{"type": "EnemySpawner",
         "difficultyBlocks": [)" +
-                            c.rows + "]}]}]");
+                            c.rows + "]" + c.extra + "}]}]");
     std::string message;
     try {
       world->scenes().LoadSceneNow("BadSpawner");
@@ -320,9 +358,89 @@ TEST_F(EnemySpawnerTest, TablesTheSpawnerCouldNotRunAreRejectedAsTheSceneLoads) 
       message = e.what();
     }
     EXPECT_THAT(message, HasSubstr("BadSpawner.json"));
-    EXPECT_THAT(message, HasSubstr("object 'Spawner', component 'EnemySpawner'"));
+    EXPECT_THAT(message,
+                HasSubstr(std::string("object 'Spawner', component 'EnemySpawner', field '") +
+                          c.field + "'"));
     EXPECT_THAT(message, HasSubstr(c.what));
   }
+}
+
+// Rows the spawner can run but that are not what a designer meant: one warning each at load,
+// naming the row, the field and its line; the table still loads.
+TEST_F(EnemySpawnerTest, DoubtfulRowsAreWarnedOnceAtLoadNamingRowAndField) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+    int row;  // the row warned about
+    const char* field;
+    const char* what;
+  } cases[] = {
+      {"thresholds out of order",
+       {Row("a", 0, kShort), Row("b", 500, kShort), Row("c", 500, kShort), Row("d", 250, kShort)},
+       3,
+       "scoreForDifficulty",
+       "difficulty row 3 ('d', from score 250) comes after difficulty row 2 ('c', from score 500), "
+       "whose higher threshold it hides"},
+      {"a free space whose min is above its max",
+       {Row("a", 0, kShort, "[5, 1]")},
+       0,
+       "spawnLandedRange",
+       "difficulty row 0 ('a', from score 0): the smallest free space 5 is above the largest 1"},
+      {"an air time whose min is above its max",
+       {Row("a", 0, kShort), Row("b", 100, kShort, "[3, 3]", "[]", "[9, 3]")},
+       1,
+       "spawnAerialRange",
+       "difficulty row 1 ('b', from score 100): the shortest time between air groups 9 s is above "
+       "the longest 3 s"},
+      {"a zero air time",
+       {Row("a", 0, kShort, "[3, 3]", R"(["enemies/Air"])", "[0, 0]")},
+       0,
+       "spawnAerialRange",
+       "difficulty row 0 ('a', from score 0): a time between air groups of 0 s or less"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    std::string table;
+    for (const auto& r : c.rows) table += (table.empty() ? "" : ",\n") + r;
+    Scene("Doubtful", R"([{"name": "Spawner", "components": [{"type": "EnemySpawner",
+        "difficultyBlocks": [
+)" + table + "]}]}]");
+    world->scenes().LoadSceneNow("Doubtful");
+    std::vector<std::string> warnings;
+    for (const auto& e : log.entries())
+      if (e.level == engine::LogLevel::Warning) warnings.push_back(e.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    // The rows start on line 3, one a line.
+    EXPECT_THAT(warnings[0], HasSubstr("Doubtful.json:" + std::to_string(3 + c.row) +
+                                       ": object 'Spawner', component 'EnemySpawner', field "
+                                       "'difficultyBlocks." +
+                                       c.field + "'"));
+    EXPECT_THAT(warnings[0], HasSubstr(c.what));
+  }
+}
+
+// An enemy whose hit effect names a pool the scene's pool manager lacks could never die: named
+// once on the spawner's first frame, before any group is placed.
+TEST_F(EnemySpawnerTest, AnEnemyWhoseHitEffectPoolIsMissingIsNamedOnce) {
+  WriteAsset("templates/enemies/Lost.json",
+             R"({"name": "Lost", "components": [{"type": "EnemyGroup", "_lenght": 2}],
+                 "children": [{"name": "Bouncer",
+                   "components": [{"type": "BouncerController", "damageParticleKey": "sparks"}]}]})");
+  auto& spawner = Spawner({Row("a", 0, kShort), Row("b", 100, R"(["enemies/Lost"])"),
+                           Row("c", 250, R"(["enemies/Lost", "enemies/Short"])")});
+  Step(3);
+  int errors = 0;
+  for (const auto& e : log.entries())
+    if (e.level == engine::LogLevel::Error) {
+      ++errors;
+      EXPECT_THAT(e.text, HasSubstr("EnemySpawner '" + spawner.gameObject().path() +
+                                    "': difficulty row 1 ('b', from score 100): enemy "
+                                    "'Lost/Bouncer' of group 'enemies/Lost' takes its hit effect "
+                                    "from pool 'sparks', which pool manager"));
+    }
+  EXPECT_EQ(errors, 1);
+  log.Clear();  // the arena's pools hold the fixture enemies' keys: nothing else is named
 }
 
 TEST_F(EnemySpawnerTest, ARowWhoseWidestSpaceOutrunsTheDespawnDistanceIsWarnedOnce) {
@@ -340,6 +458,28 @@ TEST_F(EnemySpawnerTest, ARowWhoseWidestSpaceOutrunsTheDespawnDistanceIsWarnedOn
       EXPECT_THAT(e.text, HasSubstr("WideSpawner.json"));
     }
   EXPECT_EQ(warnings, 1);
+}
+
+// A spawner changed in code skips the load's checks: its fill still stops at a frame's bound and
+// says so once, and the road fills over the next frames.
+TEST_F(EnemySpawnerTest, AFillTooLongForAFrameStopsAtTheBoundAndIsLoggedOnce) {
+  auto& spawner = Spawner({Row("a", 0, kShort)});
+  spawner.spawnDistance = 1e5;
+  spawner.despawnDistance = 1e6;
+  Step();
+  EXPECT_EQ(spawner.spawnedObjects.size(), std::size_t{game::FillBound::kMaxPlacementsPerFrame});
+  Step();
+  EXPECT_EQ(spawner.spawnedObjects.size(),
+            std::size_t{2 * game::FillBound::kMaxPlacementsPerFrame});
+  int errors = 0;
+  for (const auto& e : log.entries())
+    if (e.level == engine::LogLevel::Error) {
+      ++errors;
+      EXPECT_THAT(e.text, HasSubstr("EnemySpawner '" + spawner.gameObject().path() +
+                                    "': 1000 placements in one frame did not fill"));
+    }
+  EXPECT_EQ(errors, 1);
+  log.Clear();
 }
 
 TEST_F(EnemySpawnerTest, AReusedGroupStartsInItsFirstFormation) {

@@ -133,16 +133,29 @@ TEST_F(PrefabPoolTest, TheConfiguredListSkipsEmptyNamesAndKeepsExistingPools) {
   EXPECT_EQ(manager.Pools.size(), 3u);
 }
 
-TEST_F(PrefabPoolTest, ANegativeSizeStopsTheRegistrationRun) {
-  PoolManager& manager = Load(
-      R"([{"name": "a", "Prefab": "Spark"}, {"name": "b", "Prefab": "Spark", "PreloadedItems": -1},
-                                  {"name": "c", "Prefab": "Spark"}])");
+TEST_F(PrefabPoolTest, ANegativeSizeIsRefusedAsTheSceneLoadsAndStillStopsACallFromCode) {
+  std::string message;
+  try {
+    Load(
+        R"([{"name": "a", "Prefab": "Spark"}, {"name": "b", "Prefab": "Spark", "PreloadedItems": -5},
+             {"name": "c", "Prefab": "Spark"}])");
+  } catch (const engine::LoadError& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("object 'Pools', component 'PoolManager', field "
+                         "'m_PoolsPrefabs.PreloadedItems': -5 is below 0"),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(world->FindByPath("Pools"));
+
+  // Code asking for a negative size meets the pool's own guard, and no parent is left behind.
+  PoolManager& manager = Load(R"([{"name": "a", "Prefab": "Spark"}])");
+  EXPECT_THROW(
+      manager.CreatePrefabPool(engine::Assets::Get().Load<engine::Template>("Spark"), -1, "b"),
+      std::invalid_argument);
   Step();
-  EXPECT_TRUE(Logged(LogLevel::Error, "Pool size invalid"));
-  EXPECT_FALSE(manager.initialized);
   EXPECT_EQ(manager.Pools.size(), 1u);
-  EXPECT_TRUE(manager.Pools.count("a"));
-  EXPECT_FALSE(world->FindByPath("Pool_b")) << "no parent object is left behind";
+  EXPECT_FALSE(world->FindByPath("Pool_b"));
 }
 
 TEST_F(PrefabPoolTest, DestroyingThePooledObjectsKeepsThePoolsRegistered) {

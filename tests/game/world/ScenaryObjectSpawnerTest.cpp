@@ -225,12 +225,19 @@ TEST_F(ScenaryObjectSpawnerTest, ASpawnerThatCouldNeverFillIsALoadErrorNamingIt)
     const char* name;
     const char* fields;
     const char* what;
+    const char* field = "scenaryObjects";
   } cases[] = {
       {"no templates", R"("scenaryObjects": [])", "no pieces to choose from: the list is empty"},
       {"a template without a piece", R"("scenaryObjects": ["Piece4", "Bare"])",
        "template 'Bare' has no ScenaryObject on its root"},
       {"a piece that does not advance the row", R"("scenaryObjects": ["Piece4"], "spawnSpace": -4)",
        "template 'Piece4': _lenght 4 plus spawnSpace -4 must be above 0"},
+      {"a distance no frame can fill",
+       R"("scenaryObjects": ["Piece4", "Piece6"], "spawnSpace": 1, "spawnDistance": 1e7)",
+       "10000000 units need up to 2000000 pieces of at least 5 units each in one frame",
+       "spawnDistance"},
+      {"a negative distance", R"("scenaryObjects": ["Piece4"], "spawnDistance": -50)",
+       "-50 is below 0", "spawnDistance"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,11 +251,28 @@ TEST_F(ScenaryObjectSpawnerTest, ASpawnerThatCouldNeverFillIsALoadErrorNamingIt)
       message = e.what();
     }
     EXPECT_THAT(message, HasSubstr("Bad.json"));
-    EXPECT_THAT(message, HasSubstr("object 'Road/Street', component 'ScenaryObjectSpawner', "
-                                   "field 'scenaryObjects'"));
+    EXPECT_THAT(message, HasSubstr(std::string("object 'Road/Street', component "
+                                               "'ScenaryObjectSpawner', field '") +
+                                   c.field + "'"));
     EXPECT_THAT(message, HasSubstr(c.what));
     EXPECT_TRUE(world->objects().empty());
   }
+}
+
+// A spawner made in code skips the load's checks: its fill still stops at a frame's bound, goes on
+// in the next frames, and says so once.
+TEST_F(ScenaryObjectSpawnerTest, AFillTooLongForAFrameStopsAtTheBoundAndIsLoggedOnce) {
+  auto& s = Make({"Piece4"}, 0);
+  s.spawnDistance = 1e5;
+  CameraAt(0);
+  EXPECT_EQ(s.spawnedObjects.size(), std::size_t{game::FillBound::kMaxPlacementsPerFrame} - 1)
+      << "the left fill takes the whole bound; the right end's removal takes one back";
+  CameraAt(0);
+  EXPECT_GT(s.spawnedObjects.size(), std::size_t{game::FillBound::kMaxPlacementsPerFrame});
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 1);
+  EXPECT_THAT(log.entries().back().text,
+              HasSubstr("ScenaryObjectSpawner 'Street': 1000 placements in one frame did not fill "
+                        "the row ahead"));
 }
 
 }  // namespace
