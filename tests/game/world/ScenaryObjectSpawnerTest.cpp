@@ -137,8 +137,12 @@ TEST_F(ScenaryObjectSpawnerTest, AnEndPieceGoesOnlyOnceItsInnerEdgeIsBeyondDespa
       ++removed[onTheLeft];
       EXPECT_GT(onTheLeft ? std::abs(left - (pieceX + 2)) : std::abs(right - (pieceX - 2)), far);
     }
-    if (!leftEnd) EXPECT_LE(std::abs(left - s.spawnedObjects.front()->RightLimit()), far);
-    if (!rightEnd) EXPECT_LE(std::abs(right - s.spawnedObjects.back()->LeftLimit()), far);
+    if (!leftEnd) {
+      EXPECT_LE(std::abs(left - s.spawnedObjects.front()->RightLimit()), far);
+    }
+    if (!rightEnd) {
+      EXPECT_LE(std::abs(right - s.spawnedObjects.back()->LeftLimit()), far);
+    }
     if (testing::Test::HasFailure()) break;
   }
   EXPECT_GT(removed[0], 5);
