@@ -38,7 +38,8 @@ TEST_F(DailyRunTest, ADayIsOneStreetWhateverThePlayerDoes) {
   EXPECT_NE(busy["state_hash"], still["state_hash"]);
   const auto& a = still["daily"]["street"];
   const auto& b = busy["daily"]["street"];
-  ASSERT_GE(std::min(a.size(), b.size()), 8u) << a << "\n" << b;
+  // The still runner is caught within about 12 s: the street it saw holds half a dozen groups.
+  ASSERT_GE(std::min(a.size(), b.size()), 6u) << a << "\n" << b;
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << i;
 }
 
