@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/autopilot/AutopilotSkill.h"
+#include "game/core/Assists.h"
 #include "game/core/DailyStreet.h"
 
 namespace app {
@@ -29,7 +30,9 @@ struct Options {
   std::string summaryFile;
   std::string scriptFile;
   std::string recordFile;
-  std::string replayFile;        // a recording: its header's settings and its input
+  std::string replayFile;  // a recording: its header's settings and its input
+  // An addition: a replay's assists, from its header (all off when it names none).
+  std::optional<game::AssistSet> assists;
   std::optional<int> displayHz;  // headless: step and draw as a display of this rate would
   std::string assetsDir;
   std::optional<AutopilotSkill> autopilot;

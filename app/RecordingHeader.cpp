@@ -105,6 +105,16 @@ constexpr Setting kSettings[] = {
                  const GivenFlags&) { o.today = Date(value, where); }},
     {"daily", [](const std::string& value, const std::string& where, Options& o,
                  const GivenFlags&) { o.daily = Date(value, where); }},
+    // An addition: the assists the run started with; a recording without the line had none.
+    {"assists",
+     [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
+       o.assists = game::ParseAssists(value);
+       if (!o.assists)
+         throw engine::ScriptError(
+             fmt::format("{}: assists '{}' is not 'none' or a comma-separated list of "
+                         "slow-speed, forgiving-jump, fewer-flashes",
+                         where, value));
+     }},
     {"frames",
      [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
        std::int64_t frames = 0;
@@ -126,9 +136,11 @@ std::string SettingNames() {
 std::string RecordingHeader(const RecordedSettings& s) {
   return fmt::format(
       "# zandrel recording: replay with --replay FILE, or play the input as --script\n"
-      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n{0} today {5}\n{6}",
+      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n{0} today {5}\n{6}"
+      "{0} assists {7}\n",
       kPrefix, s.seed, s.scene, ScreenText(s.screen), engine::kFixedStep, s.today.ToString(),
-      s.daily ? fmt::format("{} daily {}\n", kPrefix, s.daily->ToString()) : "");
+      s.daily ? fmt::format("{} daily {}\n", kPrefix, s.daily->ToString()) : "",
+      s.assists.ToText());
 }
 
 std::string RecordingEnd(std::int64_t frames) {
@@ -188,6 +200,7 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
     throw engine::ScriptError(fmt::format(
         "{}: not a recording: no '#set' line gives its {} (--record writes them)", file, missing));
   o.scriptFile = o.replayFile;
+  if (!o.assists) o.assists = game::AssistSet{};
 }
 
 }  // namespace app

@@ -135,7 +135,7 @@ void StartRecording(const std::string& scene, const Options& o, engine::World& w
   // The screen the game saw, in pixels: what a headless replay must draw to.
   recording->Write(
       RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize(),
-                       game::LocalToday(), o.daily}));
+                       game::LocalToday(), o.daily, game::Assists::Current()}));
   engine::Input::Of(world).SetRecorder(
       [&recording](std::int64_t frame, const engine::InputEvent& e) {
         recording->Write(engine::ScriptLine(frame, e) + "\n");
@@ -301,6 +301,8 @@ class Session {
     engine::Random::InitState(o_.seed);
     if (o_.today) game::FixToday(*o_.today);
     if (o_.daily) game::DailyStreet::Play(*o_.daily);
+    // A replay plays with the assists it was recorded with, leaving the player's choice alone.
+    if (o_.assists) game::Assists::UseRecorded(*o_.assists);
     world_ = std::make_unique<engine::World>();
     engine::World& world = *world_;
 #ifdef __EMSCRIPTEN__

@@ -1,10 +1,12 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/Assists.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
 #include "game/world/CameraFollow.h"
@@ -34,8 +36,17 @@ bool PlayerController::CanJump() const {
 
 bool PlayerController::InCoyoteGrace() const {
   // Running off an edge keeps the state Running while falling; a jump taken since ends it.
-  return coyoteTime > 0 && state == PlayerState::Running && lastJumpTime < lastGroundedTime_ &&
-         GameTime() <= lastGroundedTime_ + coyoteTime;
+  const float grace = EdgeGraceTime();
+  return grace > 0 && state == PlayerState::Running && lastJumpTime < lastGroundedTime_ &&
+         GameTime() <= lastGroundedTime_ + grace;
+}
+
+float PlayerController::JumpBufferTime() const {
+  return forgivingJump_ ? std::max(jumpBufferTime, kForgivingJumpBuffer) : jumpBufferTime;
+}
+
+float PlayerController::EdgeGraceTime() const {
+  return forgivingJump_ ? std::max(coyoteTime, kForgivingEdgeGrace) : coyoteTime;
 }
 
 float PlayerController::StopJumpSpeed() const {
@@ -61,6 +72,9 @@ void PlayerController::SetScale(engine::Vector3 scale) { transform().SetLocalSca
 
 void PlayerController::Start() {
   CurrentHealth = Health;
+  forgivingJump_ = Assists::Current().forgivingJump;
+  assistsChanged_ =
+      Assists::OnChanged().Subscribe([this] { forgivingJump_ = Assists::Current().forgivingJump; });
   if (!ReportMissingReferences()) return;
   myAnimator->SetBool(DiedAnimatorName, false);
 }
@@ -133,8 +147,9 @@ bool PlayerController::WantsJump() {
   if (pressed) return true;
   // A press released before landing still jumps while it is fresh, once; until a jump can be
   // taken the release cuts the rise as usual.
-  const bool buffered = jumpBufferTime > 0 && lastJumpPressTime_ > lastJumpTime &&
-                        GameTime() <= lastJumpPressTime_ + jumpBufferTime;
+  const float buffer = JumpBufferTime();
+  const bool buffered =
+      buffer > 0 && lastJumpPressTime_ > lastJumpTime && GameTime() <= lastJumpPressTime_ + buffer;
   return buffered && (CanJump() || InCoyoteGrace());
 }
 
@@ -228,6 +243,7 @@ void PlayerController::ApplyDamage(float damage) {
 engine::Routine PlayerController::Damaged() {
   // A scene without a camera follower still takes the hit; it only misses the shake.
   if (CameraFollow* camera = CameraFollow::Instance.get()) camera->ShakeCamera();
+  const bool fewerFlashes = Assists::Current().fewerFlashes;
   const float start = GameTime();
   _canBeDamaged = false;
   if (CurrentHealth <= 0) {
@@ -236,7 +252,18 @@ engine::Routine PlayerController::Damaged() {
     dieTime = GameTime();
     if (OnPlayerDeath.HasHandlers()) OnPlayerDeath.Raise();
   }
-  while (GameTime() <= start + _intermittentTime) {
+  if (fewerFlashes) {
+    // An addition, the fewer-flashes assist: one slow fade instead of the blink, no flash.
+    engine::Color& color = mySpriteRenderer->color;
+    const float alpha = color.a;
+    while (GameTime() <= start + _intermittentTime) {
+      const float t = _intermittentTime > 0 ? (GameTime() - start) / _intermittentTime : 1;
+      color.a = alpha * SlowBlinkAlpha(t);
+      co_await engine::NextFrame();
+    }
+    color.a = alpha;
+  }
+  while (!fewerFlashes && GameTime() <= start + _intermittentTime) {
     mySpriteRenderer->material = damagedMaterial;
     co_await engine::WaitForSeconds(kBlinkStep);
     mySpriteRenderer->material = normalMaterial;

@@ -122,6 +122,10 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   // press released before a jump could be taken.
   bool WantsJump();
   bool InCoyoteGrace() const;
+  // The jump buffer and edge grace in force: the fields, or (an addition) the forgiving-jump
+  // assist's longer times.
+  float JumpBufferTime() const;
+  float EdgeGraceTime() const;
   void Actions();
   // Shakes the camera, makes the player invulnerable and blinks it; the part up to the first
   // wait runs inside ApplyDamage, so a death is raised before ApplyDamage returns.
@@ -133,6 +137,8 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   bool jumpWasPressed_ = false;
   float lastJumpPressTime_ = -20;  // game seconds of the last press of the jump control
   float lastGroundedTime_ = -20;   // game seconds the mover last stood on something
+  bool forgivingJump_ = false;     // an addition: the assist, followed as it changes
+  engine::Subscription assistsChanged_;
 };
 
 }  // namespace game

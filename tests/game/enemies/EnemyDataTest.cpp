@@ -51,6 +51,10 @@ TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError
   Street(R"({"template": "enemies/EnemySpawner"},)");
   auto& spawner = *world->FindObjectOfType<game::EnemySpawner>();
   std::set<std::string> rows, groups;
+  // The groups placed by hand in the template, before the street takes them back.
+  std::set<std::string> byHand;
+  for (const auto& g : spawner.defaultScenary)
+    if (g) byHand.insert(g->name());
   float x = 0;
   for (int frame = 0; frame < 60 * 16; ++frame) {
     if (Manager().gameState == game::GameState::Playing) x += 8 * kDt;
@@ -70,6 +74,7 @@ TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError
       for (const game::EnemyGroupTemplate& group : *list)
         tableGroups.insert(group.prefab->json().value("name", std::string()));
   }
+  tableGroups.insert(byHand.begin(), byHand.end());
   ASSERT_GT(tableRows.size(), 1u) << "the run reaches past the first row";
   EXPECT_EQ(rows, tableRows);
   EXPECT_EQ(groups, tableGroups);
