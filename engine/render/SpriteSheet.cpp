@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ShownPath.h"
 #include "engine/core/data/LoadContext.h"
 #include "engine/render/SpriteAtlas.h"
 
@@ -96,21 +97,25 @@ json ReadJson(const std::filesystem::path& file) {
   try {
     text = ReadTextFile(file.string());
   } catch (const LoadError& e) {
-    throw std::runtime_error(
-        fmt::format("sprite sheet '{}' not found or unreadable: {}", file.string(), e.what()));
+    throw std::runtime_error(fmt::format("sprite sheet '{}' not found or unreadable: {}",
+                                         ShownPath(file.string()), e.what()));
   }
   try {
     return json::parse(text);
   } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
-    throw std::runtime_error(fmt::format("sprite sheet '{}': {}", file.string(), e.what()));
+    throw std::runtime_error(
+        fmt::format("sprite sheet '{}': {}", ShownPath(file.string()), e.what()));
   }
 }
 
 // An atlas's frames and its image decoded (unpacked when packed) into `pixels`, without a
-// renderer; `image` names the file for the texture.
+// renderer; `image` names the file for the texture, `imageFile` (when given) as soon as it is
+// known.
 void DecodeAtlas(const json& doc, const std::filesystem::path& jsonFile, SDL_Surface*& pixels,
-                 std::filesystem::path& image, std::vector<Sprite>& sprites) {
+                 std::filesystem::path& image, std::vector<Sprite>& sprites,
+                 std::filesystem::path* imageFile) {
   const SpriteAtlas atlas = SpriteAtlas::Read(doc, jsonFile);
+  if (imageFile) *imageFile = atlas.image;
   SDL_Surface* decoded = Texture::Decode(atlas.image);
   std::vector<SDL_Rect> regions;
   try {
@@ -142,8 +147,9 @@ void DecodeAtlas(const json& doc, const std::filesystem::path& jsonFile, SDL_Sur
 }  // namespace
 
 std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
-                                               const std::filesystem::path& jsonFile) {
-  std::unique_ptr<SpriteSheet> sheet = Decode(jsonFile);
+                                               const std::filesystem::path& jsonFile,
+                                               std::filesystem::path* imageFile) {
+  std::unique_ptr<SpriteSheet> sheet = Decode(jsonFile, imageFile);
   sheet->Upload(renderer);
   return sheet;
 }
@@ -157,11 +163,13 @@ void SpriteSheet::Upload(SDL_Renderer* renderer) {
   try {
     texture_ = Texture::FromPixels(renderer, std::exchange(decoded_, nullptr), imageFile_.string());
   } catch (const std::runtime_error& e) {
-    throw std::runtime_error(fmt::format("sprite sheet '{}': {}", jsonFile_.string(), e.what()));
+    throw std::runtime_error(
+        fmt::format("sprite sheet '{}': {}", ShownPath(jsonFile_.string()), e.what()));
   }
 }
 
-std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& jsonFile) {
+std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& jsonFile,
+                                                 std::filesystem::path* imageFile) {
   const json doc = ReadJson(jsonFile);
   std::unique_ptr<SpriteSheet> sheet(new SpriteSheet());
   sheet->name_ = jsonFile.stem().string();
@@ -169,7 +177,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& js
   try {
     if (!doc.is_object()) throw SheetError("the top level must be an object");
     if (SpriteAtlas::Is(doc)) {
-      DecodeAtlas(doc, jsonFile, sheet->decoded_, sheet->imageFile_, sheet->sprites_);
+      DecodeAtlas(doc, jsonFile, sheet->decoded_, sheet->imageFile_, sheet->sprites_, imageFile);
       for (std::size_t i = 0; i < sheet->sprites_.size(); ++i) {
         sheet->sprites_[i].texture = &sheet->texture_;
         sheet->index_.emplace(sheet->sprites_[i].name, i);
@@ -177,6 +185,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& js
       return sheet;
     }
     const std::filesystem::path image = ImagePath(doc, jsonFile);
+    if (imageFile) *imageFile = image;
     const float ppu =
         doc.contains("pixelsPerUnit") ? Number(doc["pixelsPerUnit"], "\"pixelsPerUnit\"") : 64.0f;
     if (!(ppu > 0)) throw SheetError("\"pixelsPerUnit\" must be above 0");
@@ -212,7 +221,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& js
       sheet->sprites_.push_back(std::move(sprite));
     }
   } catch (const std::runtime_error& e) {  // bad values here, or the image failing to load
-    throw std::runtime_error(fmt::format("sprite sheet '{}': {}", jsonFile.string(), e.what()));
+    throw std::runtime_error(
+        fmt::format("sprite sheet '{}': {}", ShownPath(jsonFile.string()), e.what()));
   }
   return sheet;
 }

@@ -29,13 +29,18 @@ namespace engine {
 class SpriteSheet {
  public:
   // Reads the description and its image. Throws std::runtime_error naming the JSON file (with
-  // line and column for syntax errors, the frame for bad values) or the image file.
+  // line and column for syntax errors, the frame for bad values) or the image file. `image`, when
+  // given, is set to the image's path as soon as the description names it (also when the load
+  // then fails).
   static std::unique_ptr<SpriteSheet> Load(SDL_Renderer* renderer,
-                                           const std::filesystem::path& jsonFile);
+                                           const std::filesystem::path& jsonFile,
+                                           std::filesystem::path* image = nullptr);
   // Load in two halves. Decode reads and checks the description and decodes the image without a
-  // renderer, so a worker thread may run it; Upload then makes the texture on the renderer's
-  // thread. Both throw as Load does; the sprites are usable after Upload.
-  static std::unique_ptr<SpriteSheet> Decode(const std::filesystem::path& jsonFile);
+  // renderer, so a worker thread may run it (`image` then belongs to that thread until it
+  // returns); Upload then makes the texture on the renderer's thread. Both throw as Load does;
+  // the sprites are usable after Upload.
+  static std::unique_ptr<SpriteSheet> Decode(const std::filesystem::path& jsonFile,
+                                             std::filesystem::path* image = nullptr);
   void Upload(SDL_Renderer* renderer);
   ~SpriteSheet();
 

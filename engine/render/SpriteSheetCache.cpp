@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ShownPath.h"
+
 namespace engine {
 
 SpriteSheetCache::SpriteSheetCache(SDL_Renderer* renderer, std::filesystem::path folder)
@@ -22,37 +24,89 @@ bool PlainName(std::string_view name) {
 
 }  // namespace
 
+SpriteSheetCache::FileState SpriteSheetCache::StateOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  FileState state;
+  state.size = std::filesystem::file_size(file, ec);
+  if (ec) return {};
+  state.written = std::filesystem::last_write_time(file, ec);
+  state.exists = !ec;
+  return state;
+}
+
+SpriteSheetCache::Decoded SpriteSheetCache::Decode(const std::filesystem::path& json) {
+  Decoded decoded;
+  try {
+    decoded.sheet = SpriteSheet::Decode(json, &decoded.image);
+  } catch (const std::runtime_error& e) {
+    decoded.error = e.what();
+  }
+  return decoded;
+}
+
+std::filesystem::path SpriteSheetCache::JsonOf(std::string_view name) const {
+  return folder_ / (std::string(name) + ".json");
+}
+
+bool SpriteSheetCache::StillFailing(std::string_view name, const std::filesystem::path& json) {
+  auto it = failed_.find(name);
+  if (it == failed_.end()) return false;
+  const Failure& f = it->second;
+  if (StateOf(json) == f.json && (f.image.empty() || StateOf(f.image) == f.png)) return true;
+  failed_.erase(it);
+  return false;
+}
+
 const SpriteSheet& SpriteSheetCache::Get(std::string_view name) {
   if (auto it = sheets_.find(name); it != sheets_.end()) return *it->second;
   if (!PlainName(name))
-    throw std::invalid_argument(fmt::format(
-        "sprite sheet name '{}' must be a plain file name in '{}'", name, folder_.string()));
-  std::unique_ptr<SpriteSheet> sheet;
-  if (auto it = preloads_.find(name); it != preloads_.end()) {
-    auto decoding = std::move(it->second);
-    preloads_.erase(it);
-    sheet = decoding.get();  // waits for the worker, or decodes here; rethrows its error
-    sheet->Upload(renderer_);
-  } else {
-    sheet = SpriteSheet::Load(renderer_, folder_ / (std::string(name) + ".json"));
+    throw std::invalid_argument(
+        fmt::format("sprite sheet name '{}' must be a plain file name in '{}'", ShownPath(name),
+                    ShownPath(folder_.string())));
+  const std::filesystem::path json = JsonOf(name);
+  if (StillFailing(name, json))
+    throw SheetLoadError(std::string(name), failed_.find(name)->second.what);
+  Failure failure{{}, {}, StateOf(json), {}};
+  try {
+    std::unique_ptr<SpriteSheet> sheet;
+    if (auto it = preloads_.find(name); it != preloads_.end()) {
+      Preloading preload = std::move(it->second);
+      preloads_.erase(it);
+      failure.json = preload.json;
+      Decoded decoded = preload.decoded.get();  // waits for the worker, or decodes here
+      failure.image = std::move(decoded.image);
+      if (!decoded.sheet) throw std::runtime_error(decoded.error);
+      sheet = std::move(decoded.sheet);
+      sheet->Upload(renderer_);
+    } else {
+      sheet = SpriteSheet::Load(renderer_, json, &failure.image);
+    }
+    return *sheets_.emplace(std::string(name), std::move(sheet)).first->second;
+  } catch (const std::runtime_error& e) {
+    failure.what = e.what();
+    if (!failure.image.empty()) failure.png = StateOf(failure.image);
+    failed_.emplace(std::string(name), std::move(failure));
+    throw SheetLoadError(std::string(name), e.what());
   }
-  return *sheets_.emplace(std::string(name), std::move(sheet)).first->second;
 }
 
 void SpriteSheetCache::Preload(std::string_view name) {
   if (!PlainName(name) || sheets_.count(name) || preloads_.count(name)) return;
   const std::string key(name);
-  const std::filesystem::path file = folder_ / (key + ".json");
-  std::future<std::unique_ptr<SpriteSheet>> decoding;
+  const std::filesystem::path file = JsonOf(name);
+  if (StillFailing(name, file)) return;
+  Preloading preload;
+  preload.json = StateOf(file);
   if (threaded_) {
     try {
-      decoding = std::async(std::launch::async, &SpriteSheet::Decode, file);
+      preload.decoded = std::async(std::launch::async, &SpriteSheetCache::Decode, file);
     } catch (const std::system_error&) {
       threaded_ = false;  // a build without threads: decode a sheet a frame instead
     }
   }
-  if (!threaded_) decoding = std::async(std::launch::deferred, &SpriteSheet::Decode, file);
-  preloads_.emplace(key, std::move(decoding));
+  if (!threaded_)
+    preload.decoded = std::async(std::launch::deferred, &SpriteSheetCache::Decode, file);
+  preloads_.emplace(key, std::move(preload));
   waiting_.push_back(key);
 }
 
@@ -63,7 +117,8 @@ bool SpriteSheetCache::PrepareOne() {
       name = waiting_.erase(name);
       continue;
     }
-    if (threaded_ && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (threaded_ &&
+        it->second.decoded.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++name;
       continue;
     }
@@ -72,6 +127,7 @@ bool SpriteSheetCache::PrepareOne() {
     try {
       Get(key);
     } catch (const std::exception&) {
+      // Remembered in failed_: the Get() that needs the sheet reports it.
     }
     return true;
   }
@@ -80,6 +136,7 @@ bool SpriteSheetCache::PrepareOne() {
 
 void SpriteSheetCache::Clear() {
   sheets_.clear();
+  failed_.clear();
   preloads_.clear();  // waits for workers still decoding
   waiting_.clear();
 }
@@ -88,7 +145,7 @@ const Sprite& SpriteSheetCache::FindSprite(std::string_view reference) {
   const auto slash = reference.find('/');
   if (slash == std::string_view::npos)
     throw std::invalid_argument(
-        fmt::format("sprite reference '{}' must read \"sheet/frame\"", reference));
+        fmt::format("sprite reference '{}' must read \"sheet/frame\"", ShownPath(reference)));
   return Get(reference.substr(0, slash)).Get(reference.substr(slash + 1));
 }
 

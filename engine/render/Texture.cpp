@@ -5,8 +5,10 @@
 #include <system_error>
 #include <utility>
 
-#include <SDL_image.h>
 #include <fmt/format.h>
+
+#include "engine/core/ShownPath.h"
+#include "engine/render/detail/ImageFile.h"
 
 namespace engine {
 namespace {
@@ -19,19 +21,14 @@ std::uint64_t NextId() {
 }  // namespace
 
 SDL_Surface* Texture::Decode(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw std::runtime_error(fmt::format("image '{}' not found", file.string()));
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
-  if (!surface)
-    throw std::runtime_error(
-        fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
+  SDL_Surface* surface = detail::LoadImageFile(file);
   SDL_Surface* pixels = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (pixels != surface) SDL_FreeSurface(surface);
   if (!pixels)
-    throw std::runtime_error(fmt::format("cannot convert '{}': {}", file.string(), SDL_GetError()));
+    throw std::runtime_error(
+        fmt::format("cannot convert '{}': {}", ShownPath(file.string()), SDL_GetError()));
   return pixels;
 }
 
