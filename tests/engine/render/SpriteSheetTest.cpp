@@ -192,6 +192,9 @@ TEST_P(SpriteSheetPreloadTest, GetGivesWhatALoadGivesAndReportsItsFault) {
   const std::string expected =
       ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "broken.json"); });
   EXPECT_EQ(ErrorOf([&] { cache.Get("broken"); }), expected);
+  cache.Preload("broken");
+  EXPECT_FALSE(cache.PrepareOne())
+      << "a failed sheet is not read again while its file is unchanged";
   EXPECT_THROW(cache.Get("../test"), std::invalid_argument);
   render_test::WriteText(
       folder_ / "broken.json",
