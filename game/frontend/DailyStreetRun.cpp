@@ -25,8 +25,10 @@ void Report(const CalendarDate& day, std::int32_t best) {
 void DailyStreetRun::Awake() {
   DailyStreet::BeginRun();
   if (const auto& day = DailyStreet::Day()) {
-    Report(*day, DailyRecord::Load(*day).best);
+    DailyRecord best = DailyRecord::Load(*day);
+    Report(*day, best.best);
     engine::RunSummary::Data()["daily"]["street"] = nlohmann::json::array();  // this run's
+    ghost_.Begin(world(), std::move(best));
   }
 }
 
@@ -51,8 +53,13 @@ void DailyStreetRun::Update() {
   const engine::Ref<GameManager> manager = GameManager::Instance();
   if (!manager || manager->gameState != GameState::GameOver) return;
   kept_ = true;
-  DailyRecord::Keep(*day, manager->Score());
+  ghost_.Recorded().best = manager->Score();
+  DailyRecord::Keep(*day, ghost_.Recorded());
   Report(*day, DailyRecord::Load(*day).best);
+}
+
+void DailyStreetRun::LateUpdate() {
+  if (DailyStreet::Day()) ghost_.Step(world());
 }
 
 }  // namespace game

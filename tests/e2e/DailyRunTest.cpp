@@ -60,3 +60,42 @@ TEST_F(DailyRunTest, TheDayPicksSeedAndSceneItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ghost of a scripted run of the day, played again with no input at several display rates:
+// step for step where the recorded runner was.
+TEST(DailyGhostRun, TheGhostRetracesTheBestRunAtEveryDisplayRate) {
+  const auto dir = testing_support::TempDir("daily-ghost");
+  const auto script = WriteScript(
+      dir, "150 key down Space\n190 key up Space\n420 key down Space\n440 key up Space\n");
+  const auto first =
+      RunGame("",
+              "--headless --daily 2027-01-03 --frames 3600 --script '" + script.string() +
+                  "' --summary '" + (dir / "s1.json").string() + "'",
+              dir);
+  ASSERT_EQ(first.code, 0) << first.output;
+  const auto recorded = nlohmann::json::parse(Slurp(dir / "s1.json"));
+  ASSERT_TRUE(recorded.contains("runs")) << "the scripted run must end to leave a ghost";
+  const auto& path = recorded["daily"]["ghost_recorded"];
+  ASSERT_GE(path.size(), 20u);
+  EXPECT_TRUE(recorded["daily"]["ghost_shown"].empty()) << "no ghost before the first best";
+
+  for (const char* hz : {"30", "60", "144"}) {
+    const auto again = testing_support::TempDir(std::string("daily-ghost-") + hz);
+    std::filesystem::copy(dir / "data", again / "data", std::filesystem::copy_options::recursive);
+    const auto r = RunGame("",
+                           std::string("--headless --daily 2027-01-03 --frames 3600 "
+                                       "--display-hz ") +
+                               hz + " --summary '" + (again / "s.json").string() + "'",
+                           again);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto summary = nlohmann::json::parse(Slurp(again / "s.json"));
+    const auto& shown = summary["daily"]["ghost_shown"];
+    ASSERT_GE(shown.size(), 10u) << hz << " Hz";
+    for (std::size_t i = 0; i < std::min(shown.size(), path.size()); ++i)
+      ASSERT_EQ(shown[i], path[i]) << hz << " Hz, reported step " << i;
+  }
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "game/services/save/DailyRecord.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,7 +20,7 @@ namespace {
 
 constexpr const char* kMagic = "zandrel-day";
 constexpr int kVersion = 1;
-constexpr std::size_t kMaxBytes = 2 << 20;  // far above a real record; bigger is not one
+constexpr std::size_t kMaxBytes = 2 << 20;  // 2 MiB: a longest ghost fits; bigger is not one
 constexpr const char* kPrefix = "daily-";
 
 // The value after `key ` on the line, or nothing.
@@ -32,6 +35,26 @@ std::optional<std::int32_t> Whole(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || v < 0) return std::nullopt;
   return v;
+}
+
+std::optional<float> Number(std::string_view text) {
+  // from_chars for floats is missing from some standard libraries the game builds with.
+  const std::string copy(text);
+  char* end = nullptr;
+  const float v = std::strtof(copy.c_str(), &end);
+  if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(v) || std::abs(v) > 1e7f)
+    return std::nullopt;
+  return v;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    out.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
 }
 
 // Why the text is not the day's record, or empty when it is.
@@ -54,6 +77,30 @@ std::string Parse(std::string_view text, const CalendarDate& day, DailyRecord& o
   const auto best = Field(lines[2], "best");
   if (!best || !Whole(*best)) return "its best score is not a whole number of 0 or more";
   out.best = *Whole(*best);
+  std::size_t next = 3;
+  if (next == lines.size()) return "";  // a best without a ghost
+  const auto frames = next < lines.size() ? Field(lines[next], "frames") : std::nullopt;
+  const auto frameCount = frames ? Whole(*frames) : std::nullopt;
+  if (!frameCount || lines.size() < next + 1 + *frameCount)
+    return "its ghost's frames are cut short";
+  for (std::int32_t i = 0; i < *frameCount; ++i) out.frames.emplace_back(lines[++next]);
+  ++next;
+  const auto ghost = next < lines.size() ? Field(lines[next], "ghost") : std::nullopt;
+  const auto steps = ghost ? Whole(*ghost) : std::nullopt;
+  if (!steps || static_cast<std::size_t>(*steps) > DailyRecord::kMaxSteps ||
+      lines.size() < next + 1 + *steps)
+    return "its ghost's steps are cut short";
+  out.ghost.reserve(*steps);
+  for (std::int32_t i = 0; i < *steps; ++i) {
+    const auto w = Words(lines[++next]);
+    const auto x = w.size() == 4 ? Number(w[0]) : std::nullopt;
+    const auto y = w.size() == 4 ? Number(w[1]) : std::nullopt;
+    const auto scale = w.size() == 4 ? Number(w[2]) : std::nullopt;
+    const auto frame = w.size() == 4 ? Whole(w[3]) : std::nullopt;
+    if (!x || !y || !scale || !frame || *frame >= *frameCount)
+      return fmt::format("its ghost's step {} is not \"x y scale frame\"", i + 1);
+    out.ghost.push_back({*x, *y, *scale, static_cast<std::uint32_t>(*frame)});
+  }
   return "";
 }
 
@@ -86,8 +133,20 @@ DailyRecord DailyRecord::Load(const CalendarDate& day) {
 
 void DailyRecord::Save(const CalendarDate& day, const DailyRecord& record) {
   const std::filesystem::path file = FileOf(day);
-  const std::string text =
-      fmt::format("{} {}\nday {}\nbest {}\n", kMagic, kVersion, day.ToString(), record.best);
+  fmt::memory_buffer text;
+  fmt::format_to(std::back_inserter(text), "{} {}\nday {}\nbest {}\n", kMagic, kVersion,
+                 day.ToString(), record.best);
+  if (!record.ghost.empty()) {
+    fmt::format_to(std::back_inserter(text), "frames {}\n", record.frames.size());
+    for (const std::string& frame : record.frames)
+      fmt::format_to(std::back_inserter(text), "{}\n", frame);
+    const std::size_t steps = std::min(record.ghost.size(), kMaxSteps);
+    fmt::format_to(std::back_inserter(text), "ghost {}\n", steps);
+    for (std::size_t i = 0; i < steps; ++i) {
+      const GhostStep& g = record.ghost[i];
+      fmt::format_to(std::back_inserter(text), "{} {} {} {}\n", g.x, g.y, g.scaleX, g.frame);
+    }
+  }
   engine::WriteFileAtomically(file, std::vector<std::uint8_t>(text.begin(), text.end()));
   // Only one day is ever played again; older days' files go.
   std::error_code ec;
@@ -99,10 +158,10 @@ void DailyRecord::Save(const CalendarDate& day, const DailyRecord& record) {
   }
 }
 
-bool DailyRecord::Keep(const CalendarDate& day, std::int32_t score) {
-  if (score <= Load(day).best) return false;
+bool DailyRecord::Keep(const CalendarDate& day, const DailyRecord& run) {
+  if (run.best <= Load(day).best) return false;
   try {
-    Save(day, DailyRecord{score});
+    Save(day, run);
   } catch (const std::exception& e) {
     engine::Log::Error("Street of the day: the best of {} could not be kept: {}", day.ToString(),
                        e.what());

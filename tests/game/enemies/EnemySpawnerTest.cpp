@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "EnemyFixture.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/data/LoadContext.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EnemySpawner.h"
@@ -108,6 +111,110 @@ TEST_F(EnemySpawnerTest, OneGroupGoesPerEndPerFrameOnceFarFromTheCamerasEdges) {
   EXPECT_EQ(spawner.spawnedObjects.back(), secondNewest);
 }
 
+TEST_F(EnemySpawnerTest, AGroupGoesOnlyOnceItsInnerEndIsBeyondDespawnDistanceOfTheCamerasEdge) {
+  // The camera creeps 60 units ahead and back again, so at most one group crosses the distance in
+  // a frame: each end group is kept while within despawnDistance of its edge and goes the frame
+  // it is beyond, measured from the camera's left edge to the oldest group's right end and from
+  // the camera's right edge to the newest group's left end.
+  auto& spawner = Spawner({Row("a", 0, kShort)});
+  Step();
+  const float far = spawner.despawnDistance;
+  int removedFront = 0, removedBack = 0;
+  float x = 0;
+  for (int frame = 0; frame < 1200; ++frame) {
+    SCOPED_TRACE(frame);
+    x += frame < 600 ? 0.1f : -0.1f;
+    PlacePlayer({x, 0, 0});
+    const engine::Ref<game::EnemyGroup> front = spawner.spawnedObjects.front();
+    const engine::Ref<game::EnemyGroup> back = spawner.spawnedObjects.back();
+    const float frontRight = front->RightLimit(), backLeft = back->LeftLimit();
+    Step();
+    ASSERT_FALSE(spawner.spawnedObjects.empty());
+    const float left = game::CameraFollow::Instance->LeftLimit(), right = CameraRight();
+    // A group taken back may come straight back as a new one: it is the same only where it was.
+    if (spawner.spawnedObjects.front() != front || front->RightLimit() != frontRight) {
+      ++removedFront;
+      EXPECT_GT(std::abs(left - frontRight), far);
+    } else {
+      EXPECT_LE(std::abs(left - frontRight), far);
+    }
+    if (!back->gameObject().activeSelf()) {
+      ++removedBack;
+      EXPECT_GT(std::abs(right - backLeft), far);
+    }
+    EXPECT_LE(std::abs(right - spawner.spawnedObjects.back()->LeftLimit()), far);
+    EXPECT_GE(spawner.SpawnedRightLimit(), right + spawner.spawnDistance);  // and filled ahead
+    if (testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(removedFront, 5);
+  EXPECT_GT(removedBack, 5);
+}
+
+TEST_F(EnemySpawnerTest, AGroundGroupSeldomFollowsItselfAndAOneGroupRowAlwaysRepeats) {
+  // Up to five draws avoid the group chosen last: of two groups, the same one follows itself about
+  // once in 32 placements (a single draw would repeat every other time).
+  const std::string wide = R"(, "spawnDistance": 1000, "despawnDistance": 2000)";
+  engine::Random::InitState(11);
+  auto& two = Spawner({Row("a", 0, R"(["enemies/Short", "enemies/Long"])")}, true, wide);
+  Step();
+  const auto& groups = two.spawnedObjects;
+  ASSERT_GT(groups.size(), 100u);
+  int repeats = 0;
+  for (std::size_t i = 1; i < groups.size(); ++i)
+    repeats += groups[i]->Lenght() == groups[i - 1]->Lenght();
+  EXPECT_GT(repeats, 0);
+  EXPECT_LT(repeats, static_cast<int>(groups.size()) / 8);
+  EXPECT_EQ(two.lastRandomNumber, groups.back()->Lenght() == 6 ? 1 : 0);
+
+  auto& one = Spawner({Row("a", 0, kShort)}, true, wide);
+  Step();
+  EXPECT_GT(one.spawnedObjects.size(), 100u);
+  EXPECT_EQ(one.lastRandomNumber, 0);
+}
+
+TEST_F(EnemySpawnerTest, TheAirTimerCountsGameTime) {
+  auto& spawner =
+      Spawner({Row("a", 0, kShort, "[3, 3]", R"(["enemies/Air"])", "[100, 100]")}, true);
+  Step();
+  for (const float scale : {1.0f, 0.5f, 0.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    engine::Time::SetTimeScale(scale);
+    const float before = spawner.elapsedTime;
+    Step(30);
+    EXPECT_NEAR(spawner.elapsedTime - before, 30 * kDt * scale, 1e-4f);
+  }
+  engine::Time::SetTimeScale(1);
+}
+
+TEST_F(EnemySpawnerTest, ASpawnerMadeInCodeWithoutARowForTheScorePlacesNothing) {
+  // The scene loader refuses such tables; made in code, the spawner keeps the row it starts with
+  // ("none", from -1) when the table is empty, and takes an empty row from 0 when no row has been
+  // reached yet.
+  game::DifficultyBlock late;
+  late.difficultyName = "late";
+  late.scoreForDifficulty = 10;
+  const struct {
+    const char* name;
+    std::vector<game::DifficultyBlock> table;
+    const char* row;
+    int threshold;
+  } cases[] = {{"no table", {}, "none", -1}, {"no row reached", {late}, "", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena({0, 0, 0});
+    Manager().SetState(game::GameState::Playing);
+    engine::GameObject& o = world->CreateGameObject("Spawner");
+    o.SetActive(false);
+    auto& spawner = o.AddComponent<game::EnemySpawner>();
+    spawner.difficultyBlocks = c.table;
+    o.SetActive(true);
+    Step(3);
+    EXPECT_EQ(spawner.currentDifficultyBlock.difficultyName, c.row);
+    EXPECT_EQ(spawner.currentDifficultyBlock.scoreForDifficulty, c.threshold);
+    EXPECT_TRUE(spawner.spawnedObjects.empty());
+  }
+}
+
 TEST_F(EnemySpawnerTest, TheRowFollowsTheScoreThresholdsAndResetsTheNoRepeatMemory) {
   auto& spawner = Spawner({Row("a", 0, kShort), Row("b", 100, kShort), Row("c", 250, kShort)});
   Step();
@@ -145,6 +252,7 @@ TEST_F(EnemySpawnerTest, BeforePlayingNothingIsPlacedAndTheAirTimerWaits) {
   ASSERT_EQ(spawner.spawnedObjects.size(), 1u);  // the hand-placed group only
   EXPECT_EQ(spawner.spawnedObjects.front()->name(), "Placed");
   EXPECT_EQ(spawner.elapsedTime, 0);
+  EXPECT_EQ(spawner.lastRandomNumber, -1);
   Manager().SetState(game::GameState::Playing);
   Step();
   EXPECT_EQ(spawner.spawnedObjects.front()->name(), "Placed");
@@ -169,6 +277,18 @@ TEST_F(EnemySpawnerTest, AirGroupsWaitForARowThatHasThemThenTheFirstComesAtOnce)
   PlacePlayer({5, 0, 0});  // room ahead: the next ground group follows the air group
   Step();
   EXPECT_NEAR(spawner.spawnedObjects.back()->LeftLimit(), air->RightLimit() + 3, 1e-4);
+}
+
+TEST_F(EnemySpawnerTest, AnAirGroupDueInAFrameThatFillsTheRoadComesAfterItsGroundGroups) {
+  auto& spawner = Spawner({Row("a", 0, kShort, "[3, 3]", R"(["enemies/Air"])", "[0, 0]")});
+  Step();
+  const auto& groups = spawner.spawnedObjects;
+  ASSERT_GT(groups.size(), 2u);
+  EXPECT_EQ(groups.back()->name().rfind("Air", 0), 0u);
+  EXPECT_NEAR(groups.back()->transform().position().x, groups[groups.size() - 2]->RightLimit(),
+              1e-4);
+  for (std::size_t i = 0; i + 1 < groups.size(); ++i)
+    EXPECT_NE(groups[i]->name().rfind("Air", 0), 0u);
 }
 
 TEST_F(EnemySpawnerTest, TablesTheSpawnerCouldNotRunAreRejectedAsTheSceneLoads) {

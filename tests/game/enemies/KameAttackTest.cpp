@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyFixture.h"
+#include "engine/core/Time.h"
 #include "engine/core/data/Registry.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/core/IInteractuableCharacter.h"
@@ -98,6 +99,35 @@ TEST_F(KameAttackTest, EffectsReturnAfterTheirLifetimeOrWhenToldTo) {
   glow.GetComponent<game::ParticleEffect>()->Despawn();
   EXPECT_FALSE(glow.activeSelf());
   EXPECT_TRUE(HandedOut("glow").empty());
+}
+
+TEST_F(KameAttackTest, PausedTimeNeitherMovesNorAgesShotsAndEffects) {
+  Arena();
+  Step(30);
+  engine::Time::SetTimeScale(0);
+  Step(60);  // game time now lags the real time by a second
+  engine::Time::SetTimeScale(1);
+  engine::GameObject& shot = Shot(-20);
+  engine::GameObject& hit = *Pool("hit").Spawn({0, 0, 0}, 0);
+  auto& attack = *shot.GetComponent<game::KameAttack>();
+  auto& effect = *hit.GetComponent<game::ParticleEffect>();
+  attack.lifeTime = 1;
+  EXPECT_EQ(attack.spawnTime, Time());
+  EXPECT_EQ(effect.spawnTime, Time());
+  const float started = Time();
+  const Vector3 where = shot.transform().position();
+  engine::Time::SetTimeScale(0);
+  Step(120);
+  EXPECT_TRUE(shot.activeSelf());
+  EXPECT_TRUE(hit.activeSelf());
+  EXPECT_EQ(shot.transform().position(), where);
+  engine::Time::SetTimeScale(1);
+  for (engine::GameObject* o : {&shot, &hit}) {
+    SCOPED_TRACE(o->name());
+    StepUntil([&] { return !o->activeSelf(); });
+    EXPECT_GT(Time() - started, 1);
+    EXPECT_LE(Time() - started, 1 + 1.5f * kDt);
+  }
 }
 
 }  // namespace

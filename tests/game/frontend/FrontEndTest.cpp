@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioFacility.h"
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Template.h"
 #include "engine/render/RenderSystem.h"
@@ -81,6 +83,44 @@ TEST_F(FrontEndTest, SplashThenMenuThenGameEachWaitingForItsAnimation) {
   EXPECT_FALSE(Loaded("MainMenu"));
   EXPECT_EQ(world->scenes().activationHistory(),
             (std::vector<std::string>{"Splash", "MainMenu", "Game"}));
+}
+
+TEST_F(FrontEndTest, ASecondPressOfTheStartControlPlaysNoSecondSelect) {
+  world->scenes().LoadSceneNow("MainMenu");
+  Step(2);
+  auto& mainMenu = *world->FindByPath("Title")->GetComponent<game::MainMenuController>();
+  mainMenu.StartLoadingGame();
+  mainMenu.StartLoadingGame();
+  engine::AudioManager& audio = engine::AudioFacility::Instance()->manager();
+  const engine::EffectId probe = audio.PlayEffect(audio.GetAudioClipByName("select"), 1);
+  int playing = 0;
+  for (engine::EffectId id = 1; id < probe; ++id) playing += audio.IsEffectPlaying(id);
+  EXPECT_EQ(playing, 1);
+}
+
+TEST_F(FrontEndTest, TheMenuFadesTheOverlayOutOverASecondOfGameTimeAfterAPause) {
+  // From opaque: untouched for 0.3 s, then transparent 1 s later, counted in game time.
+  for (const float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    engine::Time::SetTimeScale(scale);
+    game::ScreenEffectsManager::Instance()->overlayImage->color = {0, 0, 0, 1};
+    world->scenes().LoadSceneNow("MainMenu");
+    const double start = world->time().time;
+    double fadeStarted = -1, fadeEnded = -1;
+    for (int frame = 0; frame < 4 * kFps && fadeEnded < 0; ++frame) {
+      Step();
+      const float alpha = game::ScreenEffectsManager::Instance()->overlayImage->color.a;
+      const double t = world->time().time - start;
+      if (fadeStarted < 0 && alpha < 1) fadeStarted = t;
+      if (alpha <= 0) fadeEnded = t;
+    }
+    const double step = scale / kFps;
+    EXPECT_GE(fadeStarted, 0.3 - 1e-6);
+    EXPECT_LE(fadeStarted, 0.3 + 2 * step);
+    EXPECT_GE(fadeEnded, 1.3 - 1e-6);
+    EXPECT_LE(fadeEnded, 1.3 + 2 * step);
+  }
+  engine::Time::SetTimeScale(1);
 }
 
 TEST_F(FrontEndTest, AnAnimationThatEndsFirstWaitsForTheLoad) {

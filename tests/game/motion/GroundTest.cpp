@@ -58,6 +58,123 @@ TEST_F(GroundTest, AJumpLeavesTheGroundInItsFirstFrame) {
   EXPECT_NEAR(hero.BottomPosition().y, (5 - 15 * kDt) * kDt, 1e-5f);
 }
 
+TEST_F(GroundTest, FallingOnlyWhileGoingDownInTheAir) {
+  auto& hero = Hero({4, 0});
+  Step(3);
+  hero.SetVerticalForce(5);
+  int risingAndFalling = 0, descendingAndNotFalling = 0, airborneFrames = 0;
+  for (int i = 0; i < 60; ++i) {
+    const float y = hero.BottomPosition().y;
+    Step();
+    if (hero.State().IsCollidingBelow) {
+      EXPECT_FALSE(hero.State().IsFalling) << "frame " << i;
+      continue;
+    }
+    ++airborneFrames;
+    const bool descending = hero.BottomPosition().y < y;
+    risingAndFalling += !descending && hero.State().IsFalling;
+    descendingAndNotFalling += descending && !hero.State().IsFalling;
+  }
+  EXPECT_GT(airborneFrames, 30);
+  EXPECT_EQ(risingAndFalling, 0);
+  EXPECT_EQ(descendingAndNotFalling, 0);
+  EXPECT_TRUE(hero.State().IsGrounded());
+}
+
+TEST_F(GroundTest, WithUpwardGravityNoDownwardRayIsCastWhileRising) {
+  // Gravity +15 lifts the character off the floor; the floor would snap it back if the downward
+  // rays were cast.
+  auto& hero = Hero({4, 0});
+  hero.DefaultParameters.Gravity = 15;
+  Step();
+  EXPECT_NEAR(hero.BottomPosition().y, 15 * kDt * kDt, 1e-6f);
+  EXPECT_FALSE(hero.State().IsFalling);
+  Step();
+  EXPECT_NEAR(hero.BottomPosition().y, 3 * 15 * kDt * kDt, 1e-6f);
+}
+
+TEST_F(GroundTest, StandsExactlyStillOnGroundAtAnyHeight) {
+  // The snap onto the ground is rounded to nothing below 0.0001, so no speed creeps in.
+  for (const float top : {0.3f, 1.7f, 12.34f, 101.1f}) {
+    SCOPED_TRACE(top);
+    auto& ground = Block(*world, "ground", {33, top - 0.5f}, {4, 1}, kGround);
+    auto& hero = Hero({33, top});
+    Step(3);
+    const Vector3 where = Where(hero);
+    Step(30);
+    EXPECT_EQ(hero.Speed(), Vector2());
+    EXPECT_EQ(Where(hero), where);
+    EXPECT_TRUE(hero.State().IsGrounded());
+    world->Destroy(hero.gameObject());
+    world->Destroy(ground);
+    Step();
+  }
+}
+
+TEST_F(GroundTest, AJumpsForceMarksAJumpUntilItFadesBelowAHundredth) {
+  // Walking up the slope, a weak jump's second frame still has the rising ground within the
+  // downward rays' reach: while the jump's force lasts, the ground does not hold it. The force
+  // fades over verticalForceTime, ends with its frame when that is 0, ends as soon as it is below
+  // 0.01, and fades afresh for every jump. (A force too weak to move the character at all keeps it
+  // within reach of flat ground too.)
+  const struct {
+    const char* name;
+    float verticalForceTime, force;
+    bool uphill;
+    int jumps;
+    bool airborneInSecondFrame;
+  } cases[] = {
+      {"fading over 0.3 s", 0.3f, 1, true, 1, true},
+      {"no fade time", 0, 1, true, 1, false},
+      {"a second jump fades afresh", 0.3f, 1, true, 2, true},
+      {"below a hundredth after its first frame", 0.3f, 0.005f, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& hero = Hero({-11.5f, 0});
+    hero.verticalForceTime = c.verticalForceTime;
+    hero.GravityActive(c.uphill);
+    const float walk = c.uphill ? -3 : 0;
+    Step(3);
+    Walk(hero, walk, 30);  // onto the slope
+    for (int jump = 0; jump < c.jumps; ++jump) {
+      if (jump > 0) Walk(hero, 0, 90);  // landed, and the first force long spent
+      ASSERT_TRUE(hero.State().IsGrounded());
+      hero.SetVerticalForce(c.force);
+      Walk(hero, walk, 1);
+      EXPECT_FALSE(hero.State().IsCollidingBelow);
+    }
+    Walk(hero, walk, 1);
+    EXPECT_EQ(!hero.State().IsCollidingBelow, c.airborneInSecondFrame);
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
+TEST_F(GroundTest, TheSlopeSpeedFactorIsReadAtTheSlopeSignedByTheWayTheCharacterGoes) {
+  // Half speed up a 30 degree slope, full speed down it: the curve is read at +30 while the
+  // character rises and at -30 while it descends.
+  const struct {
+    const char* name;
+    float speed;
+    float factor;
+  } cases[] = {{"uphill", -3, 0.5f}, {"downhill", 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& hero = Hero({-15, 2.5f});
+    hero.DefaultParameters.SlopeAngleSpeedFactor = engine::AnimationCurve{
+        {{-90, 1, 0, 0}, {-30, 1, 0, 0}, {0, 1, 0, 0}, {30, 0.5f, 0, 0}, {90, 0.5f, 0, 0}}};
+    Step(30);
+    ASSERT_TRUE(hero.State().IsGrounded());
+    Walk(hero, c.speed, 10);  // downhill, a few frames in the air before the slope holds it
+    ASSERT_TRUE(hero.State().IsCollidingBelow);
+    ASSERT_NEAR(hero.State().BelowSlopeAngle, 30, 0.1f);
+    EXPECT_NEAR(hero.Speed().x, c.speed * c.factor, 1e-3f);
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
 TEST_F(GroundTest, RisesThroughAOneWayPlatformAndLandsOnItFallingBack) {
   auto& hero = Hero({0, 0});
   Step(3);
@@ -122,6 +239,28 @@ TEST_F(GroundTest, OnlyOnTheGroundDoTheUpwardRaysReachTheRayOffsetAboveTheHead) 
       Step(3);
       ASSERT_TRUE(hero.State().IsGrounded());
     }
+    EXPECT_EQ(hero.State().IsCollidingAbove, c.above);
+    world->Destroy(hero.gameObject());
+    world->Destroy(low);
+    Step();
+  }
+}
+
+TEST_F(GroundTest, TheUpwardRaysLookWhereTheCharacterIsGoing) {
+  // A low ceiling begins 0.02 beyond the box's right side: only a character walking towards it
+  // this frame has it overhead.
+  const struct {
+    const char* name;
+    float speed;
+    bool above;
+  } cases[] = {
+      {"standing", 0, false}, {"walking towards it", 3, true}, {"walking away", -3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& low = Block(*world, "low", {33.52f, 1.54f}, {2, 1}, kGround);
+    auto& hero = Hero({32, 0});
+    Step(3);
+    Walk(hero, c.speed, 1);
     EXPECT_EQ(hero.State().IsCollidingAbove, c.above);
     world->Destroy(hero.gameObject());
     world->Destroy(low);

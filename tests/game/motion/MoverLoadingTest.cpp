@@ -33,5 +33,27 @@ TEST_F(MoverLoadingTest, AMoverComesFromDataWithItsParametersAndMasksByLayerName
   EXPECT_NEAR(hero.BottomPosition().y, 0, 1e-4f);
 }
 
+TEST_F(MoverLoadingTest, AColliderOffsetSidewaysIsWarnedAboutOnce) {
+  const struct {
+    Vector2 offset;
+    bool warned;
+  } cases[] = {{{0.2f, 0}, true}, {{-0.2f, 0}, true}, {{0, 0.3f}, false}, {{0, 0}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
+    log.Clear();
+    auto& hero = Hero({33, 0}, c.offset);
+    Step(3);
+    EXPECT_EQ(log.CountOf(engine::LogLevel::Warning), c.warned ? 1 : 0);
+    if (c.warned)
+      EXPECT_TRUE(
+          log.Contains(engine::LogLevel::Warning,
+                       "The boxcollider for hero should have an x offset set to zero. Right "
+                       "now this may cause issues when you change direction close to a "
+                       "wall."));
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
 }  // namespace
 }  // namespace motion_test

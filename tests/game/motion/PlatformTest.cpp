@@ -4,6 +4,7 @@
 
 #include "MoverFixture.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace motion_test {
 namespace {
@@ -63,6 +64,55 @@ TEST_F(PlatformTest, MaxVelocityLimitsTheSpeedOnlyOffAPlatform) {
   EXPECT_FLOAT_EQ(walker.Speed().x, 0.5f);
 }
 
+TEST_F(PlatformTest, MaxVelocityLimitsEachAxisBothWays) {
+  const struct {
+    const char* name;
+    Vector2 force;
+    bool gravity;
+    Vector2 speed;
+  } cases[] = {
+      {"walking right", {3, 0}, true, {0.5f, 0}},
+      {"walking left", {-3, 0}, true, {-0.5f, 0}},
+      {"rising", {0, 3}, false, {0, 0.5f}},
+      {"falling", {0, -3}, false, {0, -0.5f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& hero = Hero({33, c.gravity ? 0 : 3});
+    hero.GravityActive(c.gravity);
+    Step(3);
+    hero.DefaultParameters.MaxVelocity = {0.5f, 0.5f};
+    hero.SetForce(c.force);
+    Step();
+    EXPECT_NEAR(hero.Speed().x, c.speed.x, 1e-4f);
+    EXPECT_NEAR(hero.Speed().y, c.speed.y, 1e-4f);
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
+TEST_F(PlatformTest, TheForcesAppliedAreTheSpeedAsThePlatformLeavesIt) {
+  // Off a platform, the speed after gravity; on one, the displacement so far negated: the own
+  // horizontal step and the platform's vertical one.
+  const struct {
+    const char* name;
+    bool riding;
+    Vector2 forces;
+  } cases[] = {{"walking", false, {3, -15 * kDt}}, {"riding up", true, {-3, -1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    street.platform->transform().SetPosition({20, 1});
+    auto& hero = c.riding ? Rider({0, 1, 0}) : Hero({4, 0});
+    Step(3);
+    ASSERT_EQ(hero.State().OnAMovingPlatform, c.riding);
+    Walk(hero, 3, 1);
+    EXPECT_NEAR(hero.ForcesApplied().x, c.forces.x, 1e-3f);
+    EXPECT_NEAR(hero.ForcesApplied().y, c.forces.y, 1e-3f);
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
 TEST_F(PlatformTest, NothingMovesWhilePaused) {
   auto& hero = Rider({2, 0, 0});
   const Vector3 where = Where(hero);
@@ -90,6 +140,76 @@ TEST_F(PlatformTest, JumpingOrWalkingOffLeavesThePlatform) {
   EXPECT_FALSE(walker.State().OnAMovingPlatform);
   EXPECT_EQ(walker.MovingSystem(), nullptr);
   EXPECT_LT(Where(walker).x, 18.5f);
+}
+
+TEST_F(PlatformTest, OnlyAnUpwardVerticalForceSetOrAddedLeavesThePlatform) {
+  using Mover = game::CharacterController2D;
+  const struct {
+    const char* name;
+    void (Mover::*force)(float);
+    float y;
+    bool leaves;
+  } cases[] = {
+      {"set upward", &Mover::SetVerticalForce, 6, true},
+      {"added upward", &Mover::AddVerticalForce, 6, true},
+      {"set to 0", &Mover::SetVerticalForce, 0, false},
+      {"added 0", &Mover::AddVerticalForce, 0, false},
+      {"set downward", &Mover::SetVerticalForce, -2, false},
+      {"added downward", &Mover::AddVerticalForce, -2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    street.platform->transform().SetPosition({20, 1});
+    auto& hero = Rider({0, 0, 0});
+    ASSERT_TRUE(hero.State().OnAMovingPlatform);
+    (hero.*c.force)(c.y);
+    EXPECT_EQ(hero.State().OnAMovingPlatform, !c.leaves);
+    EXPECT_EQ(hero.MovingSystem() == nullptr, c.leaves);
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
+TEST_F(PlatformTest, APlatformLeftIsTakenAgainOnlyAfterTheDelay) {
+  // A hop lands back on the platform within 0.2 s of leaving it: the character stands on it
+  // uncarried until 0.2 s have passed, and is carried again from then on.
+  auto& hero = Rider({0, 0, 0});
+  const float left = static_cast<float>(world->time().time);
+  hero.SetVerticalForce(1);
+  int landedAt = -1, attachedAt = -1;
+  for (int frame = 0; frame < 30 && attachedAt < 0; ++frame) {
+    Step();
+    if (landedAt < 0 && hero.State().IsCollidingBelow) landedAt = frame;
+    if (hero.MovingSystem()) attachedAt = frame;
+  }
+  ASSERT_GE(landedAt, 0);
+  ASSERT_GE(attachedAt, 0);
+  EXPECT_LT(landedAt, attachedAt);
+  const float waited = static_cast<float>(world->time().time) - left;
+  EXPECT_GT(waited, 0.2f);
+  EXPECT_LE(waited, 0.2f + kDt + 1e-4f);
+}
+
+TEST_F(PlatformTest, AMovingOneWayPlatformCarriesItsRiderDownAndIsOneSided) {
+  // While carried, a descending platform's rider moves up relative to it (its speed is the
+  // carry negated), yet the one-way platform is still found under it.
+  constexpr int kMovingOneWay = 16;
+  engine::GameObject& lift = Block(*world, "lift", {36, 1}, {4, 0.5f}, kMovingOneWay);
+  auto& platform = lift.AddComponent<TestPlatform>();
+  auto& hero = Hero({36, 1.25f});
+  hero.MovingOneWayPlatformMask = Layers({kMovingOneWay});
+  hero.CollisionsOn();
+  Step(20);
+  ASSERT_TRUE(hero.State().OnAMovingPlatform);
+  platform.velocity = {0, -1, 0};
+  int lost = 0;
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    lost += !hero.State().IsGrounded() || !hero.State().OnAMovingPlatform;
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_TRUE(hero.State().OnAOneSidePlatform);
+  EXPECT_NEAR(hero.BottomPosition().y, lift.transform().position().y + 0.25f, 0.03f);
 }
 
 TEST_F(PlatformTest, OnAMovingPlatformTheDownwardRaysReachTwiceAsFar) {
@@ -164,6 +284,15 @@ TEST_F(PlatformTest, ASurfaceZonePushesWhoStaysInIt) {
     world->Destroy(hero.gameObject());
     Step();
   }
+}
+
+TEST_F(PlatformTest, ASurfaceZoneLeavesWhatIsNoCharacterAlone) {
+  street.zone->AddedForce = {3, 1};
+  auto& crate = Block(*world, "crate", {15, 0.5f}, {0.5f, 0.5f}, kCrate);
+  auto& body = crate.AddComponent<engine::Rigidbody2D>();
+  Step(10);
+  EXPECT_EQ(body.velocity().x, 0);
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
 }
 
 TEST_F(PlatformTest, AHeightThatCannotBeReachedAddsNoUpwardSpeed) {

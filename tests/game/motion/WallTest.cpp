@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "MoverFixture.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace motion_test {
@@ -50,24 +53,109 @@ TEST_F(WallTest, PushingIntoAWallStopsAtItAndClosesGapsSlowly) {
   }
 }
 
-TEST_F(WallTest, PushesLooseBodiesButNotKinematicOnes) {
+TEST_F(WallTest, PushesLooseBodiesTheWayItWalksButNotKinematicOnes) {
   struct Case {
+    const char* name;
     engine::RigidbodyType2D type;
-    Vector2 velocity;
-  } cases[] = {{engine::RigidbodyType2D::Dynamic, {2, 0}},
-               {engine::RigidbodyType2D::Kinematic, {0, 0}}};
+    float direction;  // of the walk, and the side the crate is on
+    float feet;       // 0 standing, above 0 hovering beside the crate
+    float velocity;
+  } cases[] = {{"dynamic, to the right", engine::RigidbodyType2D::Dynamic, 1, 0, 2},
+               {"dynamic, to the left", engine::RigidbodyType2D::Dynamic, -1, 0, -2},
+               {"in the air", engine::RigidbodyType2D::Dynamic, 1, 0.3f, 2},
+               {"kinematic", engine::RigidbodyType2D::Kinematic, 1, 0, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.type));
-    auto& crate = Crate({30, 0.5f}, c.type);
-    auto& hero = Hero({28.9f, 0});
+    SCOPED_TRACE(c.name);
+    auto& crate = Crate({30 + c.direction, 0.5f}, c.type);
+    auto& hero = Hero({30 - 0.1f * c.direction, c.feet});
+    hero.GravityActive(c.feet == 0);
     Step(2);
-    Walk(hero, 3, 1);
-    EXPECT_TRUE(hero.State().IsCollidingRight);
-    EXPECT_NEAR(crate.velocity().x, c.velocity.x, 1e-5f);
+    ASSERT_EQ(hero.State().IsCollidingBelow, c.feet == 0);
+    Walk(hero, 3 * c.direction, 1);
+    EXPECT_EQ(hero.State().IsCollidingRight, c.direction > 0);
+    EXPECT_EQ(hero.State().IsCollidingLeft, c.direction < 0);
+    EXPECT_NEAR(crate.velocity().x, c.velocity, 1e-5f);
+    EXPECT_EQ(crate.velocity().y, 0);
     world->Destroy(hero.gameObject());
     world->Destroy(crate.gameObject());
     Step();
   }
+}
+
+TEST_F(WallTest, ASideHitIsAWallOnlyWhenSteeperThanTheMaximumSlopeAngle) {
+  // A ramp rising away from the character, its foot 0.05 beyond the box: the lowest side ray meets
+  // it in the first frame of the walk, and its normal is the ramp's angle away from up.
+  const struct {
+    float ramp, maximum;  // degrees
+    bool wall;
+  } cases[] = {{40, 45, false}, {50, 45, true}, {30, 29, true}, {30, 31, false}, {80, 85, false}};
+  for (const float direction : {1.0f, -1.0f}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.ramp << " degrees, maximum " << c.maximum << ", "
+                                      << (direction > 0 ? "right" : "left"));
+      const float foot = 30 + 0.55f * direction;
+      const float run = 2 / std::tan(c.ramp * engine::Mathf::Deg2Rad);
+      engine::GameObject& ramp = world->CreateGameObject("ramp");
+      ramp.SetLayer(kGround);
+      ramp.AddComponent<engine::EdgeCollider2D>().SetPoints(
+          {{foot, 0}, {foot + run * direction, 2}});
+      auto& hero = Hero({30, 0});
+      hero.DefaultParameters.MaximumSlopeAngle = c.maximum;
+      Step(2);
+      Walk(hero, 3 * direction, 1);
+      const auto& state = hero.State();
+      EXPECT_NEAR(direction > 0 ? state.LateralRightSlopeAngle : state.LateralLeftSlopeAngle,
+                  c.ramp, 0.01f);
+      EXPECT_EQ(direction > 0 ? state.IsCollidingRight : state.IsCollidingLeft, c.wall);
+      // A wall holds the walk to the slow closing of the gap (1.25 units/s at most); a slope lets
+      // all of it through.
+      EXPECT_EQ(std::abs(hero.Speed().x) <= 1.25f + 1e-3f, c.wall) << hero.Speed().x;
+      world->Destroy(hero.gameObject());
+      world->Destroy(ramp);
+      Step();
+    }
+  }
+}
+
+TEST_F(WallTest, ObstaclesWithinTheToleranceOfTheFeetOrTheHeadAreNoWalls) {
+  // The side rays start 0.05 above the feet and end 0.05 below the head: a block whose edge
+  // reaches less than that into the character's height is not met.
+  const struct {
+    const char* name;
+    float bottom, top;  // of the block; the character stands from 0 to 1
+    bool wall;
+  } cases[] = {
+      {"a kerb 0.04 high", -1, 0.04f, false},
+      {"a kerb 0.06 high", -1, 0.06f, true},
+      {"a beam 0.04 below the head", 0.96f, 3, false},
+      {"a beam 0.06 below the head", 0.94f, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& block =
+        Block(*world, "block", {31.1f, (c.bottom + c.top) / 2}, {1, c.top - c.bottom}, kGround);
+    auto& hero = Hero({30, 0});
+    Step(3);
+    Walk(hero, 3, 1);
+    EXPECT_EQ(hero.State().IsCollidingRight, c.wall);
+    world->Destroy(hero.gameObject());
+    world->Destroy(block);
+    Step();
+  }
+}
+
+TEST_F(WallTest, TheLowestWallHitDecidesWhereTheCharacterStops) {
+  // A low block 0.005 beyond the rays' margin and, above it, a wall further off: the lowest ray
+  // meets the block first and the character closes that gap only; the wall beyond, which alone
+  // would let it move the full 1.25 units/s, does not draw it into the block.
+  Block(*world, "low", {31.005f, 0.25f}, {1, 0.5f}, kGround);
+  Block(*world, "high", {31.4f, 1.25f}, {1, 1.5f}, kGround);
+  auto& hero = Hero({29.9f, 0});
+  Step(3);
+  const float x = Where(hero).x;
+  Walk(hero, 30, 1);
+  EXPECT_TRUE(hero.State().IsCollidingRight);
+  EXPECT_NEAR(Where(hero).x - x, 0.005f, 1e-4f);
 }
 
 TEST_F(WallTest, AFirstContactWithoutABodyPushesNothing) {

@@ -72,8 +72,9 @@ TEST_F(LayerParallaxControllerTest, LeavesItsPositionAloneWhileTheCameraStandsSt
   CameraBy({0, 0, 0});
   EXPECT_EQ(layer->transform().position(), Vector3(40, 40, 0));
   CameraBy({2, 0, 0});
-  CameraBy({1e-6f, 0, 0});  // within the tolerance: still the last displacement
   layer->transform().SetPosition({40, 40, 0});
+  CameraBy({1e-6f, 0, 0});  // within the tolerance: still the last displacement
+  EXPECT_EQ(layer->transform().position(), Vector3(40, 40, 0));
   CameraBy({0, 0, 0});
   EXPECT_EQ(layer->transform().position(), Vector3(40, 40, 0));
 }

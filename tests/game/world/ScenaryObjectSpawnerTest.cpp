@@ -1,6 +1,8 @@
 // The endless street: where pieces go as the camera advances, one removal per end and update,
 // default pieces destroyed rather than kept, and spawners that could never fill rejected at load.
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -104,6 +106,65 @@ TEST_F(ScenaryObjectSpawnerTest, PiecesFollowTheCameraByTheFillAndRemovalRules) 
     ExpectEvenlySpaced(s, 1);
     EXPECT_FLOAT_EQ(s.spawnedObjects.front()->transform().position().y, -3);
   }
+}
+
+TEST_F(ScenaryObjectSpawnerTest, AnEndPieceGoesOnlyOnceItsInnerEdgeIsBeyondDespawnDistance) {
+  // Filled only up to the visible edges, so no piece is placed beyond the removal distance, while
+  // the camera creeps 60 units right and 120 back: a piece that leaves an end had its inner edge
+  // (the right one on the left, the left one on the right) more than despawnDistance from that
+  // visible edge, and an end piece that stays, when none left its end, is within it.
+  ScenaryObjectSpawner& s = Make({"Piece4"}, 1);
+  s.spawnDistance = 0;
+  const float far = s.despawnDistance;
+  int removed[2] = {0, 0};
+  float x = 0;
+  for (int update = 0; update < 1800; ++update) {
+    SCOPED_TRACE(update);
+    std::vector<std::pair<engine::Ref<ScenaryObject>, float>> before;  // each piece and its x
+    for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i)
+      before.emplace_back(s.spawnedObjects[i], s.spawnedObjects[i]->transform().position().x);
+    x += update < 600 ? 0.1f : -0.1f;
+    CameraAt(x);
+    const float left = follow->LeftLimit(), right = follow->RightLimit();
+    bool leftEnd = false, rightEnd = false;
+    for (const auto& [piece, pieceX] : before) {
+      bool kept = false;
+      for (std::size_t i = 0; i < s.spawnedObjects.size(); ++i)
+        kept |= s.spawnedObjects[i] == piece && piece->transform().position().x == pieceX;
+      if (kept) continue;
+      const bool onTheLeft = pieceX < x;
+      (onTheLeft ? leftEnd : rightEnd) = true;
+      ++removed[onTheLeft];
+      EXPECT_GT(onTheLeft ? std::abs(left - (pieceX + 2)) : std::abs(right - (pieceX - 2)), far);
+    }
+    if (!leftEnd) EXPECT_LE(std::abs(left - s.spawnedObjects.front()->RightLimit()), far);
+    if (!rightEnd) EXPECT_LE(std::abs(right - s.spawnedObjects.back()->LeftLimit()), far);
+    if (testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(removed[0], 5);
+  EXPECT_GT(removed[1], 5);
+}
+
+TEST_F(ScenaryObjectSpawnerTest, DefaultPiecesStartTheRowInTheirOrder) {
+  std::vector<engine::Ref<ScenaryObject>> defaults;
+  for (const float at : {-6.0f, -1.5f}) {
+    auto& o = world->CreateGameObject("Default");
+    o.transform().SetPosition({at, -3, 0});
+    auto& piece = o.AddComponent<ScenaryObject>();
+    piece._lenght = 4;
+    defaults.push_back(&piece);
+  }
+  ScenaryObjectSpawner& s = Make({"Piece4"}, 0.5f, 0, defaults);
+  ASSERT_EQ(s.spawnedObjects.size(), 2u);
+  EXPECT_EQ(s.spawnedObjects[0], defaults[0]);
+  EXPECT_EQ(s.spawnedObjects[1], defaults[1]);
+  EXPECT_FLOAT_EQ(s.SpawnedLeftLimit(), -8);
+  EXPECT_FLOAT_EQ(s.SpawnedRightLimit(), 0.5f);
+  CameraAt(0);
+  for (std::size_t i = 1; i < s.spawnedObjects.size(); ++i)
+    EXPECT_NEAR(s.spawnedObjects[i]->LeftLimit() - s.spawnedObjects[i - 1]->RightLimit(), 0.5f,
+                1e-4)
+        << i;
 }
 
 TEST_F(ScenaryObjectSpawnerTest, AnEmptyRowFillsLeftFirstSoTheFirstRightPieceStartsAtTheCamera) {

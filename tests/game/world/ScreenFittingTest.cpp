@@ -167,12 +167,19 @@ TEST_F(ScreenFittingTest, APointSeenByOneCameraIsPlacedWhereTheOtherShowsTheSame
   auto& lost = world->CreateGameObject("Lost");
   lost.transform().SetPosition({1, 1, 1});
   lost.AddComponent<game::TranslateCameraPosition>().fromCamera = &game;  // the rest missing
+  auto& unseen = world->CreateGameObject("Unseen");
+  unseen.transform().SetPosition({1, 1, 1});
+  auto& noTarget = unseen.AddComponent<game::TranslateCameraPosition>();
+  noTarget.fromTransformReference = &player;
+  noTarget.fromCamera = &game;  // no camera to place it for
   Step();
   const Vector3 at = marker.transform().position();
   EXPECT_NEAR(at.x, 102, 1e-3);  // half the world size around the other camera
   EXPECT_NEAR(at.y, 51, 1e-3);
   EXPECT_NEAR(at.z, 0, 1e-4);  // depth 10 in front of a camera at z = -10
   EXPECT_EQ(lost.transform().position(), Vector3(1, 1, 1));
+  EXPECT_EQ(unseen.transform().position(), Vector3(1, 1, 1));
+  EXPECT_EQ(log.CountOf(engine::LogLevel::Error), 0);
 }
 
 }  // namespace

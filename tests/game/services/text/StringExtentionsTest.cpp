@@ -20,6 +20,32 @@ TEST(StringExtentionsTest, SetColorWrapsTheTextInATag) {
   EXPECT_THROW(StringExtentions::SetColor("x", static_cast<Colors>(21)), engine::KeyError);
 }
 
+TEST(StringExtentionsTest, EveryColourHasItsValueAndItsTagName) {
+  const struct {
+    Colors color;
+    std::int32_t value;
+    const char* name;
+  } cases[] = {
+      {Colors::aqua, 0, "aqua"},       {Colors::black, 1, "black"},
+      {Colors::blue, 2, "blue"},       {Colors::brown, 3, "brown"},
+      {Colors::cyan, 4, "cyan"},       {Colors::darkblue, 5, "darkblue"},
+      {Colors::fuchsia, 6, "fuchsia"}, {Colors::green, 7, "green"},
+      {Colors::grey, 8, "grey"},       {Colors::lightblue, 9, "lightblue"},
+      {Colors::lime, 10, "lime"},      {Colors::magenta, 11, "magenta"},
+      {Colors::maroon, 12, "maroon"},  {Colors::navy, 13, "navy"},
+      {Colors::olive, 14, "olive"},    {Colors::purple, 15, "purple"},
+      {Colors::red, 16, "red"},        {Colors::silver, 17, "silver"},
+      {Colors::teal, 18, "teal"},      {Colors::white, 19, "white"},
+      {Colors::yellow, 20, "yellow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<std::int32_t>(c.color), c.value);
+    EXPECT_EQ(StringExtentions::SetColor("t", c.color),
+              std::string("<color=") + c.name + ">t</color>");
+  }
+}
+
 TEST(StringExtentionsTest, ExtededToStringListsTheElements) {
   const std::vector<std::pair<std::vector<std::int32_t>, std::string>> cases = {
       {{4, 8, 15}, "List: { 4 , 8 , 15 }"},
