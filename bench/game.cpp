@@ -1,9 +1,13 @@
 // One simulated frame of the "Game" scene without drawing (player, enemies, camera, street,
 // parallax layers, HUD), played into the difficulty table's hardest row with the street full;
 // then with about 200 enemy groups in play, the street and the enemy spawner reaching far ahead.
-// A steady frame allocates nothing but what the collision grid needs for cells the street
-// reaches for the first time, and now and then a new pool instance: the pools keep one list per
-// template, so a kind of piece or group in play more often than ever before needs one more.
+// The spawners build their pieces and groups ahead at the first frame, so a steady frame builds
+// none; what it still allocates, now and then, is the first activation of such an instance (its
+// collider's slot, a mover's ray storages, a routine frame) and a collision cell that holds more
+// entries than it ever had. Each step is timed on its own too: the worst and the 99th percentile
+// against the median.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -53,7 +57,10 @@ struct GameScene {
       std::vector<engine::Ref<game::ScenaryObjectSpawner>> rows;
       world->FindObjectsOfType(rows);
       for (auto& row : rows)
-        if (row->name() == "Street") row->spawnDistance = reach + 20;
+        if (row->name() == "Street") {
+          row->spawnDistance = reach + 20;
+          row->despawnDistance = row->spawnDistance + 20;  // no churn, as in the scene's data
+        }
     }
     while (game::GameManager::Instance()->Score() < 600) world->Step();
     // Long enough for every piece template to have spares in the pool at both ends.
@@ -65,9 +72,25 @@ struct GameScene {
 
 void BM_GameFrame(benchmark::State& state) {
   GameScene scene(static_cast<float>(state.range(0)));
+  // Each step timed on its own, for the worst step against the median (storage made beforehand).
+  std::vector<double> steps;
+  steps.reserve(static_cast<std::size_t>(state.max_iterations));
   const auto allocsBefore = engine_bench::AllocCount();
-  for (auto _ : state) scene.world->Step();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.world->Step();
+    steps.push_back(
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+  }
   engine_bench::ReportPerIteration(state, allocsBefore);
+  std::sort(steps.begin(), steps.end());
+  if (!steps.empty()) {
+    const double median = steps[steps.size() / 2];
+    state.counters["step_median_ns"] = median;
+    state.counters["step_p99_ns"] = steps[steps.size() * 99 / 100];
+    state.counters["step_max_ns"] = steps.back();
+    state.counters["worst_to_median"] = steps.back() / median;
+  }
   state.counters["objects"] = static_cast<double>(scene.world->objects().size());
   state.counters["enemy_groups"] = static_cast<double>(
       scene.world->FindObjectOfType<game::EnemySpawner>()->spawnedObjects.size());

@@ -14,6 +14,16 @@ std::string Behaviour::typeName() const { return Registry::Get().NameOf(typeid(*
 
 void Behaviour::SetEnabled(bool enabled) { owner_->world().SetEnabled(*this, enabled); }
 
+void Behaviour::Update() {
+  frameHooks_ &= ~kUpdateHook;
+  if (owner_) owner_->world().SyncFrameHooks(*this);
+}
+
+void Behaviour::LateUpdate() {
+  frameHooks_ &= ~kLateUpdateHook;
+  if (owner_) owner_->world().SyncFrameHooks(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {

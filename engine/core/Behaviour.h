@@ -40,12 +40,13 @@ class Behaviour : public Object {
   // Sets the flag of a component not yet attached (loaders), without hooks.
   void SetEnabledBeforeAttach(bool enabled) { enabled_ = enabled; }
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. A behaviour whose type leaves Update or LateUpdate as they are here is taken
+  // off the frame's list of that hook the first time the base version runs.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -68,12 +69,16 @@ class Behaviour : public Object {
  private:
   friend class World;
   friend class GameObject;
+  static constexpr std::uint8_t kUpdateHook = 1, kLateUpdateHook = 2;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
+  std::uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook;  // the per-frame hooks it may have
+  std::uint8_t listed_ = 0;  // the World's per-frame lists it is on (the same bits)
   std::int64_t enabledFrame_ = -1;
+  std::uint64_t order_ = 0;  // creation order: the frame's hooks run in it
 };
 
 }  // namespace engine

@@ -19,12 +19,6 @@ void GameObject::SetLayer(int layer) {
   NotifyMoved();  // colliders take the new layer before the next query
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
-}
-
 void GameObject::SetActive(bool active) { world_->SetActive(*this, active); }
 
 std::string GameObject::path() const {
@@ -47,6 +41,7 @@ void GameObject::NotifyMoved() {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+  world_->RefreshActivation(*this);
   // A root that gets a parent leaves the scene's root list (and joins the parent's scene).
   Scene* newScene = transform_.parent() ? transform_.parent()->gameObject().scene_ : scene_;
   if (transform_.parent()) {

@@ -33,7 +33,7 @@ class GameObject : public Object {
   void SetLayer(int layer);  // 0..31, throws std::out_of_range otherwise
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }  // kept up to date by the World
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -104,6 +104,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every ancestor
   bool destroyPending_ = false;
   bool destroyHooksRan_ = false;  // its disable and destroy hooks ran in the current teardown
   Transform transform_;

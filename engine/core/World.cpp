@@ -93,19 +93,11 @@ void World::Step() {
   RunStage(FrameStage::Input);
   if (time_.timeScale > 0) RunStage(FrameStage::Physics);
   RunStarts();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
-      Guard(*b, "Update", [b] { b->Update(); });
-  }
+  RunFrameHooks(updates_, "Update", [](Behaviour* b) { b->Update(); });
   RunRoutines(false);
   RunDelayedCalls();
   RunStage(FrameStage::Tweens);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
-      Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
-  }
+  RunFrameHooks(lateUpdates_, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
   scenes_->PollBackgroundLoads();
   RunStage(FrameStage::Render);
   RunStage(FrameStage::EndOfFrame);
@@ -113,6 +105,56 @@ void World::Step() {
   FlushDestroyed();
   scenes_->ApplyPendingReplace();
   if (quitRequested_) Quit();
+}
+
+template <class Hook>
+void World::RunFrameHooks(const std::vector<Behaviour*>& list, const char* name, Hook hook) {
+  std::uint64_t version = frameListsVersion_;
+  for (std::size_t i = 0; i < list.size();) {
+    Behaviour* b = list[i];
+    const std::uint64_t order = b->order_;  // b may be gone once its hook returns
+    Guard(*b, name, [&] { hook(b); });
+    if (version == frameListsVersion_) {
+      ++i;
+      continue;
+    }
+    // The hook changed a list: go on after this behaviour's place.
+    version = frameListsVersion_;
+    i = static_cast<std::size_t>(
+        std::partition_point(list.begin(), list.end(),
+                             [order](const Behaviour* x) { return x->order_ <= order; }) -
+        list.begin());
+  }
+}
+
+void World::SyncFrameHooks(Behaviour& b) {
+  const bool updating =
+      b.started_ && b.enabled_ && b.IsAlive() && b.owner_ && b.owner_->activeInHierarchy_;
+  const std::uint8_t want = updating ? b.frameHooks_ : std::uint8_t{0};
+  if (want == b.listed_) return;
+  const auto place = [&](std::vector<Behaviour*>& list, std::uint8_t bit) {
+    if ((want & bit) == (b.listed_ & bit)) return;
+    const auto at = std::partition_point(list.begin(), list.end(),
+                                         [&](const Behaviour* x) { return x->order_ < b.order_; });
+    if (want & bit) {
+      list.insert(at, &b);
+    } else if (ZANDREL_ASSERT(at != list.end() && *at == &b, "a behaviour missing from its list")) {
+      list.erase(at);
+    }
+  };
+  place(updates_, Behaviour::kUpdateHook);
+  place(lateUpdates_, Behaviour::kLateUpdateHook);
+  b.listed_ = want;
+  ++frameListsVersion_;
+}
+
+void World::RefreshActivation(GameObject& object) {
+  const Transform* parent = object.transform_.parent_;
+  const bool active = object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (active == object.activeInHierarchy_) return;  // nor has any descendant's changed
+  object.activeInHierarchy_ = active;
+  for (auto& c : object.components_) SyncFrameHooks(*c);
+  for (Transform* child : object.transform_.children_) RefreshActivation(child->gameObject());
 }
 
 void World::DestroyEverything() {
@@ -141,6 +183,7 @@ void World::RunStarts() {
     if (b->enabledFrame_ >= time_.frameCount || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
     pendingStart_[i] = nullptr;
+    SyncFrameHooks(*b);
     Guard(*b, "Start", [b] { b->Start(); });
   }
   std::erase(pendingStart_, nullptr);
@@ -154,6 +197,7 @@ GameObject& World::NewObject(std::string name, Scene* scene, Transform* parent) 
   if (parent) {
     o->scene_ = parent->gameObject().scene_;
     o->transform_.parent_ = parent;
+    o->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     parent->children_.push_back(&o->transform_);
   } else {
     o->scene_ = scene ? scene : &scenes_->activeSceneForNewObjects();
@@ -183,6 +227,7 @@ GameObject& World::Instantiate(const Template& tmpl, Vector3 position, float rot
 }
 
 void World::OnComponentAttached(Behaviour& b) {
+  b.order_ = ++nextOrder_;
   behaviours_.push_back(&b);
   if (building_ > 0 || !b.owner_->activeInHierarchy()) return;
   Awaken(b);
@@ -252,18 +297,21 @@ void World::SetActive(GameObject& object, bool active) {
   if (object.activeSelf_ == active) return;
   if (building_ > 0) {
     object.activeSelf_ = active;
+    RefreshActivation(object);
     return;
   }
   ActivationList lease(*this);
   std::vector<GameObject*>& changed = *lease.list;
   if (active) {
     object.activeSelf_ = true;
+    RefreshActivation(object);
     if (!object.activeInHierarchy()) return;
     CollectSubtree(object, changed, true);
     ActivateTree(changed);
   } else {
     if (object.activeInHierarchy()) CollectSubtree(object, changed, true);
     object.activeSelf_ = false;
+    RefreshActivation(object);
     DeactivateTree(changed);
   }
 }
@@ -287,6 +335,7 @@ void World::AbortBuild(const std::vector<GameObject*>& roots) {
 void World::SetEnabled(Behaviour& b, bool enabled) {
   if (b.enabled_ == enabled) return;
   b.enabled_ = enabled;
+  SyncFrameHooks(b);
   if (building_ > 0 || !b.owner_->activeInHierarchy()) return;
   if (enabled) {
     Awaken(b);
@@ -366,7 +415,10 @@ void World::DestroyTrees(const std::vector<GameObject*>& roots) {
   for (GameObject* o : trees) {
     if (!o->IsAlive()) continue;  // in two of the trees
     o->MarkDead();
-    for (auto& c : o->components_) c->MarkDead();
+    for (auto& c : o->components_) {
+      c->MarkDead();
+      SyncFrameHooks(*c);
+    }
     dead.push_back(o);
   }
   for (GameObject* o : hooked) o->destroyHooksRan_ = false;  // survivors (moved out) stay whole
@@ -416,6 +468,7 @@ void World::FlushDestroyed() {
       CancelDelayedCalls(*b);
       if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
       b->MarkDead();
+      SyncFrameHooks(*b);
       std::erase(destroyComponentQueue_, b);  // a destroy hook may have queued it again
       std::erase(behaviours_, b);
       std::erase(pendingStart_, b);

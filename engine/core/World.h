@@ -160,6 +160,12 @@ class World {
   // For GameObject.
   void OnComponentAttached(Behaviour& b);
   void SetActive(GameObject& object, bool active);
+  // Brings the cached activeInHierarchy of the object and its descendants up to date (and with it
+  // the per-frame lists), after its own flag or its parent changed.
+  void RefreshActivation(GameObject& object);
+  // Puts the behaviour on, or takes it off, the per-frame lists of Update and LateUpdate: those
+  // hold the started, living, enabled behaviours of active objects that have the hook.
+  void SyncFrameHooks(Behaviour& b);
   void OnHierarchyActivation(GameObject& object, bool nowActive);
   // For the loaders. While a build is open, hooks are held back; closing it runs them for the new
   // roots; aborting it removes what it made, without hooks.
@@ -194,6 +200,10 @@ class World {
 
   void RunStage(FrameStage stage);
   void RunStarts();
+  // Calls `hook` on each behaviour of `list` in creation order; hooks may change the list as it
+  // runs, and each behaviour is visited if it is on the list when the walk comes to its place.
+  template <class Hook>
+  void RunFrameHooks(const std::vector<Behaviour*>& list, const char* name, Hook hook);
   void RunRoutines(bool endOfFrame);
   void CompactRoutines();
   bool Advance(RoutineEntry& e);  // returns true when the routine has finished
@@ -224,6 +234,12 @@ class World {
   TimeState time_;
   std::vector<GameObject*> objects_;    // creation order; owned (deleted in DestroyTrees)
   std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  std::uint64_t nextOrder_ = 0;
+  // Only what can update is visited: the behaviours that Update and LateUpdate reach this frame,
+  // in creation order, kept on enable, disable, activation, start and destruction.
+  std::vector<Behaviour*> updates_;
+  std::vector<Behaviour*> lateUpdates_;
+  std::uint64_t frameListsVersion_ = 0;  // bumped by every change to either list
   std::vector<Behaviour*> pendingStart_;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;

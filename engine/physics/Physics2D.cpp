@@ -13,6 +13,15 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
   return Current().Raycast(origin, direction, distance, layerMask.value);
 }
 
+RayBatch2D Physics2D::BeginRayBatch(Vector2 min, Vector2 max, LayerMask layerMask) {
+  return Current().BeginRayBatch(min, max, layerMask.value);
+}
+
+RaycastHit2D Physics2D::Raycast(const RayBatch2D& batch, Vector2 origin, Vector2 direction,
+                                float distance, LayerMask layerMask) {
+  return Current().Raycast(batch, origin, direction, distance, layerMask.value);
+}
+
 Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask) {
   return Current().OverlapPoint(point, layerMask.value);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/data/LayerMask.h"
+#include "engine/physics/RayBatch2D.h"
 #include "engine/physics/RaycastHit2D.h"
 
 namespace engine {
@@ -24,6 +25,14 @@ class Physics2D {
   // The closest hit within `distance` along `direction` (any length but zero).
   static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity,
                               LayerMask layerMask = LayerMask::Everything());
+  // Rays in batches: before casting several rays that all lie inside the rectangle [min, max]
+  // (the parallel rays of a character's side), collect the colliders of `layerMask` there once;
+  // then each Raycast given the batch tests only those. Answers are exactly those of the plain
+  // Raycast; a ray reaching outside the rectangle or with layers outside the batch's mask, or any
+  // ray once a collider changed or a newer batch began, is cast on its own.
+  static RayBatch2D BeginRayBatch(Vector2 min, Vector2 max, LayerMask layerMask);
+  static RaycastHit2D Raycast(const RayBatch2D& batch, Vector2 origin, Vector2 direction,
+                              float distance, LayerMask layerMask);
   // The first collider (lowest registration slot) containing the point; edges are never found.
   static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = LayerMask::Everything());
   // The first collider overlapping the box of full `size` about `center`.

@@ -1,5 +1,7 @@
 #include "engine/pool/ObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/core/data/Template.h"
 
@@ -38,6 +40,19 @@ void ObjectPool::Despawn(GameObject& object) {
   if (!object.activeSelf()) return;  // already waiting for reuse
   object.SetActive(false);
   available_[it->second.tmpl].push_back(&object);
+}
+
+void ObjectPool::Reserve(const std::shared_ptr<Template>& tmpl, int count, Transform* parent) {
+  if (!tmpl) throw MissingReferenceError("ObjectPool::Reserve was given no template");
+  auto& stack = available_[tmpl.get()];
+  stack.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int waiting = AvailableCount(tmpl); waiting < count; ++waiting) {
+    // Made inactive before its hooks could run: they run at its first spawn.
+    GameObject& made =
+        tmpl->Build(world_, nullptr, parent, [](GameObject& root) { root.SetActive(false); });
+    made_[&made] = {&made, tmpl.get(), tmpl};
+    stack.push_back(&made);
+  }
 }
 
 int ObjectPool::AvailableCount(const std::shared_ptr<Template>& tmpl) const {

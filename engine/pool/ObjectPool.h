@@ -28,6 +28,11 @@ class ObjectPool {
                     Transform* parent = nullptr);
   // Deactivates an instance this pool made (for reuse); destroys any other object.
   void Despawn(GameObject& object);
+  // An addition: builds instances ahead, under `parent` and inactive, until `count` of the
+  // template wait for reuse, so that a spawner that reserves at load never builds one in play.
+  // Their hooks wait for their first spawn, which places them first, as for a new instance.
+  // Throws LoadError when the template's data is bad.
+  void Reserve(const std::shared_ptr<Template>& tmpl, int count, Transform* parent = nullptr);
 
   // Inactive instances waiting for reuse, per template.
   int AvailableCount(const std::shared_ptr<Template>& tmpl) const;

@@ -44,13 +44,13 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
   engine::AssetRef<engine::Material> damagedMaterial;
   float HorizontalSpeed = 0;  // units/s
   float AttackDamage = 10;    // dealt to the player on contact
-  float Health = 1;
-  float CurrentHealth = 0;  // Health again at every activation
+  float Health = 1;           // hit points
+  float CurrentHealth = 0;    // Health again at every activation
   engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
   engine::Ref<engine::Animator> myAnimator;
   engine::Ref<CharacterController2D> myCharacterController;
-  engine::Vector3 facingRightScale{1, 1, 1};
-  engine::Vector3 facingLeftScale{-1, 1, 1};
+  engine::Vector3 facingRightScale{1, 1, 1};  // local scale, a factor per axis
+  engine::Vector3 facingLeftScale{-1, 1, 1};  // local scale, a factor per axis
 
  private:
   engine::Ref<PlayerController> _playerTarget;

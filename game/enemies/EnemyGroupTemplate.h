@@ -14,8 +14,8 @@ namespace game {
 
 struct EnemyGroupTemplate {
   std::shared_ptr<engine::Template> prefab;
-  float _lenght = 0;
-  float _spawnHeight = 0;
+  float _lenght = 0;       // units
+  float _spawnHeight = 0;  // world y, units
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -205,6 +206,33 @@ void EnemySpawner::Start() {
   spawnAirTime = airDraws_->Range(minMaxSpawnAinEnemyTime().x, minMaxSpawnAinEnemyTime().y);
   spawnedObjects.reserve(spawnedObjects.size() + defaultScenary.size());
   for (const auto& group : defaultScenary) spawnedObjects.push_back(group);
+  ReserveGroups(camera);
+}
+
+void EnemySpawner::ReserveGroups(const CameraFollow& camera) {
+  // Ground groups follow one another at least the row's smallest space apart; the row runs from
+  // despawnDistance behind the left edge to spawnDistance (or despawnDistance) beyond the right
+  // one, overshooting by at most a group and a space. Air groups come one at a time, seconds apart.
+  float longest = 0, widest = 0, step = std::numeric_limits<float>::infinity();
+  for (const DifficultyBlock& row : difficultyBlocks) {
+    widest = std::max(widest, row.spawnLandedRange.y);
+    for (const EnemyGroupTemplate& g : row.landedEnemies) {
+      longest = std::max(longest, g._lenght);
+      step = std::min(step, row.spawnLandedRange.x + g._lenght);
+    }
+  }
+  if (!(step > 0) || !std::isfinite(step)) return;
+  const float span = camera.RightLimit() - camera.LeftLimit() + despawnDistance +
+                     std::max(spawnDistance, despawnDistance) + 2 * (longest + widest);
+  // Past this many of a group (a far-reaching spawner) the pool grows as it plays instead.
+  constexpr float kMostReserved = 4096;
+  const int most = static_cast<int>(std::min(std::ceil(span / step) + 1, kMostReserved));
+  engine::ObjectPool& pool = engine::ObjectPool::Of(world());
+  for (const DifficultyBlock& row : difficultyBlocks) {
+    for (const EnemyGroupTemplate& g : row.landedEnemies)
+      pool.Reserve(g.prefab, most, &transform());
+    for (const EnemyGroupTemplate& g : row.airEnemies) pool.Reserve(g.prefab, most, &transform());
+  }
 }
 
 void EnemySpawner::CheckDifficultyBlock() {

@@ -26,6 +26,8 @@ class LoadContext;
 
 namespace game {
 
+class CameraFollow;
+
 class EnemySpawner : public engine::Behaviour {
  public:
   float elapsedTime = 0;               // seconds counted towards the next air group
@@ -35,7 +37,7 @@ class EnemySpawner : public engine::Behaviour {
   std::vector<DifficultyBlock> difficultyBlocks;
   std::vector<engine::Ref<EnemyGroup>> defaultScenary;  // placed by hand, left to right
   std::vector<engine::Ref<EnemyGroup>> spawnedObjects;
-  float _initialHorizontalPosition = 0;
+  float _initialHorizontalPosition = 0;  // world x, units: the camera's x at the start
   float spawnDistance = 20;    // how far beyond the camera's right edge groups are held ready
   float despawnDistance = 25;  // how far from the camera's edges a group at either end goes back
 
@@ -72,6 +74,9 @@ class EnemySpawner : public engine::Behaviour {
   int ChooseLandedGroup();
   void Place(const EnemyGroupTemplate& group, float x);
   void TakeBack(EnemyGroup& group);
+  // An addition: the groups of every row built ahead at the first frame, as many of each as the
+  // densest row can put in play, so that play never builds one.
+  void ReserveGroups(const CameraFollow& camera);
 
   // The hit-effect pool key of an enemy the table can place, and which enemy that is.
   struct HitEffectKey {

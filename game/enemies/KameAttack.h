@@ -14,9 +14,9 @@ class KameAttack : public engine::Behaviour {
  public:
   float speed = 0;                         // units/s
   std::string particleKey = "kameAttack";  // the pool it returns itself to
-  engine::Vector3 moveDirection{1, 0, 0};
-  float spawnTime = 0;  // game seconds
-  float lifeTime = 10;  // seconds
+  engine::Vector3 moveDirection{1, 0, 0};  // unit vector
+  float spawnTime = 0;                     // game seconds
+  float lifeTime = 10;                     // seconds
 
   void OnEnable() override;
   void Update() override;

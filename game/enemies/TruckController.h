@@ -20,7 +20,7 @@ class TruckController : public EnemyBase {
   float followDistance = 5;         // closer than this, an idle truck starts driving
   float endfollowingDistance = 15;  // from this far, a driving truck stops
   float horizontalDirection = 0;    // the player's side when the drive started
-  float dieTime = 0.7f;
+  float dieTime = 0.7f;             // seconds of the death flicker
   std::string damageParticleKey;
   engine::Ref<engine::GameObject> damageParticlePosition;
 

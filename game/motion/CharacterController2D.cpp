@@ -223,13 +223,33 @@ void CharacterController2D::SetRaysParameters() {
 engine::RaycastHit2D CharacterController2D::RayCast(Vector2 rayOriginPoint, Vector2 rayDirection,
                                                     float rayDistance, engine::LayerMask mask,
                                                     engine::Color color, bool drawGizmo) {
-  const engine::RaycastHit2D hit =
-      engine::Physics2D::Raycast(rayOriginPoint, rayDirection, rayDistance, mask);
+  return Drawn(engine::Physics2D::Raycast(rayOriginPoint, rayDirection, rayDistance, mask),
+               rayOriginPoint, rayDirection, rayDistance, color, drawGizmo);
+}
+
+engine::RaycastHit2D CharacterController2D::RayCast(const engine::RayBatch2D& batch,
+                                                    Vector2 rayOriginPoint, Vector2 rayDirection,
+                                                    float rayDistance, engine::LayerMask mask,
+                                                    engine::Color color, bool drawGizmo) {
+  return Drawn(engine::Physics2D::Raycast(batch, rayOriginPoint, rayDirection, rayDistance, mask),
+               rayOriginPoint, rayDirection, rayDistance, color, drawGizmo);
+}
+
+engine::RaycastHit2D CharacterController2D::Drawn(const engine::RaycastHit2D& hit, Vector2 origin,
+                                                  Vector2 direction, float distance,
+                                                  engine::Color color, bool drawGizmo) {
   if (drawGizmo && debugDraw_ && debugDraw_->Enabled())
-    debugDraw_->AddLine(rayOriginPoint,
-                        hit ? hit.point : rayOriginPoint + rayDirection.Normalized() * rayDistance,
+    debugDraw_->AddLine(origin, hit ? hit.point : origin + direction.Normalized() * distance,
                         color);
   return hit;
+}
+
+engine::RayBatch2D CharacterController2D::BeginBatch(Vector2 a, Vector2 b, engine::LayerMask mask) {
+  // A little room, so that rounding in the spread of the origins never leaves a ray outside.
+  constexpr float kMargin = 0.001f;  // units
+  return engine::Physics2D::BeginRayBatch(
+      {std::min(a.x, b.x) - kMargin, std::min(a.y, b.y) - kMargin},
+      {std::max(a.x, b.x) + kMargin, std::max(a.y, b.y) + kMargin}, mask);
 }
 
 void CharacterController2D::CastRaysToTheSides() {
@@ -251,12 +271,16 @@ void CharacterController2D::CastSide(float direction, float length, Vector2 bott
   float& lateral = right ? _state.LateralRightSlopeAngle : _state.LateralLeftSlopeAngle;
   float& slope = right ? _state.RightSlopeAngle : _state.LeftSlopeAngle;
   const int n = NumberOfHorizontalRays;
+  // The side's rays in one batch: the grid is asked once for what lies in their reach.
+  const engine::RayBatch2D batch =
+      BeginBatch(bottom, {top.x + direction * length, top.y}, PlatformMask);
   for (int i = 0; i < n; ++i) {
     const Vector2 origin = Spread(bottom, top, i, n);
     const engine::LayerMask mask =
         i == 0 && _state.WasGroundedLastFrame ? PlatformMask : WithoutOneWay();
     engine::RaycastHit2D& hit = storage[i];
-    hit = RayCast(origin, {direction, 0}, length, mask, kSideRays, Parameters().DrawRaycastsGizmos);
+    hit = RayCast(batch, origin, {direction, 0}, length, mask, kSideRays,
+                  Parameters().DrawRaycastsGizmos);
     if (!(hit.distance > 0)) continue;  // no hit, or starting inside a collider
     lateral = Angle(hit.normal, Vector2::up());
     slope = FoldedSlope(Angle(hit.normal, {-direction, 0}));
@@ -292,16 +316,17 @@ void CharacterController2D::CastRaysBelow() {
   int hits = 0;
   bool connected = false;
   const int n = NumberOfVerticalRays;
+  const engine::RayBatch2D batch = BeginBatch(first, {last.x, last.y - length}, PlatformMask);
   for (int i = 0; i < n; ++i) {
     const Vector2 origin = Spread(first, last, i, n);
     engine::RaycastHit2D& hit = verticalHitStorage[i];
-    hit = RayCast(origin, Vector2::down(), length, WithoutOneWay(), kDownRays,
+    hit = RayCast(batch, origin, Vector2::down(), length, WithoutOneWay(), kDownRays,
                   Parameters().DrawRaycastsGizmos);
     if (!hit) {
       // One-way platforms: only while not rising (or when carried), and only well below the
       // origins.
       if (_speed.y > 0 && !_state.OnAMovingPlatform) continue;
-      hit = RayCast(origin, Vector2::down(), length, PlatformMask, kDownRays,
+      hit = RayCast(batch, origin, Vector2::down(), length, PlatformMask, kDownRays,
                     Parameters().DrawRaycastsGizmos);
       if (hit.distance < r.height / 2) continue;
     }
@@ -359,8 +384,9 @@ void CharacterController2D::CastRaysAbove() {
   const int n = NumberOfVerticalRays;
   if (n < 1) return;
   bool connected = false;
+  const engine::RayBatch2D batch = BeginBatch(first, {last.x, last.y + length}, WithoutOneWay());
   for (int i = 0; i < n; ++i) {
-    verticalHitStorage[i] = RayCast(Spread(first, last, i, n), Vector2::up(), length,
+    verticalHitStorage[i] = RayCast(batch, Spread(first, last, i, n), Vector2::up(), length,
                                     WithoutOneWay(), kUpRays, Parameters().DrawRaycastsGizmos);
     connected = connected || static_cast<bool>(verticalHitStorage[i]);
   }

@@ -5,9 +5,10 @@
 // box along a moving platform, then translates the object. Steering behaviours only set or add
 // forces and read State(), Speed(), Friction() and Parameters().
 //
-// Runs EveryFrame() in its Update. Ray results live in storages sized when the mover is created
-// (resized only if the ray counts change), so a frame allocates nothing. Depends on
-// engine/physics (Physics2D queries, BoxCollider2D, Rigidbody2D).
+// Runs EveryFrame() in its Update. The parallel rays of each side, down and up are cast in one
+// batch (the grid is asked once for what lies in their reach). Ray results live in storages sized
+// when the mover is created (resized only if the ray counts change), so a frame allocates nothing.
+// Depends on engine/physics (Physics2D queries, BoxCollider2D, Rigidbody2D).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/data/LayerMask.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RayBatch2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "game/motion/CharacterControllerParameters.h"
 #include "game/motion/CharacterControllerState.h"
@@ -117,6 +119,16 @@ class CharacterController2D : public engine::Behaviour {
                                bool drawGizmo);
 
  private:
+  // The same cast within a batch of the side's rays (Physics2D::BeginRayBatch).
+  engine::RaycastHit2D RayCast(const engine::RayBatch2D& batch, engine::Vector2 rayOriginPoint,
+                               engine::Vector2 rayDirection, float rayDistance,
+                               engine::LayerMask mask, engine::Color color, bool drawGizmo);
+  engine::RaycastHit2D Drawn(const engine::RaycastHit2D& hit, engine::Vector2 origin,
+                             engine::Vector2 direction, float distance, engine::Color color,
+                             bool drawGizmo);
+  // A batch for the rays that lie in the rectangle spanned by the corners a and b.
+  static engine::RayBatch2D BeginBatch(engine::Vector2 a, engine::Vector2 b,
+                                       engine::LayerMask mask);
   void EnsureStorages();
   // One side pass: +1 right, -1 left; the rays run from `bottom` to `top`.
   void CastSide(float direction, float length, engine::Vector2 bottom, engine::Vector2 top);
@@ -126,22 +138,22 @@ class CharacterController2D : public engine::Behaviour {
 
   CharacterControllerState _state;
   engine::Ref<engine::GameObject> _standingOn;
-  engine::Vector2 _forcesApplied;
-  engine::Vector2 _speed;
-  float _friction = 0;
-  float _fallSlowFactor = 0;
-  engine::Vector2 _externalForce;
-  engine::Vector2 _newPosition;
+  engine::Vector2 _forcesApplied;  // units/s
+  engine::Vector2 _speed;          // units/s
+  float _friction = 0;             // a factor
+  float _fallSlowFactor = 0;       // a factor; 0: none
+  engine::Vector2 _externalForce;  // units/s
+  engine::Vector2 _newPosition;    // units, this step's move
   engine::Ref<engine::BoxCollider2D> _boxCollider;
   engine::LayerMask _platformMaskSave;
   engine::Ref<IMovingSystem> _movingPlatform;
-  float no_movingPlatform_Time = 0;
+  float no_movingPlatform_Time = 0;  // seconds of game time
   bool _gravityActive = true;
-  engine::Vector2 _originalColliderSize;
-  engine::Vector2 _originalColliderOffset;
+  engine::Vector2 _originalColliderSize;    // units
+  engine::Vector2 _originalColliderOffset;  // units
   engine::Rect _rayBoundsRectangle;
   std::vector<engine::RaycastHit2D> _contactList;
-  float externalForceReduceTime = 0;
+  float externalForceReduceTime = 0;  // 0..1 of the vertical force's fade
   std::vector<engine::RaycastHit2D> rightHitStorage;
   std::vector<engine::RaycastHit2D> leftHitStorage;
   std::vector<engine::RaycastHit2D> verticalHitStorage;

@@ -11,7 +11,7 @@ struct CharacterControllerParameters {
   float MaximumSlopeAngle = 45;           // degrees; a side hit steeper than this is a wall
   float Gravity = -15;                    // units/s²
   float SpeedAccelerationOnGround = 20;   // used by the behaviours that steer a mover
-  float SpeedAccelerationInAir = 5;
+  float SpeedAccelerationInAir = 5;       // 1/s: the share of the speed change made per second
   bool Physics2DInteraction = true;
   float Physics2DPushForce = 2;  // units/s given to loose bodies the character walks into
   bool DrawRaycastsGizmos = true;

@@ -17,11 +17,11 @@ class CharacterControllerState {
   bool IsOnBorder = false;  // at most half of the downward rays found ground
   bool IsCrouched = false;
   bool IsCompletelyCrouched = false;
-  float RightSlopeAngle = 0;
-  float LeftSlopeAngle = 0;
-  float LateralRightSlopeAngle = 0;
-  float LateralLeftSlopeAngle = 0;
-  float BelowSlopeAngle = 0;
+  float RightSlopeAngle = 0;         // degrees
+  float LeftSlopeAngle = 0;          // degrees
+  float LateralRightSlopeAngle = 0;  // degrees
+  float LateralLeftSlopeAngle = 0;   // degrees
+  float BelowSlopeAngle = 0;         // degrees
   bool SlopeAngleOK = false;
   bool OnAMovingPlatform = false;
   bool OnAOneSidePlatform = false;

@@ -9,10 +9,10 @@ namespace game {
 
 class CharacterSurfaceModifier : public engine::Behaviour {
  public:
-  float Friction = 0;
+  float Friction = 0;  // a factor
   // x: horizontal speed added per physics step; y: a height in units, turned into the upward
   // speed that lifts a character that high against its gravity.
-  engine::Vector2 AddedForce;
+  engine::Vector2 AddedForce;  // units/s
 
   void OnTriggerStay2D(engine::Collider2D& other) override;
 

@@ -43,8 +43,8 @@ class MenuWindow : public engine::Behaviour {
  public:
   engine::Ref<engine::CanvasGroup> myCanvasGroup;          // takes input only while interactable
   engine::Ref<engine::CanvasGroup> backgroundCanvasGroup;  // optional darkening behind the window
-  float backgroundTargetAlpha = 0.9f;
-  engine::Vector3 windowShowingPosition;             // local position at rest, measured
+  float backgroundTargetAlpha = 0.9f;                      // 0..1
+  engine::Vector3 windowShowingPosition;                   // local position at rest, measured
   engine::Vector3 hiddenPositionOffset{0, -800, 0};  // from the rest position to the slide's start
 
   // `OnComplete` (may be empty) runs once the show has finished; with `animationTime` 0 or less

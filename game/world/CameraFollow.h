@@ -26,17 +26,17 @@ class CameraFollow : public engine::Behaviour {
   static CameraFollow* For(const engine::Behaviour& user);
 
   engine::Event<> OnCameraUpdate;
-  engine::Vector3 OriginalPosition;
+  engine::Vector3 OriginalPosition;               // world units
   engine::Ref<engine::GameObject> _followTarget;  // its transform is what is followed
-  engine::Vector2 followOffset;
+  engine::Vector2 followOffset;                   // units from the target
   CameraParameters cameraParameters;
-  float followSmooth = 0;
-  engine::Vector3 currentFollowSpeed;
+  float followSmooth = 0;              // seconds to close most of the gap
+  engine::Vector3 currentFollowSpeed;  // units/s
   engine::Ref<engine::Camera> myCamera;
-  float rightLimitOffset = 0;
-  float leftLimitOffset = 0;
-  float shakeTime = 0.2f;
-  float shakeStrength = 2;
+  float rightLimitOffset = 0;  // units
+  float leftLimitOffset = 0;   // units
+  float shakeTime = 0.2f;      // seconds
+  float shakeStrength = 2;     // units
   int shakeVibrato = 10;
 
   engine::Vector3 CurrentPosition() const;

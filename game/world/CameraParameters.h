@@ -10,10 +10,10 @@ struct CameraParameters {
   bool HasRightLimit = false;
   bool HastUpLimit = false;
   bool HastDownLimit = false;
-  float _leftLimit = 0;
-  float _upLimit = 0;
-  float _rightLimit = 0;
-  float _downLimit = 0;
+  float _leftLimit = 0;   // world units
+  float _upLimit = 0;     // world units
+  float _rightLimit = 0;  // world units
+  float _downLimit = 0;   // world units
 
   float LeftLimig() const {
     return HasLeftLimit ? _leftLimit : -std::numeric_limits<float>::infinity();

@@ -17,7 +17,7 @@ class CanvasScalerController : public engine::Behaviour {
 
  private:
   float lastCanvasScale = -1000;  // -1000: nothing applied yet
-  float currentCanvasScale = 0;
+  float currentCanvasScale = 0;   // a factor
 
  public:
   // Weight 0, 1 or 0.5, applied through UpdateCanvasScale.

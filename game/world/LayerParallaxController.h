@@ -13,9 +13,9 @@ class CameraFollow;
 
 class LayerParallaxController : public engine::Behaviour {
  public:
-  float parallaxValue = 0;
-  engine::Vector3 originalPosition;
-  engine::Vector3 lastMovedDirection;
+  float parallaxValue = 0;             // share of the camera's move the layer follows
+  engine::Vector3 originalPosition;    // world units
+  engine::Vector3 lastMovedDirection;  // world units
 
   void Start() override;
   void OnCameraUpdate();

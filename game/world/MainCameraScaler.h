@@ -36,7 +36,7 @@ class MainCameraScaler : public engine::Behaviour {
   float currentAspect = 0;  // screen width / screen height
 
  private:
-  float currentOrthographicSize = 0;
+  float currentOrthographicSize = 0;  // units: half the view's height
 
  public:
   float OrthographicSize() const { return orthographicSize; }

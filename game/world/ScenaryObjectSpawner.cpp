@@ -45,6 +45,25 @@ std::string ScenaryObjectSpawner::ReadPrefabs() {
   return {};
 }
 
+std::string ScenaryObjectSpawner::ChurnProblem() const {
+  float longest = 0;
+  for (const ScenaryPrefab& p : prefabs_) longest = std::max(longest, p._lenght);
+  if (despawnDistance < spawnDistance + spawnSpace)
+    return fmt::format(
+        "despawnDistance {} is less than spawnDistance {} plus spawnSpace {}: a piece removed at "
+        "an end is placed again at the next camera update, off screen, update after update; "
+        "make it at least {} (spawnDistance plus the longest piece, {}, keeps a piece's length "
+        "of room)",
+        despawnDistance, spawnDistance, spawnSpace, spawnDistance + std::max(spawnSpace, longest),
+        longest);
+  if (longest > spawnDistance + despawnDistance)
+    return fmt::format(
+        "a piece {} units long is longer than spawnDistance {} plus despawnDistance {}: placed at "
+        "an end, it is past the removal line at once and placed again at the next camera update",
+        longest, spawnDistance, despawnDistance);
+  return {};
+}
+
 void ScenaryObjectSpawner::Validate(ScenaryObjectSpawner& spawner, engine::LoadContext& ctx) {
   std::string problem;
   try {
@@ -69,6 +88,11 @@ void ScenaryObjectSpawner::Validate(ScenaryObjectSpawner& spawner, engine::LoadC
         spawner.spawnDistance, std::ceil(spawner.spawnDistance / step), step,
         FillBound::kMaxPlacementsPerFrame));
   }
+  if (const std::string churn = spawner.ChurnProblem(); !churn.empty()) {
+    ctx.field = "despawnDistance";
+    engine::Log::Warning("{}: {}", ctx.Where(), churn);
+    ctx.field.clear();
+  }
 }
 
 void ScenaryObjectSpawner::Start() {
@@ -85,12 +109,39 @@ void ScenaryObjectSpawner::Start() {
   _initialHorizontalPosition = camera_->CurrentPosition().x;
   cameraUpdate_ = camera_->OnCameraUpdate.Subscribe([this] { OnCameraUpdate(); });
   for (const auto& piece : defaultScenary) spawnedObjects.push_back(piece);
+  ReservePieces();
+}
+
+void ScenaryObjectSpawner::ReservePieces() {
+  // The most pieces the row can hold: beyond each visible edge it reaches spawnDistance and keeps
+  // pieces up to despawnDistance away, overshooting by at most a piece and a space; every one of
+  // them may be of the same template.
+  float shortest = prefabs_.front()._lenght, longest = shortest;
+  for (const ScenaryPrefab& p : prefabs_) {
+    shortest = std::min(shortest, p._lenght);
+    longest = std::max(longest, p._lenght);
+  }
+  const float span = camera_->RightLimit() - camera_->LeftLimit() +
+                     2 * std::max(spawnDistance, despawnDistance) + 2 * (longest + spawnSpace);
+  // Past this many (a far-reaching row of short pieces) the row grows as it plays instead.
+  constexpr float kMostReserved = 4096;
+  const float most = std::min(std::ceil(span / (shortest + spawnSpace)) + 1, kMostReserved);
+  if (!(most > 0)) return;
+  for (const ScenaryPrefab& p : prefabs_)
+    engine::ObjectPool::Of(world()).Reserve(p.object, static_cast<int>(most), &transform());
 }
 
 engine::Ref<ScenaryObject> ScenaryObjectSpawner::Spawn(const ScenaryPrefab& prefab, float x) {
   engine::GameObject& o = engine::ObjectPool::Of(world()).Spawn(
       prefab.object, {x, prefab._spawnHeight, 0}, 0, &transform());
-  return o.GetComponent<ScenaryObject>();
+  return PieceOf(o);
+}
+
+engine::Ref<ScenaryObject> ScenaryObjectSpawner::PieceOf(engine::GameObject& instance) {
+  engine::Ref<ScenaryObject>& piece = pieces_[&instance];
+  // A new instance, or one made where a destroyed one was: look it up.
+  if (!piece || &piece->gameObject() != &instance) piece = instance.GetComponent<ScenaryObject>();
+  return piece;
 }
 
 void ScenaryObjectSpawner::Despawn(const engine::Ref<ScenaryObject>& piece) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -31,8 +32,8 @@ class CameraFollow;
 // A template of `scenaryObjects` with the size its root's ScenaryObject sets.
 struct ScenaryPrefab {
   std::shared_ptr<engine::Template> object;
-  float _lenght = 0;
-  float _spawnHeight = 0;
+  float _lenght = 0;       // units
+  float _spawnHeight = 0;  // world y, units
 };
 
 class ScenaryObjectSpawner : public engine::Behaviour {
@@ -43,8 +44,8 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   std::vector<std::shared_ptr<engine::Template>> scenaryObjects;
   std::vector<engine::Ref<ScenaryObject>> defaultScenary;  // already in the scene, left to right
   ScenaryRow spawnedObjects;
-  float _initialHorizontalPosition = 0;
-  float spawnDistance = 40;    // world units beyond a visible edge that the row reaches
+  float _initialHorizontalPosition = 0;  // world x, units
+  float spawnDistance = 40;              // world units beyond a visible edge that the row reaches
   float despawnDistance = 25;  // world units from a visible edge beyond which an end piece goes
 
   float SpawnedLeftLimit() const;
@@ -55,6 +56,12 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   // (empty, a template without a ScenaryObject on its root, a piece that would not advance the
   // row), or an empty string.
   std::string ReadPrefabs();
+  // An addition: after ReadPrefabs, why these distances would place and remove pieces at an end
+  // update after update while they are off screen, or an empty string. A piece is placed once and
+  // removed once when despawnDistance >= spawnDistance + spawnSpace (a piece just removed leaves
+  // the row's end beyond the fill line) and no piece is longer than spawnDistance +
+  // despawnDistance (a piece just placed is not past the removal line on the visible side).
+  std::string ChurnProblem() const;
 
   void Start() override;
   void OnCameraUpdate();
@@ -62,10 +69,15 @@ class ScenaryObjectSpawner : public engine::Behaviour {
  private:
   static void Validate(ScenaryObjectSpawner& spawner, engine::LoadContext& ctx);
   engine::Ref<ScenaryObject> Spawn(const ScenaryPrefab& prefab, float x);
+  // The ScenaryObject of a pooled instance, looked up once per instance.
+  engine::Ref<ScenaryObject> PieceOf(engine::GameObject& instance);
+  // An addition: pieces built ahead at the first frame, so that the row never builds one in play.
+  void ReservePieces();
   void Despawn(const engine::Ref<ScenaryObject>& piece);
 
   std::vector<ScenaryPrefab> prefabs_;
   FillBound fill_;
+  std::unordered_map<const engine::GameObject*, engine::Ref<ScenaryObject>> pieces_;
   // The random source of the pieces: the street's lane of this spawner (engine/core/Random.h).
   engine::RandomSource* draws_ = &engine::Random::Source();
   engine::Ref<CameraFollow> camera_;

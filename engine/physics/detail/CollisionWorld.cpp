@@ -1,8 +1,10 @@
 #include "engine/physics/detail/CollisionWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -258,36 +260,48 @@ void CollisionWorld::ForEachCandidate(const CellRange& range, std::uint32_t stam
   grid_.ForEachCellIn(range, visit);
 }
 
-RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
-                                   std::uint32_t layerMask) const {
-  RaycastHit hit;
+namespace {
+
+// The ray of a cast with its direction made unit length, or nothing for a degenerate question.
+std::optional<PreparedRay> PrepareRay(Vector2 origin, Vector2 direction, float distance) {
   if (!ShapeGeometry::IsFinite(origin) || !ShapeGeometry::IsFinite(direction) || !(distance > 0))
-    return hit;
+    return std::nullopt;
   // Callers mostly pass unit directions already; skip the square root for those.
   const float squared = direction.SqrMagnitude();
   if (!(squared >= std::numeric_limits<float>::min()) || !std::isfinite(squared))
-    return hit;  // too small to normalise
-  const PreparedRay ray(origin,
-                        std::abs(squared - 1) < 1e-6f ? direction : direction / std::sqrt(squared));
+    return std::nullopt;  // too small to normalise
+  return PreparedRay(origin,
+                     std::abs(squared - 1) < 1e-6f ? direction : direction / std::sqrt(squared));
+}
 
+// Slack around bounds reaching to `p` so that rounding never drops a shape that a ray touches at
+// exactly its closest distance.
+float RoundingPad(Vector2 p) { return 1e-4f * (1 + std::abs(p.x) + std::abs(p.y)); }
+
+}  // namespace
+
+template <class Feed>
+RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uint32_t layerMask,
+                                Feed&& feed) const {
+  const Vector2 origin = ray.origin;
   float best = distance;
   std::uint32_t bestIndex = kNoShape;
   Vector2 bestNormal;
   // The bounds of the ray up to the closest hit so far: most candidates of a short ray lie outside
-  // them and are passed over with four comparisons. Unbounded for an unbounded ray; padded a
-  // little so that rounding never drops a shape touched at exactly the closest distance.
+  // them and are passed over with four comparisons. Unbounded for an unbounded ray.
   constexpr float kUnbounded = std::numeric_limits<float>::infinity();
   Vector2 reachMin{-kUnbounded, -kUnbounded}, reachMax{kUnbounded, kUnbounded};
   const auto reach = [&] {
     if (!std::isfinite(best)) return;
     const Vector2 end = origin + ray.direction * best;
-    const float pad = 1e-4f * (1 + std::abs(end.x) + std::abs(end.y));
+    const float pad = RoundingPad(end);
     reachMin = {std::min(origin.x, end.x) - pad, std::min(origin.y, end.y) - pad};
     reachMax = {std::max(origin.x, end.x) + pad, std::max(origin.y, end.y) + pad};
   };
   reach();
   const std::uint32_t stamp = NextStamp();
-  const auto visit = [&](std::span<const GridEntry> entries) {
+  // Inlined into the walk of the cells: a call per cell costs about as much as its tests.
+  const auto visit = [&](std::span<const GridEntry> entries) __attribute__((always_inline)) {
     for (const GridEntry& e : entries) {
       if (e.max.x < reachMin.x || e.min.x > reachMax.x || e.max.y < reachMin.y ||
           e.min.y > reachMax.y || !Queryable(e, layerMask))
@@ -310,9 +324,9 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     }
     return best;
   };
-  if (!grid_.oversized().empty()) visit(grid_.oversized());
-  grid_.ForEachCellOnRay(ray, best, visit);
+  feed(visit);
 
+  RaycastHit hit;
   if (bestIndex == kNoShape) return hit;
   hit.point = origin + ray.direction * best;
   hit.normal = bestNormal;
@@ -321,6 +335,51 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   hit.shape = {bestIndex, slots_[bestIndex].generation};
   hit.user = slots_[bestIndex].user;
   return hit;
+}
+
+RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                   std::uint32_t layerMask) const {
+  const std::optional<PreparedRay> ray = PrepareRay(origin, direction, distance);
+  if (!ray) return {};
+  return Cast(*ray, distance, layerMask, [&](const auto& visit) {
+    float reach = distance;
+    if (!grid_.oversized().empty()) reach = visit(grid_.oversized());
+    grid_.ForEachCellOnRay(*ray, reach, visit);
+  });
+}
+
+std::uint64_t CollisionWorld::BeginBatch(Vector2 min, Vector2 max, std::uint32_t layerMask) const {
+  batch_.clear();
+  batchOf_ = {};
+  if (!ShapeGeometry::IsFinite(min) || !ShapeGeometry::IsFinite(max) || !(min.x <= max.x) ||
+      !(min.y <= max.y))
+    return 0;
+  const float pad = std::max(RoundingPad(min), RoundingPad(max));
+  const Vector2 lo{min.x - pad, min.y - pad}, hi{max.x + pad, max.y + pad};
+  ForEachCandidate(grid_.CellsOf(lo, hi), NextStamp(), [&](const GridEntry& e) {
+    if ((e.layerBit & layerMask) && e.max.x >= lo.x && e.min.x <= hi.x && e.max.y >= lo.y &&
+        e.min.y <= hi.y)
+      batch_.push_back(e);
+  });
+  // Serials are unique across worlds, so a batch of another world is never taken for this one's.
+  static std::atomic<std::uint64_t> serials{0};
+  batchOf_ = {++serials, revision_, min, max, layerMask};
+  return batchOf_.serial;
+}
+
+RaycastHit CollisionWorld::RaycastInBatch(std::uint64_t batch, Vector2 origin, Vector2 direction,
+                                          float distance, std::uint32_t layerMask) const {
+  const std::optional<PreparedRay> ray = PrepareRay(origin, direction, distance);
+  if (!ray) return {};
+  const Batch& b = batchOf_;
+  const Vector2 end = origin + ray->direction * distance;  // not finite for an unbounded ray
+  const bool inside = batch != 0 && batch == b.serial && b.revision == revision_ &&
+                      (layerMask & ~b.layerMask) == 0 && std::min(origin.x, end.x) >= b.min.x &&
+                      std::max(origin.x, end.x) <= b.max.x &&
+                      std::min(origin.y, end.y) >= b.min.y && std::max(origin.y, end.y) <= b.max.y;
+  if (!inside) return Raycast(origin, direction, distance, layerMask);
+  if (batch_.empty()) return {};
+  return Cast(*ray, distance, layerMask, [&](const auto& visit) { visit(batch_); });
 }
 
 template <class Test>

@@ -80,6 +80,18 @@ class CollisionWorld {
   RaycastHit Raycast(Vector2 origin, Vector2 direction, float distance,
                      std::uint32_t layerMask) const;
 
+  // Rays in batches, for callers that cast several short rays inside one rectangle (a character's
+  // parallel rays on one side): BeginBatch collects once the shapes in `layerMask` whose bounds
+  // meet the rectangle and returns the batch's serial; RaycastInBatch then tests a ray against
+  // that short list only. Its answer is exactly Raycast's. A ray reaching outside the rectangle,
+  // a mask with layers outside the batch's, a serial other than the latest batch's, or any change
+  // to the world since the batch began make it a plain Raycast. A non-finite or inverted rectangle
+  // begins no batch (serial 0).
+  std::uint64_t BeginBatch(Vector2 min, Vector2 max, std::uint32_t layerMask) const;
+  RaycastHit RaycastInBatch(std::uint64_t batch, Vector2 origin, Vector2 direction, float distance,
+                            std::uint32_t layerMask) const;
+  std::size_t BatchSize() const { return batch_.size(); }  // shapes the latest batch collected
+
   // "First" is the lowest slot index; the All forms clear `out` and fill it in slot order.
   // Chains have no interior, so OverlapPoint never finds them. `size` is the box's full size.
   ShapeId OverlapPoint(Vector2 point, std::uint32_t layerMask) const;
@@ -140,6 +152,11 @@ class CollisionWorld {
   void Touch(std::uint32_t index, bool form);
   bool Queryable(const GridEntry& entry, std::uint32_t layerMask) const;
   std::uint32_t NextStamp() const;
+  // The closest hit of a prepared ray among the entries `feed(ray, visit)` hands to `visit` (which
+  // returns the distance beyond which nothing more is wanted).
+  template <class Feed>
+  RaycastHit Cast(const PreparedRay& ray, float distance, std::uint32_t layerMask,
+                  Feed&& feed) const;
   // Calls f(entry) once per shape whose cells meet `range`.
   template <class F>
   void ForEachCandidate(const CellRange& range, std::uint32_t stamp, F&& f) const;
@@ -157,7 +174,15 @@ class CollisionWorld {
   std::uint64_t revision_ = 0;
   mutable std::vector<std::uint32_t> stamps_;  // per slot: the last query that tested it
   mutable std::uint32_t stamp_ = 0;
-  std::vector<Contact> contacts_;  // sorted; the previous trigger pass
+  struct Batch {
+    std::uint64_t serial = 0;
+    std::uint64_t revision = 0;  // of the world when it began
+    Vector2 min, max;
+    std::uint32_t layerMask = 0;
+  };
+  mutable Batch batchOf_;
+  mutable std::vector<GridEntry> batch_;  // the latest batch's shapes, storage reused
+  std::vector<Contact> contacts_;         // sorted; the previous trigger pass
   std::vector<Contact> scratchContacts_;
   std::vector<TriggerEvent> events_;
 };

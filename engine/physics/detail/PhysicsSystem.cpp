@@ -51,12 +51,26 @@ Collider2D* PhysicsSystem::ColliderOf(void* user) {
   return static_cast<ColliderSlot*>(user)->collider;
 }
 
+RaycastHit2D PhysicsSystem::ToHit2D(const RaycastHit& hit) {
+  if (!hit) return {};
+  return {hit.point, hit.normal, hit.distance, hit.fraction, ColliderOf(hit.user)};
+}
+
 RaycastHit2D PhysicsSystem::Raycast(Vector2 origin, Vector2 direction, float distance,
                                     std::uint32_t layerMask) {
   ApplyPendingMoves();
-  const RaycastHit hit = shapes_.Raycast(origin, direction, distance, layerMask);
-  if (!hit) return {};
-  return {hit.point, hit.normal, hit.distance, hit.fraction, ColliderOf(hit.user)};
+  return ToHit2D(shapes_.Raycast(origin, direction, distance, layerMask));
+}
+
+RayBatch2D PhysicsSystem::BeginRayBatch(Vector2 min, Vector2 max, std::uint32_t layerMask) {
+  ApplyPendingMoves();
+  return {shapes_.BeginBatch(min, max, layerMask)};
+}
+
+RaycastHit2D PhysicsSystem::Raycast(const RayBatch2D& batch, Vector2 origin, Vector2 direction,
+                                    float distance, std::uint32_t layerMask) {
+  ApplyPendingMoves();  // a move since the batch began makes this a plain cast
+  return ToHit2D(shapes_.RaycastInBatch(batch.serial, origin, direction, distance, layerMask));
 }
 
 Collider2D* PhysicsSystem::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
@@ -104,8 +118,7 @@ void PhysicsSystem::DrawColliders() {
   }
 }
 
-void PhysicsSystem::ApplyPendingMoves() {
-  if (dirty_.empty()) return;  // the usual case, once per query
+void PhysicsSystem::RebuildDirty() {
   for (Collider2D* c : dirty_) {
     c->dirty_ = false;
     UpdateShape(*c);

@@ -29,6 +29,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/RayBatch2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/detail/CollisionWorld.h"
 #include "engine/physics/detail/DynamicBodies.h"
@@ -64,13 +65,18 @@ class PhysicsSystem {
 
   // Queries; each first applies pending moves. Allocation-free in steady state.
   RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask);
+  RayBatch2D BeginRayBatch(Vector2 min, Vector2 max, std::uint32_t layerMask);
+  RaycastHit2D Raycast(const RayBatch2D& batch, Vector2 origin, Vector2 direction, float distance,
+                       std::uint32_t layerMask);
   Collider2D* OverlapPoint(Vector2 point, std::uint32_t layerMask);
   Collider2D* OverlapBox(Vector2 center, Vector2 size, std::uint32_t layerMask);
 
   // The physics stage (also callable directly by tests and tools).
   void Step();
-  // Rebuilds the shapes of moved or changed colliders.
-  void ApplyPendingMoves();
+  // Rebuilds the shapes of moved or changed colliders (inline: every query asks, most find none).
+  void ApplyPendingMoves() {
+    if (!dirty_.empty()) RebuildDirty();
+  }
 
   std::size_t ColliderCount() const { return active_.size(); }
 
@@ -93,6 +99,7 @@ class PhysicsSystem {
     ColliderSlot* b;
   };
 
+  void RebuildDirty();
   void OnObjectMoved(GameObject& object);
   void UpdateShape(Collider2D& collider);
   void PollLayers();
@@ -103,6 +110,7 @@ class PhysicsSystem {
   ColliderSlot* NewSlot(Collider2D& collider);
   void FreeSlot(ColliderSlot* slot);
   static Collider2D* ColliderOf(void* user);
+  static RaycastHit2D ToHit2D(const RaycastHit& hit);
 
   World& world_;
   PhysicsSettings settings_;

@@ -116,7 +116,10 @@ bool ShapeGrid::Cover(const CellRange& cells) {
   auto [minY, maxY] = widen(needed.minY, needed.maxY, kSlackRows);
   CellRange next{minX, minY, maxX, maxY};
   if (next.Count() > kMaxWindowCells) next = needed;
-  std::vector<Slot> table(static_cast<std::size_t>(next.Count()));
+  // The previous table is kept for the next move: a window sliding along at the same size
+  // allocates nothing.
+  std::vector<Slot>& table = spareTable_;
+  table.assign(static_cast<std::size_t>(next.Count()), Slot{});
   const std::int32_t columns = next.maxX - next.minX + 1;
   for (std::int32_t y = used.minY; used.Count() > 0 && y <= used.maxY; ++y)
     for (std::int32_t x = used.minX; x <= used.maxX; ++x)
@@ -134,7 +137,7 @@ ShapeGrid::Slot& ShapeGrid::Add(std::int32_t x, std::int32_t y) {
   if (slot.cell != kEmpty) return slot;
   if (freeCells_.empty()) {
     slot.cell = static_cast<std::uint32_t>(cells_.size());
-    cells_.emplace_back();
+    cells_.emplace_back().reserve(kCellRoom);
   } else {
     slot.cell = freeCells_.back();
     freeCells_.pop_back();

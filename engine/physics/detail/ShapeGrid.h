@@ -113,6 +113,9 @@ class ShapeGrid {
   CellRange window_;  // the cells table_ holds, row by row
   std::int32_t columns_ = 0;
   std::vector<Slot> table_;
+  std::vector<Slot> spareTable_;  // the table before the window last moved, storage kept
+  // Entries a new cell has room for: most cells never need more.
+  static constexpr std::size_t kCellRoom = 8;
   std::size_t usedCells_ = 0;
   std::vector<std::vector<GridEntry>> cells_;
   std::vector<std::uint32_t> freeCells_;
@@ -134,22 +137,27 @@ void ShapeGrid::ForEachCellIn(const CellRange& range, F&& visit) const {
 template <class F>
 void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& visit) const {
   if (usedCells_ == 0) return;
-  // Clip the ray to the rectangle of cells ever used; outside it every cell is empty.
   const float o[2] = {ray.origin.x, ray.origin.y}, d[2] = {ray.direction.x, ray.direction.y};
   const float inv[2] = {ray.inverse.x, ray.inverse.y};
-  const float rectMin[2] = {occupied_.minX * cellSize_, occupied_.minY * cellSize_};
-  const float rectMax[2] = {(occupied_.maxX + 1.0f) * cellSize_,
-                            (occupied_.maxY + 1.0f) * cellSize_};
-  float lo = 0, hi = maxDistance;
-  for (int axis = 0; axis < 2; ++axis) {
-    const float t1 = (rectMin[axis] - o[axis]) * inv[axis],
-                t2 = (rectMax[axis] - o[axis]) * inv[axis];
-    lo = std::max(lo, std::min(t1, t2));
-    hi = std::min(hi, std::max(t1, t2));
+  float hi = maxDistance;
+  std::int32_t cell[2] = {CellCoord(o[0]), CellCoord(o[1])};
+  if (!occupied_.Contains(cell[0], cell[1])) {
+    // Clip the ray to the rectangle of cells ever used; outside it every cell is empty. (From
+    // inside, the walk's own bounds check ends it where the clip would.)
+    const float rectMin[2] = {occupied_.minX * cellSize_, occupied_.minY * cellSize_};
+    const float rectMax[2] = {(occupied_.maxX + 1.0f) * cellSize_,
+                              (occupied_.maxY + 1.0f) * cellSize_};
+    float lo = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+      const float t1 = (rectMin[axis] - o[axis]) * inv[axis],
+                  t2 = (rectMax[axis] - o[axis]) * inv[axis];
+      lo = std::max(lo, std::min(t1, t2));
+      hi = std::min(hi, std::max(t1, t2));
+    }
+    if (!(lo <= hi)) return;
+    cell[0] = std::clamp(CellCoord(o[0] + d[0] * lo), occupied_.minX, occupied_.maxX);
+    cell[1] = std::clamp(CellCoord(o[1] + d[1] * lo), occupied_.minY, occupied_.maxY);
   }
-  if (!(lo <= hi)) return;
-  std::int32_t cell[2] = {std::clamp(CellCoord(o[0] + d[0] * lo), occupied_.minX, occupied_.maxX),
-                          std::clamp(CellCoord(o[1] + d[1] * lo), occupied_.minY, occupied_.maxY)};
   const std::int32_t first[2] = {occupied_.minX, occupied_.minY},
                      last[2] = {occupied_.maxX, occupied_.maxY};
   std::int32_t step[2];

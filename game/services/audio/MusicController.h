@@ -19,7 +19,7 @@ struct MusicTrack {
 
 class MusicController : public engine::Behaviour {
  public:
-  float transitionTime = 0.5f;
+  float transitionTime = 0.5f;  // seconds
   std::vector<MusicTrack> musicTracks;
 
   void PlayMusicSnapShot(MusicKeys::MusicID musicID);

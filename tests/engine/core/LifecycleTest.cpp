@@ -105,6 +105,41 @@ TEST_F(LifecycleTest, DisabledBehaviourAwakesButGetsNoFrameHooksUntilEnabled) {
   EXPECT_THAT(TakeCalls(), ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
 }
 
+// Update and LateUpdate walk only what can update, in creation order; a change made by a hook
+// counts for the places the walk has not reached yet, as if every behaviour were asked in turn.
+TEST_F(LifecycleTest, FrameHooksReachWhatIsUpdatableWhenTheWalkComesToIt) {
+  Recorder& a = Make("A");
+  Recorder& b = Make("B");
+  Recorder& c = Make("C");
+  Make("D");
+  Recorder& e = Make("E");
+  auto& shelf = world->CreateGameObject("Shelf");
+  shelf.SetActive(false);
+  Step();
+  e.SetEnabled(false);
+  TakeCalls();
+  a.onUpdate = [&] {
+    b.SetEnabled(false);  // not reached yet: skipped
+    e.SetEnabled(true);   // started before, not reached yet: updated this frame
+  };
+  c.onUpdate = [&] {
+    Object("D").transform().SetParent(&shelf.transform(), true);  // now inactive: skipped
+    a.SetEnabled(false);                                          // already passed
+  };
+  Step();
+  EXPECT_THAT(TakeCalls(),
+              ElementsAre("A.Update", "B.OnDisable", "E.OnEnable", "C.Update", "D.OnDisable",
+                          "A.OnDisable", "E.Update", "C.LateUpdate", "E.LateUpdate"));
+  EXPECT_FALSE(Object("Shelf/D").activeInHierarchy());
+
+  c.onUpdate = nullptr;
+  Object("Shelf/D").transform().SetParent(nullptr, true);
+  EXPECT_TRUE(Object("D").activeInHierarchy());
+  Step();
+  EXPECT_THAT(TakeCalls(), ElementsAre("D.OnEnable", "C.Update", "D.Update", "E.Update",
+                                       "C.LateUpdate", "D.LateUpdate", "E.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, DeactivationCascadesToChildrenAndReactivationSkipsAwakeAndStart) {
   world->scenes().LoadSceneNow("Hooks");
   Step();

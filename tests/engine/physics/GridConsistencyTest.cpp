@@ -83,6 +83,58 @@ TEST_P(GridConsistencyTest, RaycastMatchesTestingEveryShape) {
   }
 }
 
+// A batch only narrows where a ray looks: each ray answers field for field what it answers alone,
+// whether it lies inside the batch's rectangle (parallel rays of a side, as a mover casts them),
+// reaches out of it, asks for layers the batch left out, or comes after the world changed.
+TEST_P(GridConsistencyTest, BatchedRaysAnswerExactlyAsSingleRays) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> x(-35, 35), y(-12, 12), extent(0, 4), unit(0, 1);
+  const auto same = [](const RaycastHit& a, const RaycastHit& b) {
+    return a.shape == b.shape && a.user == b.user && a.point == b.point && a.normal == b.normal &&
+           a.distance == b.distance && a.fraction == b.fraction;
+  };
+  int inside = 0;
+  for (int round = 0; round < 600; ++round) {
+    const Vector2 min{x(rng), y(rng)}, max = min + Vector2{extent(rng), extent(rng)};
+    const std::uint32_t batchMask = round % 3 == 0 ? 0b0011u : ~0u;
+    const std::uint64_t batch = world.BeginBatch(min, max, batchMask);
+    ASSERT_NE(batch, 0u);
+    if (round % 50 == 7)  // the world changes after the batch began
+      for (const ShapeId id : shapes)
+        if (world.IsValid(id)) world.Translate(id, {round % 100 == 7 ? 0.5f : -0.5f, 0.25f});
+    for (int r = 0; r < 10; ++r) {
+      // Eight rays across the rectangle towards +x, -x, +y or -y, ending inside it; then one
+      // reaching past its edge and one asking for every layer.
+      const int axis = r % 4;
+      const float t = static_cast<float>(r % 8) / 7;
+      const Vector2 dir = axis == 0   ? Vector2{1, 0}
+                          : axis == 1 ? Vector2{-1, 0}
+                          : axis == 2 ? Vector2{0, 1}
+                                      : Vector2{0, -1};
+      const Vector2 origin{axis < 2 ? (axis == 0 ? min.x : max.x) : min.x + (max.x - min.x) * t,
+                           axis < 2 ? min.y + (max.y - min.y) * t : (axis == 2 ? min.y : max.y)};
+      const float span = axis < 2 ? max.x - min.x : max.y - min.y;
+      float length = span * unit(rng) + 1e-3f;
+      std::uint32_t mask = round % 5 == 0 ? 0b0001u : batchMask;
+      if (r == 8) length = span + 2;
+      if (r == 9) mask = ~0u;
+      const RaycastHit alone = world.Raycast(origin, dir, length, mask);
+      const RaycastHit batched = world.RaycastInBatch(batch, origin, dir, length, mask);
+      ASSERT_TRUE(same(alone, batched)) << "round " << round << ", ray " << r;
+      inside += static_cast<bool>(alone) && r < 8;
+    }
+    // A batch that is not the latest is cast ray by ray, still with the same answers.
+    world.BeginBatch(max, max + Vector2{1, 1}, batchMask);
+    const RaycastHit alone = world.Raycast(min, {1, 0}, max.x - min.x + 1e-3f, batchMask);
+    ASSERT_TRUE(
+        same(alone, world.RaycastInBatch(batch, min, {1, 0}, max.x - min.x + 1e-3f, batchMask)));
+  }
+  EXPECT_GT(inside, 300) << "the rays inside the batches should hit often";
+  EXPECT_EQ(world.BeginBatch({0, 0}, {-1, 1}, ~0u), 0u) << "an inverted rectangle is no batch";
+  world.BeginBatch({500, 500}, {501, 501}, ~0u);
+  EXPECT_EQ(world.BatchSize(), 0u);
+}
+
 TEST_P(GridConsistencyTest, OverlapQueriesMatchTestingEveryShape) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> x(-35, 35), y(-12, 12), size(0, 6);

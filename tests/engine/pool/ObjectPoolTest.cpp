@@ -58,6 +58,29 @@ TEST_F(ObjectPoolTest, PlacesTheInstanceBeforeItIsEnabled) {
   EXPECT_EQ(seen[1], Vector3(3, 4, 0));
 }
 
+// Reserved instances wait inactive, with no hook run yet: their first spawn places them and only
+// then wakes them, as for an instance built at that moment. Reserving again tops up, never more.
+TEST_F(ObjectPoolTest, ReservedInstancesWaitWithoutHooksUntilTheirFirstSpawnPlacesThem) {
+  auto& holder = world->CreateGameObject("Holder");
+  pool().Reserve(coin, 2, &holder.transform());
+  EXPECT_EQ(pool().AvailableCount(coin), 2);
+  ASSERT_EQ(holder.transform().childCount(), 2);
+  GameObject& waiting = holder.transform().GetChild(1)->gameObject();
+  EXPECT_FALSE(waiting.activeSelf());
+  EXPECT_TRUE(waiting.GetComponent<EnablePosition>()->seen.empty());
+  pool().Reserve(coin, 2, &holder.transform());
+  pool().Reserve(coin, 1, &holder.transform());
+  EXPECT_EQ(holder.transform().childCount(), 2);
+
+  GameObject& spawned = pool().Spawn(coin, {4, 5, 0});
+  EXPECT_EQ(&spawned, &waiting);  // the last made comes out first
+  EXPECT_TRUE(spawned.activeInHierarchy());
+  EXPECT_EQ(spawned.GetComponent<EnablePosition>()->seen, std::vector<Vector3>{Vector3(4, 5, 0)});
+  EXPECT_EQ(pool().AvailableCount(coin), 1);
+  pool().Reserve(coin, 3);
+  EXPECT_EQ(pool().AvailableCount(coin), 3);
+}
+
 TEST_F(ObjectPoolTest, DespawnDestroysObjectsItDidNotMakeAndSkipsDestroyedInstances) {
   GameObject& other = world->CreateGameObject("Other");
   engine::Ref<GameObject> otherRef = &other;

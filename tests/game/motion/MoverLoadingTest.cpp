@@ -44,12 +44,13 @@ TEST_F(MoverLoadingTest, AColliderOffsetSidewaysIsWarnedAboutOnce) {
     auto& hero = Hero({33, 0}, c.offset);
     Step(3);
     EXPECT_EQ(log.CountOf(engine::LogLevel::Warning), c.warned ? 1 : 0);
-    if (c.warned)
+    if (c.warned) {
       EXPECT_TRUE(
           log.Contains(engine::LogLevel::Warning,
                        "The boxcollider for hero should have an x offset set to zero. Right "
                        "now this may cause issues when you change direction close to a "
                        "wall."));
+    }
     world->Destroy(hero.gameObject());
     Step();
   }

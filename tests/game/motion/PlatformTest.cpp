@@ -78,7 +78,7 @@ TEST_F(PlatformTest, MaxVelocityLimitsEachAxisBothWays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto& hero = Hero({33, c.gravity ? 0 : 3});
+    auto& hero = Hero({33, c.gravity ? 0.0f : 3.0f});
     hero.GravityActive(c.gravity);
     Step(3);
     hero.DefaultParameters.MaxVelocity = {0.5f, 0.5f};

@@ -137,8 +137,12 @@ TEST_F(ScenaryObjectSpawnerTest, AnEndPieceGoesOnlyOnceItsInnerEdgeIsBeyondDespa
       ++removed[onTheLeft];
       EXPECT_GT(onTheLeft ? std::abs(left - (pieceX + 2)) : std::abs(right - (pieceX - 2)), far);
     }
-    if (!leftEnd) EXPECT_LE(std::abs(left - s.spawnedObjects.front()->RightLimit()), far);
-    if (!rightEnd) EXPECT_LE(std::abs(right - s.spawnedObjects.back()->LeftLimit()), far);
+    if (!leftEnd) {
+      EXPECT_LE(std::abs(left - s.spawnedObjects.front()->RightLimit()), far);
+    }
+    if (!rightEnd) {
+      EXPECT_LE(std::abs(right - s.spawnedObjects.back()->LeftLimit()), far);
+    }
     if (testing::Test::HasFailure()) break;
   }
   EXPECT_GT(removed[0], 5);
@@ -217,6 +221,61 @@ TEST_F(ScenaryObjectSpawnerTest, ADefaultPieceOutOfRangeIsDestroyedNotKept) {
   }
   EXPECT_FALSE(kept);
   ExpectEvenlySpaced(s, 0);
+}
+
+// Distances that would place and take back pieces off screen update after update are a load-time
+// warning naming the field; with despawnDistance past spawnDistance plus spawnSpace, every piece is
+// placed once and removed once while the camera runs on, and none is built after the first frame.
+TEST_F(ScenaryObjectSpawnerTest, DistancesThatChurnAreWarnedAndOthersPlaceEachPieceOnce) {
+  const struct {
+    const char* fields;
+    float despawn;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {R"("scenaryObjects": ["Piece4"])", 25, "despawnDistance 25 is less than spawnDistance 40"},
+      {R"("scenaryObjects": ["Piece4"], "spawnSpace": 1, "despawnDistance": 40.5)", 40.5,
+       "plus spawnSpace 1"},
+      {R"("scenaryObjects": ["Piece4", "Piece6"], "spawnSpace": 1, "despawnDistance": 41)", 41, ""},
+      {R"("scenaryObjects": ["Piece4", "Piece6"], "despawnDistance": 60)", 60, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    log.Clear();
+    Scene("Row", std::string(R"([{"name": "Street", "components": [)"
+                             R"({"type": "ScenaryObjectSpawner", )") +
+                     c.fields + "}]}]");
+    world->scenes().LoadSceneNow("Row");
+    const std::string warning = c.warning;
+    EXPECT_EQ(Logged(engine::LogLevel::Warning, "field 'despawnDistance'"), !warning.empty());
+    if (!warning.empty()) {
+      EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Row.json"));
+      EXPECT_TRUE(Logged(engine::LogLevel::Warning, warning));
+    }
+  }
+
+  for (const float despawn : {25.0f, 41.0f}) {
+    SCOPED_TRACE(despawn);
+    Restart();
+    engine::Random::InitState(3);
+    ScenaryObjectSpawner& s = Make({"Piece4", "Piece6"}, 1);
+    s.despawnDistance = despawn;
+    CameraAt(0);
+    const std::size_t objects = world->objects().size();
+    // A piece placed at the far end and taken back in the same update leaves the row short of
+    // the fill distance there after the update, and the next update places one again.
+    int again = 0;
+    for (int frame = 1; frame < 600; ++frame) {
+      const float x = frame * 0.2f;
+      CameraAt(x);
+      again += s.SpawnedRightLimit() < x + kHalfWidth + s.spawnDistance;
+    }
+    if (despawn < 41) {
+      EXPECT_GT(again, 500) << "the far end is placed and taken back at every update";
+    } else {
+      EXPECT_EQ(again, 0);
+      EXPECT_EQ(world->objects().size(), objects) << "every piece was built at the first frame";
+    }
+  }
 }
 
 TEST_F(ScenaryObjectSpawnerTest, ASpawnerThatCouldNeverFillIsALoadErrorNamingIt) {
