@@ -134,6 +134,11 @@ TEST_F(TemplateOverrideTest, ReadersWithoutBuildingSeeTheOverrides) {
                                             "HugeBox Linker  BigBox/Wheel", "HugeBox/Lid Stats  ",
                                             "HugeBox/Wheel Stats wheel "}));
   EXPECT_TRUE(world->objects().empty());
+  // A variant of itself is refused, not followed until the stack runs out.
+  WriteAsset("templates/Loop.json", R"({"template": "Loop", "name": "Loop"})");
+  EXPECT_THROW(load("Loop")->ReadRootComponent(stats), engine::LoadError);
+  EXPECT_THROW(load("Loop")->ForEachComponent([](const std::string&, const nlohmann::json&) {}),
+               engine::LoadError);
 }
 
 TEST_F(TemplateOverrideTest, EachMistakeNamesTheLineTheTemplateAndTheField) {
