@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -10,13 +11,12 @@
 
 #include "app/RecordingHeader.h"
 #include "engine/core/Errors.h"
+#include "engine/core/ShownPath.h"
 #include "engine/render/Display.h"
 
 namespace app {
 namespace {
 
-// Far beyond any run, and small enough that a count of fixed steps cannot overflow.
-constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
 constexpr double kMaxSeconds = 1e9;
 // Without a display and without a limit: the bot's demo of the whole game (two runs, about a
 // minute; the cap only stops a bot that lasts longer), or 10 s of whatever else was asked for.
@@ -52,13 +52,34 @@ CLI::Validator PositiveSeconds() {
       "SECONDS");
 }
 
+// CLI::ExistingFile and CLI::ExistingDirectory, with the path shortened in their messages.
+CLI::Validator Existing(bool directory) {
+  return CLI::Validator(
+      [directory](std::string& text) -> std::string {
+        std::error_code ec;
+        const auto status = std::filesystem::status(text, ec);
+        const char* kind = directory ? "Directory" : "File";
+        if (!std::filesystem::exists(status))
+          return fmt::format("{} does not exist: {}", kind, engine::ShownPath(text));
+        if (std::filesystem::is_directory(status) != directory)
+          return fmt::format("{} is not a {}: {}", kind, directory ? "directory" : "file",
+                             engine::ShownPath(text));
+        return {};
+      },
+      directory ? "DIR" : "FILE");
+}
+
 // SDL would fall back to an invisible offscreen window, a run nobody sees and nothing ends.
 bool NoDisplay() {
+#ifdef __EMSCRIPTEN__
+  return false;  // a browser page always has its canvas
+#else
   for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
     if (value && *value) return false;
   }
   return true;
+#endif
 }
 
 }  // namespace
@@ -89,24 +110,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log", o.logFile, "Also write every log line to FILE");
   cli.add_option("--summary", o.summaryFile, "Write a JSON summary of the run to FILE at exit");
   cli.add_option("--script", o.scriptFile, "Timed input actions to play (see README)")
-      ->check(CLI::ExistingFile);
+      ->check(Existing(false));
   cli.add_option("--record", o.recordFile,
                  "Write the run's settings and every input event to FILE (see --replay)");
   cli.add_option("--replay", o.replayFile,
                  "Play a --record file back with its settings (seed, scene, window size, frames)")
-      ->check(CLI::ExistingFile)
+      ->check(Existing(false))
       ->excludes(cli.get_option("--script"));
   cli.add_option("--display-hz", o.displayHz,
                  "Headless: step and draw as a display of N Hz would (the game plays the same)")
       ->check(CLI::Range(1, 1000))
       ->needs(cli.get_option("--headless"));
   cli.add_option("--assets", o.assetsDir, "Asset folder (default: the source tree's assets/)")
-      ->check(CLI::ExistingDirectory);
+      ->check(Existing(true));
   std::string skill;
   CLI::Option* autopilot =
       cli.add_option("--autopilot", skill,
-                     "A bot plays through the input stream: novice (jumps at random) or skilled "
-                     "(default)")
+                     "A bot plays through the input stream: novice (jumps at random), skilled "
+                     "(default), idle (presses nothing) or hold (holds jump)")
           ->expected(0, 1)
           ->check([](const std::string& text) {
             try {
@@ -124,7 +145,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->needs(autopilot);
   cli.add_option("--autopilot-controls", o.autopilotControls,
                  "JSON file of the interface paths the bot clicks and reads (see README)")
-      ->check(CLI::ExistingFile)
+      ->check(Existing(false))
       ->needs(autopilot);
   std::string windowSize;
   cli.add_option("--window-size", windowSize,

@@ -6,9 +6,14 @@
 #include <string>
 
 #include "app/autopilot/AutopilotSkill.h"
+#include "game/core/Assists.h"
 #include "game/core/DailyStreet.h"
 
 namespace app {
+
+// Far beyond any run, and small enough that a count of fixed steps cannot overflow: the most
+// --frames (or a recording's end) may ask for.
+inline constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
 
 struct Options {
   bool headless = false;
@@ -17,6 +22,7 @@ struct Options {
   std::uint64_t seed = 1;
   // An addition: --daily, the street of that day in the Game scene (its seed is the day's).
   std::optional<game::CalendarDate> daily;
+  std::optional<game::CalendarDate> today;  // a replay's recorded date; else the local date
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;
@@ -24,7 +30,9 @@ struct Options {
   std::string summaryFile;
   std::string scriptFile;
   std::string recordFile;
-  std::string replayFile;        // a recording: its header's settings and its input
+  std::string replayFile;  // a recording: its header's settings and its input
+  // An addition: a replay's assists, from its header (all off when it names none).
+  std::optional<game::AssistSet> assists;
   std::optional<int> displayHz;  // headless: step and draw as a display of this rate would
   std::string assetsDir;
   std::optional<AutopilotSkill> autopilot;

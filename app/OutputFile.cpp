@@ -5,11 +5,16 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/ShownPath.h"
+#include "engine/core/WriteFile.h"
+
 namespace app {
 
 OutputFile::OutputFile(std::string what, std::string path)
-    : what_(std::move(what)), path_(std::move(path)), file_(std::fopen(path_.c_str(), "w")) {
-  if (!file_) throw std::runtime_error(Failure(errno));
+    : what_(std::move(what)), path_(std::move(path)) {
+  std::string reason;
+  file_ = engine::OpenFileForWriting(path_, reason);
+  if (!file_) throw std::runtime_error(Failure(reason));
 }
 
 OutputFile::~OutputFile() {
@@ -27,11 +32,11 @@ std::string OutputFile::Close() {
   if (!error_ && std::fflush(file_) != 0) error_ = errno ? errno : EIO;
   if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
   file_ = nullptr;
-  return error_ ? Failure(error_) : std::string();
+  return error_ ? Failure(std::strerror(error_)) : std::string();
 }
 
-std::string OutputFile::Failure(int error) const {
-  return "cannot write the " + what_ + " to '" + path_ + "': " + std::strerror(error);
+std::string OutputFile::Failure(const std::string& reason) const {
+  return "cannot write the " + what_ + " to '" + engine::ShownPath(path_) + "': " + reason;
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
-// A file the run writes (--summary, --record). It is opened when the run starts, so a bad path is
+// A file the run writes (--summary, --record), opened as engine::OpenFileForWriting does (a regular
+// file, a character device or a read FIFO). It is opened when the run starts, so a bad path is
 // reported before any work is done, and every write error is kept until Close() reports it: lost
 // output is never taken for success.
 #pragma once
@@ -23,11 +24,11 @@ class OutputFile {
   std::string Close();
 
  private:
-  std::string Failure(int error) const;
+  std::string Failure(const std::string& reason) const;
 
   std::string what_;
   std::string path_;
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
   int error_ = 0;  // the first write error
 };
 

@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/FramePacer.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSummary.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -122,7 +129,112 @@ class WindowPlatform : public Platform {
   Uint64 last_ = 0;
 };
 
+#ifdef __EMSCRIPTEN__
+// A browser page: the browser calls each display frame (requestAnimationFrame), so nothing here
+// waits; a frame with no step due shows the last one again. The page reports that it was hidden
+// or shown again and the back gesture through the functions below.
+class WebPlatform : public Platform {
+ public:
+  explicit WebPlatform(engine::World& world)
+      : world_(world),
+        input_(engine::Input::Of(world)),
+        events_(world, world.Service<engine::RenderSystem>()),
+        draws_(world),
+        pacer_(world.time().fixedStep) {
+    current_ = this;
+  }
+  ~WebPlatform() override { current_ = nullptr; }
+
+  static WebPlatform* Current() { return current_; }
+
+  bool PumpEvents() override {
+    // A back press is held one frame, as a key is.
+    if (backHeld_) PushBack(engine::InputEvent::Kind::KeyUp);
+    backHeld_ = false;
+    if (backPresses_ > 0) {
+      --backPresses_;
+      PushBack(engine::InputEvent::Kind::KeyDown);
+      backHeld_ = true;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (events_.Handle(e)) return true;
+    return false;
+  }
+
+  int StepsThisFrame() override {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = last_ == 0 ? 0.0
+                                      : static_cast<double>(now - last_) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return draws_.Begin(pacer_.Advance(elapsed));
+  }
+
+  void EndDisplayFrame() override {}
+
+  // The page was hidden (another tab or app, the screen off, leaving) or shown again: the game's
+  // pause notification, once per change.
+  void SetHidden(bool hidden) {
+    if (hidden != world_.paused()) world_.SendApplicationPause(hidden);
+  }
+
+  // The phone's back gesture or button: one press of the game's back key.
+  void QueueBack() { ++backPresses_; }
+
+  engine::World& world() { return world_; }
+
+ private:
+  void PushBack(engine::InputEvent::Kind kind) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.key = SDLK_ESCAPE;
+    input_.Push(e);
+  }
+
+  static inline WebPlatform* current_ = nullptr;
+  engine::World& world_;
+  engine::Input& input_;
+  WindowEvents events_;
+  LastStepDraws draws_;
+  FramePacer pacer_;
+  Uint64 last_ = 0;
+  int backPresses_ = 0;
+  bool backHeld_ = false;
+};
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// Called by the page (index.html).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void zandrel_page_hidden(int hidden) {
+  if (auto* web = WebPlatform::Current()) web->SetHidden(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void zandrel_back_pressed() {
+  if (auto* web = WebPlatform::Current()) web->QueueBack();
+}
+// An addition for the page's tests: where a control is on the canvas (x, y in drawable pixels),
+// null when it is not on screen.
+EMSCRIPTEN_KEEPALIVE const float* zandrel_control_centre(const char* path) {
+  static float centre[2];
+  auto* web = WebPlatform::Current();
+  if (!web) return nullptr;
+  const auto at = web->world().Service<engine::EventSystem>().CentreOf(path);
+  if (!at) return nullptr;
+  centre[0] = at->x;
+  centre[1] = at->y;
+  return centre;
+}
+// An addition for the page's tests: the run's summary so far (best score, runs, texts) as JSON.
+EMSCRIPTEN_KEEPALIVE const char* zandrel_summary() {
+  static std::string text;
+  text = engine::RunSummary::Data().dump();
+  return text.c_str();
+}
+}
+#endif
 
 std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& options) {
   auto& render = world.Service<engine::RenderSystem>();
@@ -142,7 +254,11 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
   }
   engine::Log::Info("Window open on the '{}' video driver with the '{}' renderer",
                     SDL_GetCurrentVideoDriver(), render.GetDisplay()->RendererName());
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<WebPlatform>(world);
+#else
   return std::make_unique<WindowPlatform>(world);
+#endif
 }
 
 bool TakeScreenshot(engine::World& world, const std::string& file) {
@@ -154,7 +270,7 @@ bool TakeScreenshot(engine::World& world, const std::string& file) {
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
       image.SavePng(path);
     } catch (const std::exception& e) {
-      engine::Log::Error("Screenshot '{}' not saved: {}", file, e.what());
+      engine::Log::Error("Screenshot '{}' not saved: {}", engine::ShownPath(file), e.what());
       return;
     }
     engine::RunSummary::Append("screenshots", file);

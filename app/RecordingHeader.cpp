@@ -1,16 +1,19 @@
 #include "app/RecordingHeader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include <fmt/format.h>
 
 #include "engine/core/Errors.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
 
 namespace app {
 namespace {
@@ -21,6 +24,14 @@ constexpr const char* kBlank = " \t\r";
 bool IsSettingLine(const std::string& line) {
   return line.starts_with(kPrefix) &&
          (line.size() == kPrefix.size() || std::strchr(kBlank, line[kPrefix.size()]));
+}
+
+// "#setseed 3", "#SET seed 3": meant as a setting, and never a comment to be passed over.
+bool LooksLikeSetting(const std::string& line) {
+  if (line.size() < kPrefix.size()) return false;
+  for (std::size_t i = 0; i < kPrefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kPrefix[i]) return false;
+  return true;
 }
 
 std::string ScreenText(engine::ScreenSize s) { return fmt::format("{}x{}", s.width, s.height); }
@@ -39,6 +50,13 @@ void Agree(bool given, const std::string& flag, const std::string& value,
     throw engine::ScriptError(
         fmt::format("{}: recorded with {} {}, but --{} {} was given (leave the flag out to replay)",
                     where, flag, recorded, flag, value));
+}
+
+game::CalendarDate Date(const std::string& value, const std::string& where) {
+  const auto day = game::ParseCalendarDate(value);
+  if (!day)
+    throw engine::ScriptError(fmt::format("{}: '{}' is not a date YYYY-MM-DD", where, value));
+  return *day;
 }
 
 struct Setting {
@@ -82,12 +100,27 @@ constexpr Setting kSettings[] = {
              "{}: recorded at a fixed step of {} s; this build steps {} s and cannot replay it",
              where, value, engine::kFixedStep));
      }},
+    // Additions for the street of the day.
+    {"today", [](const std::string& value, const std::string& where, Options& o,
+                 const GivenFlags&) { o.today = Date(value, where); }},
+    {"daily", [](const std::string& value, const std::string& where, Options& o,
+                 const GivenFlags&) { o.daily = Date(value, where); }},
+    // An addition: the assists the run started with; a recording without the line had none.
+    {"assists",
+     [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
+       o.assists = game::ParseAssists(value);
+       if (!o.assists)
+         throw engine::ScriptError(
+             fmt::format("{}: assists '{}' is not 'none' or a comma-separated list of "
+                         "slow-speed, forgiving-jump, fewer-flashes",
+                         where, value));
+     }},
     {"frames",
      [](const std::string& value, const std::string& where, Options& o, const GivenFlags&) {
        std::int64_t frames = 0;
-       if (!ParseWhole(value, frames) || frames < 1)
-         throw engine::ScriptError(
-             fmt::format("{}: frames '{}' is not a whole number from 1", where, value));
+       if (!ParseWhole(value, frames) || frames < 1 || frames > kMaxFrames)
+         throw engine::ScriptError(fmt::format("{}: frames '{}' is not a whole number from 1 to {}",
+                                               where, value, kMaxFrames));
        if (!o.frames || frames < *o.frames) o.frames = frames;
      }},
 };
@@ -103,8 +136,11 @@ std::string SettingNames() {
 std::string RecordingHeader(const RecordedSettings& s) {
   return fmt::format(
       "# zandrel recording: replay with --replay FILE, or play the input as --script\n"
-      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n",
-      kPrefix, s.seed, s.scene, ScreenText(s.screen), engine::kFixedStep);
+      "{0} seed {1}\n{0} scene {2}\n{0} window-size {3}\n{0} fixed-step {4}\n{0} today {5}\n{6}"
+      "{0} assists {7}\n",
+      kPrefix, s.seed, s.scene, ScreenText(s.screen), engine::kFixedStep, s.today.ToString(),
+      s.daily ? fmt::format("{} daily {}\n", kPrefix, s.daily->ToString()) : "",
+      s.assists.ToText());
 }
 
 std::string RecordingEnd(std::int64_t frames) {
@@ -112,15 +148,22 @@ std::string RecordingEnd(std::int64_t frames) {
 }
 
 void ApplyReplayHeader(Options& o, const GivenFlags& given) {
-  std::ifstream in(o.replayFile, std::ios::binary);
-  if (!in)
-    throw engine::ScriptError(fmt::format("{}: recording not found or not readable", o.replayFile));
+  // Read as a script is, so a device, a FIFO or an endless line fails at once.
+  std::istringstream in(engine::ReadScriptText(o.replayFile));
+  const std::string file = engine::ShownPath(o.replayFile);
   bool seen[std::size(kSettings)] = {};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (!IsSettingLine(line)) continue;
+    line.erase(0, line.find_first_not_of(kBlank));
+    const std::string where = fmt::format("{}:{}", file, number);
+    if (!IsSettingLine(line)) {
+      if (LooksLikeSetting(line))
+        throw engine::ScriptError(
+            fmt::format("{}: '{}' is not a setting line: write #set <setting> <value>", where,
+                        engine::ShownPath(line)));
+      continue;
+    }
     line.resize(std::min(line.size(), line.find('#', kPrefix.size())));  // a trailing comment
-    const std::string where = fmt::format("{}:{}", o.replayFile, number);
     const auto nameStart = line.find_first_not_of(kBlank, kPrefix.size());
     const auto nameEnd = line.find_first_of(kBlank, nameStart);
     const auto valueStart = line.find_first_not_of(kBlank, nameEnd);
@@ -129,8 +172,8 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
     const std::string name = line.substr(nameStart, nameEnd - nameStart);
     const std::string value =
         line.substr(valueStart, line.find_last_not_of(kBlank) + 1 - valueStart);
-    const auto setting =
-        std::ranges::find_if(kSettings, [&name](const Setting& s) { return name == s.name; });
+    const auto setting = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                      [&name](const Setting& s) { return name == s.name; });
     if (setting == std::end(kSettings))
       throw engine::ScriptError(
           fmt::format("{}: unknown setting '{}' ({})", where, name, SettingNames()));
@@ -144,8 +187,20 @@ void ApplyReplayHeader(Options& o, const GivenFlags& given) {
     throw engine::ScriptError(fmt::format(
         "{}: the recording has no '#set frames' line (it was cut short); give --frames or "
         "--seconds",
-        o.replayFile));
+        file));
+  // Replayed with defaults, such a file would play another game than the one it holds.
+  std::string missing;
+  for (const std::string_view required : {"seed", "scene"}) {
+    const auto at = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                 [required](const Setting& s) { return required == s.name; });
+    if (!seen[at - std::begin(kSettings)])
+      missing += fmt::format("{}{}", missing.empty() ? "" : " and ", required);
+  }
+  if (!missing.empty())
+    throw engine::ScriptError(fmt::format(
+        "{}: not a recording: no '#set' line gives its {} (--record writes them)", file, missing));
   o.scriptFile = o.replayFile;
+  if (!o.assists) o.assists = game::AssistSet{};
 }
 
 }  // namespace app

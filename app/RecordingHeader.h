@@ -6,15 +6,21 @@
 //   #set scene PlayerDemo
 //   #set window-size 1280x720     the screen the game saw, in pixels
 //   #set fixed-step 0.016666668   checked: a replay needs the step the run was recorded with
+//   #set today 2027-01-03         the local date: the menu's street of the day is that day's
+//   #set daily 2027-01-03         only for --daily: the street of that day
+//   #set assists none             an addition: the assists on at the start (slow-speed,...)
 //   ...input lines...
 //   #set frames 600               written when the run ends: the replay stops after that step
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
 #include "engine/render/Display.h"
+#include "game/core/Assists.h"
+#include "game/core/DailyStreet.h"
 
 namespace app {
 
@@ -23,6 +29,9 @@ struct RecordedSettings {
   std::uint64_t seed = 0;
   std::string scene;
   engine::ScreenSize screen;
+  game::CalendarDate today;                 // the local date the run started on
+  std::optional<game::CalendarDate> daily;  // --daily's street
+  game::AssistSet assists;
 };
 
 std::string RecordingHeader(const RecordedSettings& settings);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 
 #include "app/DemoTour.h"
 #include "app/OutputFile.h"
+#include "app/OutputPaths.h"
 #include "app/Platform.h"
 #include "app/RecordingHeader.h"
+#include "app/ScreenWatch.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/types/AllTypes.h"
 #include "engine/core/Application.h"
@@ -32,6 +35,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "game/core/DailyStreet.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 namespace {
@@ -127,7 +134,8 @@ void StartRecording(const std::string& scene, const Options& o, engine::World& w
   if (!recording) return;
   // The screen the game saw, in pixels: what a headless replay must draw to.
   recording->Write(
-      RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize()}));
+      RecordingHeader({o.seed, scene, world.Service<engine::RenderSystem>().ScreenSize(),
+                       game::LocalToday(), o.daily, game::Assists::Current()}));
   engine::Input::Of(world).SetRecorder(
       [&recording](std::int64_t frame, const engine::InputEvent& e) {
         recording->Write(engine::ScriptLine(frame, e) + "\n");
@@ -191,24 +199,25 @@ class ScriptPlayer {
   std::vector<std::pair<std::int64_t, engine::InputEvent>> later_;
 };
 
-// Steps until an end condition and returns its name for the summary.
-std::string RunLoop(engine::World& world, Platform& platform, ScriptPlayer& script,
-                    Autopilot* autopilot, DemoTour* tour, std::int64_t maxFrames,
-                    const std::string& limitReason) {
-  bool scriptQuit = false;
-  for (;;) {
-    if (g_signal) return "signal";
-    if (platform.PumpEvents()) return "window";
-    for (int i = platform.StepsThisFrame(); i > 0; --i) {
-      scriptQuit |= script.Apply(world, world.frame() + 1);
-      if (autopilot) autopilot->Apply(world);
-      world.Step();
-      if (world.hasQuit()) return scriptQuit ? "script" : "quit";
-      if (tour) tour->Watch(world);
-      if (maxFrames && world.frame() >= maxFrames) return limitReason;
-    }
-    platform.EndDisplayFrame();
+// One display frame: window events, the steps due, the end of the frame. Returns the name of the
+// end condition for the summary once the run has ended, else nothing.
+std::optional<std::string> DisplayFrame(engine::World& world, Platform& platform,
+                                        ScriptPlayer& script, Autopilot* autopilot, DemoTour* tour,
+                                        ScreenWatch* watch, std::int64_t maxFrames,
+                                        const std::string& limitReason, bool& scriptQuit) {
+  if (g_signal) return "signal";
+  if (platform.PumpEvents()) return "window";
+  for (int i = platform.StepsThisFrame(); i > 0; --i) {
+    scriptQuit |= script.Apply(world, world.frame() + 1);
+    if (autopilot) autopilot->Apply(world);
+    world.Step();
+    if (world.hasQuit()) return scriptQuit ? "script" : "quit";
+    if (watch) watch->Watch();
+    if (tour) tour->Watch(world);
+    if (maxFrames && world.frame() >= maxFrames) return limitReason;
   }
+  platform.EndDisplayFrame();
+  return std::nullopt;
 }
 
 // FNV-1a over every object's path, activation and exact position: equal runs give equal hashes.
@@ -257,78 +266,160 @@ bool OpenOutput(std::optional<OutputFile>& out, const char* what, const std::str
   }
 }
 
+// One run from its start to its end: Start, then Frame until it returns true, then Finish. The
+// desktop calls Frame in a loop; the browser once per animation frame.
+class Session {
+ public:
+  explicit Session(const Options& o) : o_(o) {}
+
+  // An exit code when the run cannot start (the message printed).
+  std::optional<int> Start() {
+    // Before any output is opened, which empties it.
+    if (const std::string clash = OutputPathClash(o_); !clash.empty()) {
+      std::cerr << "zandrel: " << clash << "\n";
+      return 2;
+    }
+    // A FIFO output whose reader goes away is a write error to report, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (auto code = Configure(o_)) return code;
+    // Checked before any work, so a run never ends with its output lost.
+    if (!OpenOutput(summary_, "summary", o_.summaryFile) ||
+        !OpenOutput(recording_, "recording", o_.recordFile))
+      return 2;
+    std::vector<engine::ScriptAction> actions;
+    if (auto code = LoadActions(o_, actions)) return code;
+    if (auto code = MakeAutopilot(o_, autopilot_)) return code;
+    std::string scene;
+    if (auto code = StartScene(o_, scene)) return code;
+    if (o_.demo) {
+      tour_.emplace(MakeDemoFolder(), AutopilotControls{});
+      std::cout << "Screenshots of the demo go to " << tour_->folder().string() << std::endl;
+      // The game's log would bury the report; --log still gets every line.
+      engine::Log::SetConsole(false);
+    }
+
+    engine::Random::InitState(o_.seed);
+    if (o_.today) game::FixToday(*o_.today);
+    if (o_.daily) game::DailyStreet::Play(*o_.daily);
+    // A replay plays with the assists it was recorded with, leaving the player's choice alone.
+    if (o_.assists) game::Assists::UseRecorded(*o_.assists);
+    world_ = std::make_unique<engine::World>();
+    engine::World& world = *world_;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: loads run on the main thread.
+    world.scenes().SetSingleThreaded(true);
+#endif
+    platform_ = MakePlatform(world, o_);
+    if (!platform_) return 3;
+    try {
+      world.scenes().LoadSceneNow(scene);
+    } catch (const engine::LoadError& e) {
+      std::cerr << "zandrel: " << e.what() << "\n";
+      return 3;
+    }
+
+    // A closed terminal (SIGHUP) ends the run like Ctrl+C: through the quit path, which saves.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
+    limit_ = FrameLimitOf(o_);
+    StartRecording(scene, o_, world, recording_);
+    // Whatever ends the run, the hash is of the last simulated frame, not of the torn-down world.
+    hashAtQuit_ = world.onQuit.Subscribe([this] { stateHash_ = StateHash(*world_); });
+    script_.emplace(std::move(actions), recording_);
+    // Only a summary reports how long the enemy of each fatal hit had been on screen.
+    if (summary_) watch_.emplace(world);
+    return std::nullopt;
+  }
+
+  // True once the run has ended.
+  bool Frame() {
+    try {
+      if (auto reason =
+              DisplayFrame(*world_, *platform_, *script_, autopilot_ ? &*autopilot_ : nullptr,
+                           tour_ ? &*tour_ : nullptr, watch_ ? &*watch_ : nullptr, limit_.frames,
+                           limit_.reason, scriptQuit_)) {
+        reason_ = *reason;
+        return true;
+      }
+    } catch (const std::exception& e) {
+      // Hooks catch their own errors; what reaches here broke the loop itself.
+      engine::Log::Error("The game stopped: {}", e.what());
+      reason_ = "error";
+      code_ = 1;
+      return true;
+    }
+    return false;
+  }
+
+  // Quits the world and writes the outputs; returns the exit code.
+  int Finish() {
+    if (recording_) recording_->Write(RecordingEnd(world_->frame()));
+    world_->Quit();
+    if (summary_) WriteSummary(*summary_, *world_, reason_, stateHash_, autopilot_.has_value());
+    if (tour_) std::cout << tour_->Report() << std::flush;
+    for (auto* out : {&summary_, &recording_}) {
+      if (!*out) continue;
+      if (const std::string error = (*out)->Close(); !error.empty()) {
+        std::cerr << "zandrel: " << error << "\n";
+        code_ = 1;
+      }
+    }
+    for (const std::string& error : engine::Log::FileErrors()) {
+      std::cerr << "zandrel: " << error << "\n";
+      code_ = 1;
+    }
+    return code_;
+  }
+
+ private:
+  const Options o_;
+  std::optional<OutputFile> summary_, recording_;
+  std::optional<Autopilot> autopilot_;
+  std::optional<DemoTour> tour_;
+  std::unique_ptr<engine::World> world_;
+  // Declared after the world: they go before it.
+  std::unique_ptr<Platform> platform_;
+  engine::Subscription hashAtQuit_;
+  std::optional<ScriptPlayer> script_;
+  std::optional<ScreenWatch> watch_;
+  FrameLimit limit_;
+  std::string stateHash_;
+  std::string reason_;
+  bool scriptQuit_ = false;
+  int code_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser's frame callback: one display frame, and at the end of the run the outputs written
+// and the page told (Module.onGameEnd), which offers to play again.
+void BrowserFrame(void* arg) {
+  auto* session = static_cast<Session*>(arg);
+  if (!session->Frame()) return;
+  emscripten_cancel_main_loop();
+  const int code = session->Finish();
+  delete session;
+  EM_ASM(
+      {
+        if (Module.onGameEnd) Module.onGameEnd($0);
+      },
+      code);
+}
+#endif
+
 }  // namespace
 
 int Run(const Options& o) {
-  if (auto code = Configure(o)) return *code;
-  // Checked before any work, so a run never ends with its output lost.
-  std::optional<OutputFile> summary, recording;
-  if (!OpenOutput(summary, "summary", o.summaryFile) ||
-      !OpenOutput(recording, "recording", o.recordFile))
-    return 2;
-  std::vector<engine::ScriptAction> actions;
-  if (auto code = LoadActions(o, actions)) return *code;
-  std::optional<Autopilot> autopilot;
-  if (auto code = MakeAutopilot(o, autopilot)) return *code;
-  std::string scene;
-  if (auto code = StartScene(o, scene)) return *code;
-  std::optional<DemoTour> tour;
-  if (o.demo) {
-    tour.emplace(MakeDemoFolder(), AutopilotControls{});
-    std::cout << "Screenshots of the demo go to " << tour->folder().string() << std::endl;
-    // The game's log would bury the report; --log still gets every line.
-    engine::Log::SetConsole(false);
+  auto session = std::make_unique<Session>(o);
+  if (auto code = session->Start()) return *code;
+#ifdef __EMSCRIPTEN__
+  // A page may not block: the browser calls each frame, and main returns at once.
+  if (!o.headless) {
+    emscripten_set_main_loop_arg(BrowserFrame, session.release(), 0, false);
+    return 0;
   }
-
-  engine::Random::InitState(o.seed);
-  if (o.daily) game::DailyStreet::Play(*o.daily);
-  engine::World world;
-  auto platform = MakePlatform(world, o);
-  if (!platform) return 3;
-  try {
-    world.scenes().LoadSceneNow(scene);
-  } catch (const engine::LoadError& e) {
-    std::cerr << "zandrel: " << e.what() << "\n";
-    return 3;
+#endif
+  while (!session->Frame()) {
   }
-
-  // A closed terminal (SIGHUP) ends the run like Ctrl+C: through the quit path, which saves.
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
-  const FrameLimit limit = FrameLimitOf(o);
-  StartRecording(scene, o, world, recording);
-
-  // Whatever ends the run, the hash is of the last simulated frame, not of the torn-down world.
-  std::string stateHash;
-  const engine::Subscription hashAtQuit =
-      world.onQuit.Subscribe([&stateHash, &world] { stateHash = StateHash(world); });
-  ScriptPlayer script(std::move(actions), recording);
-  std::string reason;
-  int code = 0;
-  try {
-    reason = RunLoop(world, *platform, script, autopilot ? &*autopilot : nullptr,
-                     tour ? &*tour : nullptr, limit.frames, limit.reason);
-  } catch (const std::exception& e) {
-    // Hooks catch their own errors; what reaches here broke the loop itself.
-    engine::Log::Error("The game stopped: {}", e.what());
-    reason = "error";
-    code = 1;
-  }
-  if (recording) recording->Write(RecordingEnd(world.frame()));
-  world.Quit();
-  if (summary) WriteSummary(*summary, world, reason, stateHash, autopilot.has_value());
-  if (tour) std::cout << tour->Report() << std::flush;
-  for (auto* out : {&summary, &recording}) {
-    if (!*out) continue;
-    if (const std::string error = (*out)->Close(); !error.empty()) {
-      std::cerr << "zandrel: " << error << "\n";
-      code = 1;
-    }
-  }
-  for (const std::string& error : engine::Log::FileErrors()) {
-    std::cerr << "zandrel: " << error << "\n";
-    code = 1;
-  }
-  return code;
+  return session->Finish();
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Generates the game's music loops and sound effects into assets/audio/ (WAV, mono, 16-bit, 22050 Hz).
+"""Generates the game's music loops and sound effects into assets/audio/ (mono, 22050 Hz): effects
+as 16-bit WAV, music as Ogg Vorbis (encoded by sox), which SDL_mixer decodes itself and which keeps
+the web build small.
 
 Everything is synthesized here from a fixed seed, so the output is the same on every run:
 pulse and triangle voices for melody and bass, noise and pitch sweeps for drums and effects.
@@ -13,6 +15,7 @@ import math
 import os
 import random
 import struct
+import subprocess
 import sys
 import wave
 
@@ -21,6 +24,7 @@ MUSIC_PEAK_DB = -11.0             # the bed under the effects
 EFFECT_LOUDNESS_DB = -13.0        # short-term loudness that makes effects sound equally loud
 EFFECT_PEAK_DB = (-8.5, -4.0)     # ...as far as their peaks stay around -6 dBFS
 LOUDNESS_WINDOW = 0.05            # seconds: about what the ear sums a short sound over
+OGG_QUALITY = 3                   # Vorbis quality of the music (sox -C), about 64 kbit/s
 
 
 def midi(name):
@@ -154,13 +158,6 @@ def mix(*layers):
     return out
 
 
-def concat(*parts):
-    out = []
-    for p in parts:
-        out.extend(p)
-    return out
-
-
 # --- drums ---------------------------------------------------------------------------------
 
 def kick():
@@ -209,24 +206,53 @@ class Loop:
 
 
 def menu_music():
-    # Calm, C major: C Am F G, a bar each, twice as long as it is fast.
-    loop = Loop(bpm=120, bars=4)
+    # Calm, C major, 48 s before it repeats (a player hears it through every run): six sections of
+    # four bars, C Am F G and A minor turns, the drums resting in the fifth.
+    loop = Loop(bpm=120, bars=24)
     lead = lambda f, s: pulse(f, s, 0.5, vibrato=0.004)
-    loop.line([("E5", 4), ("G5", 2), ("E5", 2), ("D5", 4), ("C5", 4),
-               ("A4", 6), ("C5", 2), ("E5", 8),
-               ("F5", 4), ("E5", 2), ("D5", 2), ("C5", 4), ("A4", 4),
-               ("B4", 4), ("D5", 4), ("G5", 8)], lead, 0.30)
-    bass = [("C2", "G2", "C3", "G2"), ("A1", "E2", "A2", "E2"), ("F1", "C2", "F2", "C2"), ("G1", "D2", "G2", "D2")]
-    chords = [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")]
+    soft = lambda f, s: pulse(f, s, 0.25, vibrato=0.003)
+    theme = [("E5", 4), ("G5", 2), ("E5", 2), ("D5", 4), ("C5", 4),
+             ("A4", 6), ("C5", 2), ("E5", 8),
+             ("F5", 4), ("E5", 2), ("D5", 2), ("C5", 4), ("A4", 4),
+             ("B4", 4), ("D5", 4), ("G5", 8)]
+    answer = [("G5", 4), ("A5", 2), ("G5", 2), ("E5", 4), ("C5", 4),
+              ("E5", 6), ("D5", 2), ("C5", 8),
+              ("A5", 4), ("G5", 2), ("F5", 2), ("E5", 4), ("D5", 4),
+              ("D5", 4), ("B4", 4), ("C5", 8)]
+    bridge = [("A4", 4), ("C5", 4), ("E5", 6), ("D5", 2),
+              ("C5", 4), ("A4", 4), ("F4", 8),
+              ("G4", 4), ("C5", 4), ("E5", 4), ("G5", 4),
+              ("F5", 6), ("E5", 2), ("D5", 8)]
+    calm = [("C5", 8), ("E5", 8), ("A4", 8), ("C5", 8), ("F4", 8), ("A4", 8), ("G4", 8), ("B4", 8)]
+    progressions = {
+        "C": [("C2", "G2", "C3", "G2"), ("A1", "E2", "A2", "E2"), ("F1", "C2", "F2", "C2"),
+              ("G1", "D2", "G2", "D2")],
+        "Am": [("A1", "E2", "A2", "E2"), ("F1", "C2", "F2", "C2"), ("C2", "G2", "C3", "G2"),
+               ("G1", "D2", "G2", "D2")],
+    }
+    chords = {"C2": ("C4", "E4", "G4"), "A1": ("A3", "C4", "E4"), "F1": ("F3", "A3", "C4"),
+              "G1": ("G3", "B3", "D4")}
+    # (melody, its voice and gain, progression, drums)
+    sections = [(theme, lead, 0.30, "C", True), (answer, lead, 0.28, "C", True),
+                (bridge, soft, 0.30, "Am", True), (bridge, lead, 0.28, "Am", True),
+                (calm, soft, 0.26, "C", False), (theme, lead, 0.30, "C", True)]
     rng = random.Random(11)
-    for bar in range(4):
-        loop.line([(n, 4) for n in bass[bar]], triangle, 0.55, bar * 16)
-        arp = [chords[bar][i % 3] for i in (0, 1, 2, 1, 0, 1, 2, 1)]
-        loop.line([(n, 2) for n in arp], lambda f, s: pulse(f, s, 0.125), 0.10, bar * 16)
-        loop.add(bar * 16, kick(), 0.6)
-        loop.add(bar * 16 + 8, kick(), 0.45)
-        for s in range(2, 16, 4):
-            loop.add(bar * 16 + s, hat(rng), 0.12)
+    for index, (melody, voice, level, progression, drums) in enumerate(sections):
+        first = index * 4
+        loop.line(melody, voice, level, first * 16)
+        for bar in range(4):
+            at = (first + bar) * 16
+            bass = progressions[progression][bar]
+            loop.line([(n, 4) for n in bass], triangle, 0.55, at)
+            chord = chords[bass[0]]
+            arp = [chord[i % 3] for i in (0, 1, 2, 1, 0, 1, 2, 1)]
+            loop.line([(n, 2) for n in arp], lambda f, s: pulse(f, s, 0.125), 0.10, at)
+            if not drums:
+                continue
+            loop.add(at, kick(), 0.6)
+            loop.add(at + 8, kick(), 0.45)
+            for s in range(2, 16, 4):
+                loop.add(at + s, hat(rng), 0.12)
     return loop.samples
 
 
@@ -264,16 +290,6 @@ def game_music():
 
 
 # --- effects -------------------------------------------------------------------------------
-
-def jump():
-    return fade_out(lowpass(sweep(320, 760, 0.16, "square", "exp"), 0.35), 0.05)
-
-
-def land():
-    thud = decay(sweep(110, 45, 0.14, "sine", "exp"), 0.14)
-    dust = decay(lowpass(noise(random.Random(3), 0.1), 0.2), 0.08)
-    return mix((thud, 1.0), (dust, 0.5))
-
 
 def shot_charge():
     n = int(0.9 * RATE)
@@ -315,40 +331,12 @@ def explosion():
     return decay(mix((out, 1.0), (rumble, 0.6)), 1.0, attack=0.004)
 
 
-def button_click():
-    tick = decay(highpass(noise(random.Random(17), 0.01), 0.4), 0.01, attack=0.0005)
-    blip = decay(sweep(1500, 1300, 0.05, "sine"), 0.05, attack=0.001)
-    return mix((tick, 0.5), (blip, 0.8))
-
-
-def two_notes(first, second):
-    a = pulse(freq(first), 0.08, 0.25)
-    b = decay(pulse(freq(second), 0.14, 0.25), 0.14)
-    return concat(a, b)
-
-
-def window_open():
-    return two_notes("E5", "A5")
-
-
-def window_close():
-    return two_notes("A5", "E5")
-
-
 def melody(notes, seconds_per_step, voice=None, tail=0.25):
     voice = voice or (lambda f, s: mix((pulse(f, s, 0.5, 0.005), 0.6), (triangle(f / 2, s), 0.5)))
     out = []
     for name, steps in notes:
         out.extend(voice(freq(name), steps * seconds_per_step))
     return fade_out(out + [0.0] * int(tail * RATE), tail + 0.05)
-
-
-def game_over():
-    return melody([("G4", 2), ("F#4", 2), ("F4", 2), ("E4", 3), ("C4", 2), ("D4", 2), ("C4", 6)], 0.1)
-
-
-def new_highscore():
-    return melody([("C5", 1), ("E5", 1), ("G5", 1), ("C6", 2), ("G5", 1), ("C6", 6)], 0.09)
 
 
 def select():
@@ -375,10 +363,9 @@ def helicopter():
 MUSIC = {"music_menu": menu_music, "music_game": game_music}
 LOOPS = {"helicopter": helicopter}  # looping effects: no soft edges, they would tick each turn
 EFFECTS = {
-    "jump": jump, "land": land, "shot_charge": shot_charge, "shot_fire": shot_fire,
+    "shot_charge": shot_charge, "shot_fire": shot_fire,
     "enemy_hit": enemy_hit, "player_hurt": player_hurt, "explosion": explosion,
-    "button_click": button_click, "window_open": window_open, "window_close": window_close,
-    "game_over": game_over, "new_highscore": new_highscore, "select": select,
+    "select": select,
     "logo_developer": logo_developer, "logo_publisher": logo_publisher,
 }
 
@@ -449,8 +436,15 @@ def main(argv):
     for table, level, finish in KINDS:
         for name, make in table.items():
             samples = level(finish(make()))
-            write_wav(os.path.join(args.out, name + ".wav"), samples)
-            print(f"{name}.wav  {len(samples) / RATE:.2f} s")
+            wav = os.path.join(args.out, name + ".wav")
+            write_wav(wav, samples)
+            if table is MUSIC:
+                ogg = os.path.join(args.out, name + ".ogg")
+                subprocess.run(["sox", wav, "-C", str(OGG_QUALITY), ogg], check=True)
+                os.remove(wav)
+                print(f"{name}.ogg  {len(samples) / RATE:.2f} s")
+            else:
+                print(f"{name}.wav  {len(samples) / RATE:.2f} s")
     return 0
 
 

@@ -1,8 +1,10 @@
 #include "app/autopilot/Autopilot.h"
 
+#include "app/autopilot/FixedPilot.h"
 #include "app/autopilot/NovicePilot.h"
 #include "app/autopilot/SkilledPilot.h"
 #include "engine/core/Log.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -16,7 +18,16 @@ constexpr int kClickGapFrames = 60;  // and never sooner than this after the las
 constexpr int kLostFrames = 600;     // with nothing it knows on screen for this long, it says so
 
 std::unique_ptr<Pilot> MakePilot(AutopilotSkill skill, std::uint64_t seed) {
-  if (skill == AutopilotSkill::Novice) return std::make_unique<NovicePilot>(seed);
+  switch (skill) {
+    case AutopilotSkill::Novice:
+      return std::make_unique<NovicePilot>(seed);
+    case AutopilotSkill::Idle:
+      return std::make_unique<FixedPilot>(PilotCommand{false, false});
+    case AutopilotSkill::Hold:
+      return std::make_unique<FixedPilot>(PilotCommand{true, false});
+    case AutopilotSkill::Skilled:
+      break;
+  }
   return std::make_unique<SkilledPilot>();
 }
 
@@ -40,20 +51,49 @@ void Autopilot::Apply(engine::World& world) {
   }
   if (!windowShown_) Play(world);
   lostFrames_ = windowShown_ || view_.hasPlayer() ? 0 : lostFrames_ + 1;
+  // A player who ran and now lies still, with no window the bot knows: a game over whose retry
+  // and exit are both elsewhere.
+  if (stillFrames_ == kLostFrames)
+    engine::Log::Warning(
+        "Autopilot: for {} s the player has not moved and neither of the game-over window's "
+        "controls ('{}', '{}') is on screen; --autopilot-controls names other paths",
+        kLostFrames / 60, engine::ShownPath(controls_.retry), engine::ShownPath(controls_.exit));
   if (lostFrames_ == kLostFrames)
     engine::Log::Warning(
         "Autopilot: for {} s neither a player nor any of its controls ('{}', '{}', '{}') has been "
         "on screen; --autopilot-controls names other paths",
-        kLostFrames / 60, controls_.start, controls_.retry, controls_.quitYes);
+        kLostFrames / 60, engine::ShownPath(controls_.start), engine::ShownPath(controls_.retry),
+        engine::ShownPath(controls_.quitYes));
+}
+
+void Autopilot::Seek(Sought& control, bool found, int frames, const std::string& path,
+                     const char* where) {
+  if (found) {
+    control.missing = 0;
+    return;
+  }
+  control.missing += frames;
+  if (control.said || control.missing < kLostFrames) return;
+  control.said = true;
+  engine::Log::Warning(
+      "Autopilot: for {} s {} without its control '{}' ('{}'); --autopilot-controls names other "
+      "paths",
+      kLostFrames / 60, where, control.key, engine::ShownPath(path));
 }
 
 bool Autopilot::LookAtWindows(engine::World& world) {
   const bool done = runsLeft_ && *runsLeft_ <= 0;
   windowShown_ = true;
-  if (ControlUsable(world, controls_.retry)) {
+  // The game-over window, known by either of its controls.
+  const bool retry = ControlUsable(world, controls_.retry);
+  if (retry || ControlUsable(world, controls_.exit)) {
     if (!overSeen_ && runsLeft_) --*runsLeft_;
     overSeen_ = true;
-    Click(world, runsLeft_ && *runsLeft_ <= 0 ? controls_.exit : controls_.retry);
+    const bool leave = runsLeft_ && *runsLeft_ <= 0;
+    const bool usable = leave ? ControlUsable(world, controls_.exit) : retry;
+    const std::string& path = leave ? controls_.exit : controls_.retry;
+    Seek(leave ? exit_ : retry_, usable, kGlanceFrames, path, "the game-over window is shown");
+    if (usable) Click(world, path);
     return true;
   }
   overSeen_ = false;
@@ -61,6 +101,8 @@ bool Autopilot::LookAtWindows(engine::World& world) {
     if (done) Click(world, controls_.quitYes);
     return true;
   }
+  if (quitAsked_)
+    Seek(quitYes_, false, kGlanceFrames, controls_.quitYes, "the quit window has been asked for");
   if (ControlUsable(world, controls_.start)) {
     if (!done) {
       Click(world, controls_.start);
@@ -69,6 +111,7 @@ bool Autopilot::LookAtWindows(engine::World& world) {
       Key(world, SDLK_ESCAPE, true);
       KeyLater(SDLK_ESCAPE);
       sinceClick_ = 0;
+      quitAsked_ = true;
     }
     return true;
   }
@@ -97,6 +140,10 @@ void Autopilot::Click(engine::World& world, const std::string& path) {
 void Autopilot::Play(engine::World& world) {
   view_.Look(world);
   if (!view_.hasPlayer()) return;
+  const bool moving = view_.playerVelocity().x != 0;
+  sawRunning_ |= moving;
+  stillFrames_ = moving || !sawRunning_ ? 0 : stillFrames_ + 1;
+  Seek(cooldown_, view_.seesCooldown(), 1, controls_.cooldown, "the player has been playing");
   const PilotCommand command = pilot_->Decide(view_);
   if (command.holdJump != jumpHeld_) Key(world, SDLK_SPACE, command.holdJump);
   if (command.attack) {

@@ -40,6 +40,16 @@ class Autopilot {
   void Key(engine::World& world, SDL_Keycode key, bool down);
   void KeyLater(SDL_Keycode key);  // its release, on the next frame
 
+  // A control the bot wants now (the game-over window's retry or exit, the quit window's yes, the
+  // attack button's fill while playing) and has not found for `frames` more frames; said once
+  // when that has lasted as long as the lost warning waits.
+  struct Sought {
+    const char* key;  // as --autopilot-controls names it
+    int missing = 0;
+    bool said = false;
+  };
+  void Seek(Sought& control, bool found, int frames, const std::string& path, const char* where);
+
   AutopilotControls controls_;
   std::unique_ptr<Pilot> pilot_;
   StreetView view_;
@@ -50,7 +60,11 @@ class Autopilot {
   bool jumpHeld_ = false;
   int readyGlances_ = 0;
   int sinceClick_ = 0;
-  int lostFrames_ = 0;  // frames with neither a player nor a control of its own on screen
+  int lostFrames_ = 0;       // frames with neither a player nor a control of its own on screen
+  bool quitAsked_ = false;   // the back key was pressed on the menu to quit
+  bool sawRunning_ = false;  // the player has moved since the bot started
+  int stillFrames_ = 0;      // frames the player has stood still since, with no window known
+  Sought retry_{"retry"}, exit_{"exit"}, quitYes_{"quitYes"}, cooldown_{"cooldown"};
 };
 
 }  // namespace app

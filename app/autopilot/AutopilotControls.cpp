@@ -1,11 +1,16 @@
 #include "app/autopilot/AutopilotControls.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ReadFile.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 
@@ -18,12 +23,19 @@ bool ControlUsable(engine::World& world, const std::string& path) {
   return button && button->IsInteractable();
 }
 
-AutopilotControls AutopilotControls::Load(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read the autopilot controls '" + file + "'");
+AutopilotControls AutopilotControls::Load(const std::string& path) {
+  const std::string file = engine::ShownPath(path);
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = engine::ReadFileIfExists(path, kMaxFileBytes);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot read the autopilot controls: " + std::string(e.what()));
+  }
+  if (!bytes)
+    throw std::runtime_error("cannot read the autopilot controls '" + file + "': no such file");
   nlohmann::json data;
   try {
-    data = nlohmann::json::parse(in);
+    data = nlohmann::json::parse(bytes->begin(), bytes->end());
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error("autopilot controls '" + file + "': " + e.what());
   }
@@ -39,7 +51,8 @@ AutopilotControls AutopilotControls::Load(const std::string& file) {
     auto it = std::find_if(std::begin(keys), std::end(keys),
                            [&key = key](const auto& k) { return key == k.first; });
     if (it == std::end(keys))
-      throw std::runtime_error("autopilot controls '" + file + "': unknown key '" + key + "'");
+      throw std::runtime_error("autopilot controls '" + file + "': unknown key '" +
+                               engine::ShownPath(key) + "'");
     if (!value.is_string())
       throw std::runtime_error("autopilot controls '" + file + "': '" + key +
                                "' is not a path text");

@@ -3,6 +3,7 @@
 // (--autopilot-controls) replaces any of them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -21,9 +22,12 @@ struct AutopilotControls {
   std::string quitYes = "QuitGamePopup/Window/Panel/Yes";  // answered after the back key
   std::string cooldown = "Hud/AttackButton/Cooldown";      // fill 1: the attack is ready
 
-  // Reads `file` over the defaults; std::runtime_error naming the file and the key when the file
-  // cannot be read, is not a JSON object, or holds an unknown key or a value that is not a text.
-  static AutopilotControls Load(const std::string& file);
+  // A few paths take a few hundred bytes; anything above this is refused rather than read.
+  static constexpr std::size_t kMaxFileBytes = 1u << 20;
+  // Reads `path` over the defaults; std::runtime_error naming the file and the key when the file
+  // cannot be read (missing, not a regular file, above kMaxFileBytes), is not a JSON object, or
+  // holds an unknown key or a value that is not a text.
+  static AutopilotControls Load(const std::string& path);
 };
 
 }  // namespace app

@@ -13,8 +13,8 @@ PilotCommand NovicePilot::Decide(const StreetView& view) {
     --holdFrames_;
     return {true, false};
   }
-  if (view.grounded() && std::bernoulli_distribution(kJumpChance)(random_))
-    holdFrames_ = std::uniform_int_distribution<int>(kMinHold, kMaxHold)(random_);
+  if (view.grounded() && random_.Value() < kJumpChance)
+    holdFrames_ = random_.Range(kMinHold, kMaxHold + 1);
   return {holdFrames_ > 0, false};
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 #include "app/autopilot/Pilot.h"
+#include "engine/core/Random.h"
 
 namespace app {
 
@@ -14,7 +14,9 @@ class NovicePilot : public Pilot {
   PilotCommand Decide(const StreetView& view) override;
 
  private:
-  std::mt19937_64 random_;  // its own, so the game's seeded stream stays as it would be
+  // Its own, so the game's seeded stream stays as it would be; it maps the bits to ranges itself,
+  // so a seed plays the same with any standard library (the web build's included).
+  engine::RandomSource random_;
   int holdFrames_ = 0;
 };
 

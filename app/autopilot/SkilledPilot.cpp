@@ -6,11 +6,8 @@
 namespace app {
 namespace {
 
-// What the bot has learnt of the character, in units and seconds.
-constexpr float kRunSpeed = 6;                                         // units/s
-constexpr float kRunAccelerationGround = 20, kRunAccelerationAir = 5;  // 1/s
-constexpr float kLaunchSpeed = 13.8f;                // units/s upwards at take-off
-constexpr float kGravity = 30;                       // units/s²
+// What the bot has learnt of the attack, in units and seconds (how the character runs and jumps
+// and how fast each enemy moves it reads from their components).
 constexpr float kAttackHold = 0.85f;                 // s the character stands still once it attacks
 constexpr float kShotDelay = 0.45f;                  // s from the attack key to the shot leaving
 constexpr float kShotSpeed = 16;                     // units/s
@@ -19,13 +16,8 @@ constexpr engine::Vector2 kShotOffset{1.0f, 0.75f};  // from the character's fee
 constexpr engine::Vector2 kShotHalf{0.9f, 0.35f};
 constexpr float kFallDepth = 2;  // units below the street that mean the character is lost
 // ... and of the enemies.
-constexpr float kNoticeDistance = 5;      // units: a standing bouncer or truck sets off below this
-constexpr float kTackleDistance = 2;      // units: a running bouncer tackles below this
 constexpr float kTackleHalfWidth = 0.7f;  // units: a tackling bouncer reaches this far
-constexpr float kBouncerRun = 3, kBouncerTackle = 7, kTruckDrive = 4;  // units/s
-constexpr float kHelicopterFlight = 15, kHelicopterAcceleration = 5;   // units/s, 1/s
 constexpr float kLowFlight = 2;           // units above the street: a helicopter this low attacks
-constexpr float kEnemyAcceleration = 20;  // 1/s
 constexpr float kStandingSpeed = 0.5f;    // units/s
 // How the bot plans.
 constexpr float kStep = 1.0f / 60;  // s
@@ -76,7 +68,9 @@ PilotCommand SkilledPilot::Jump() {
 
 float SkilledPilot::FirstHit(const StreetView& view, Plan plan) {
   foreseen_.clear();
-  for (const SeenEnemy& e : view.enemies()) foreseen_.push_back({e.box, e.velocity, e.kind, false});
+  for (const SeenEnemy& e : view.enemies())
+    foreseen_.push_back({e.box, e.velocity, e.kind, e.motion, false});
+  const PlayerMotion& body = view.playerMotion();
   engine::Bounds me = view.player();
   float vx = view.playerVelocity().x;
   float vy = view.grounded() ? 0 : view.playerVelocity().y;
@@ -94,18 +88,18 @@ float SkilledPilot::FirstHit(const StreetView& view, Plan plan) {
     if (shotOut && t < kShotDelay + kShotLife) shot.center.x += kShotSpeed * kStep;
 
     // The character: it speeds up to a run quickly on the ground and slowly in the air.
-    const float rate = grounded ? kRunAccelerationGround : kRunAccelerationAir;
-    vx = standing ? 0 : vx + (kRunSpeed - vx) * std::min(1.0f, rate * kStep);
+    const float rate = grounded ? body.accelerationGround : body.accelerationAir;
+    vx = standing ? 0 : vx + (body.run - vx) * std::min(1.0f, rate * kStep);
     me.center.x += vx * kStep;
     if (grounded && !standing && i >= plan.jumpAtFrame && plan.jumpAtFrame >= 0) {
-      vy = kLaunchSpeed;
+      vy = body.launch;
       grounded = false;
       plan.jumpAtFrame = -1;
     }
     const float ground = view.GroundAt(me.center.x);
     if (grounded && std::isnan(ground)) grounded = false;  // ran off an edge
     if (!grounded) {
-      vy -= kGravity * kStep;
+      vy -= body.gravity * kStep;
       me.center.y += vy * kStep;
       if (!std::isnan(ground) && vy < 0 && me.min().y <= ground) {
         me.center.y = ground + me.extents.y;
@@ -118,23 +112,23 @@ float SkilledPilot::FirstHit(const StreetView& view, Plan plan) {
     // The enemies, and what the shot takes.
     for (Foreseen& f : foreseen_) {
       if (f.gone) continue;
+      const EnemyMotion& m = f.motion;
+      const float steer = std::min(1.0f, m.acceleration * kStep);
       if (f.kind == EnemyKind::Helicopter) {
         // Low over the street it turns and flies at the character, speeding up slowly.
-        if (f.box.min().y < street + kLowFlight)
-          f.velocity.x +=
-              (-kHelicopterFlight - f.velocity.x) * std::min(1.0f, kHelicopterAcceleration * kStep);
+        if (f.box.min().y < street + kLowFlight) f.velocity.x += (-m.run - f.velocity.x) * steer;
       } else {
         const float distance = engine::Vector2::Distance(Feet(f.box), Feet(me));
         float target = f.velocity.x;
         if (f.kind == EnemyKind::Bouncer &&
-            (std::abs(f.velocity.x) > kStandingSpeed || distance < kNoticeDistance)) {
-          const bool tackling = distance < kTackleDistance || f.velocity.x < -kBouncerRun - 0.5f;
-          target = tackling ? -kBouncerTackle : -kBouncerRun;
+            (std::abs(f.velocity.x) > kStandingSpeed || distance < m.notice)) {
+          const bool tackling = distance < m.tackleAt || f.velocity.x < -m.run - 0.5f;
+          target = tackling ? -m.tackle : -m.run;
           if (tackling) f.box.extents.x = std::max(f.box.extents.x, kTackleHalfWidth);
         } else if (f.kind == EnemyKind::Truck && std::abs(f.velocity.x) <= kStandingSpeed &&
-                   distance < kNoticeDistance)
-          target = me.center.x > f.box.center.x ? kTruckDrive : -kTruckDrive;
-        f.velocity.x += (target - f.velocity.x) * std::min(1.0f, kEnemyAcceleration * kStep);
+                   distance < m.notice)
+          target = me.center.x > f.box.center.x ? m.run : -m.run;
+        f.velocity.x += (target - f.velocity.x) * steer;
       }
       f.box.center = f.box.center + f.velocity * kStep;
       if (shotOut && t < kShotDelay + kShotLife && shot.Overlaps(f.box)) {

@@ -1,8 +1,9 @@
 // A practised player: foresees, a second and a half ahead, where the character and each enemy on
 // screen will be, and picks the latest safe moment to jump, or fires when the shot clears the way.
-// What it knows of the character (run speed, jump, how long an attack holds it still) and of the
-// enemies (a bouncer or truck starts driving at the character once it comes near) is what a player
-// learns by watching; everything else it reads from the screen each frame.
+// How the character runs and jumps and how fast each enemy moves and when it sets off it takes from
+// their components (StreetView); what it knows of the attack (how long it holds the character
+// still, the shot's speed) is what a player learns by watching; the rest it reads from the screen
+// each frame.
 #pragma once
 
 #include <limits>
@@ -31,6 +32,7 @@ class SkilledPilot : public Pilot {
     engine::Bounds box;
     engine::Vector2 velocity;
     EnemyKind kind;
+    EnemyMotion motion;
     bool gone;  // hit by the shot
   };
   std::vector<Foreseen> foreseen_;

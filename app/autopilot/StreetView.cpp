@@ -10,6 +10,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/enemies/BouncerController.h"
+#include "game/enemies/HelicopterController.h"
+#include "game/enemies/MotorbikeController.h"
+#include "game/enemies/TruckController.h"
+#include "game/player/PlayerController.h"
 
 namespace app {
 namespace {
@@ -46,6 +51,38 @@ bool Drawn(const engine::GameObject& object) {
   return sprite && sprite->enabled();
 }
 
+PlayerMotion MotionOf(const game::PlayerController& player) {
+  const game::CharacterController2D* mover = player.myCharacterController.get();
+  if (!mover) return {};
+  const game::CharacterControllerParameters& p = mover->Parameters();
+  const float gravity = std::abs(p.Gravity);
+  return {player.HorizontalSpeed, std::sqrt(player.JumpSpeed * gravity), gravity,
+          p.SpeedAccelerationOnGround, p.SpeedAccelerationInAir};
+}
+
+float GroundAcceleration(const game::CharacterController2D* mover) {
+  return mover ? mover->DefaultParameters.SpeedAccelerationOnGround : 0;
+}
+
+// The enemy on `object` or above it (a helicopter's body is a child of its controller).
+EnemyMotion MotionOf(const engine::GameObject& object) {
+  if (auto b = object.GetComponentInParent<game::BouncerController>())
+    return {b->HorizontalSpeed, b->TacklingSpeed, b->followDistance, b->tacklingDistance,
+            GroundAcceleration(b->myCharacterController.get())};
+  if (auto t = object.GetComponentInParent<game::TruckController>())
+    return {t->HorizontalSpeed, t->HorizontalSpeed, t->followDistance, 0,
+            GroundAcceleration(t->myCharacterController.get())};
+  if (auto h = object.GetComponentInParent<game::HelicopterController>()) {
+    const game::CharacterController2D* mover = h->myCharacterController.get();
+    return {h->HorizontalSpeed, h->HorizontalSpeed, 0, 0,
+            mover ? mover->DefaultParameters.SpeedAccelerationInAir : 0};
+  }
+  if (auto m = object.GetComponentInParent<game::MotorbikeController>())
+    return {std::abs(m->speed), std::abs(m->speed), 0, 0,
+            GroundAcceleration(m->myCharacterController.get())};
+  return {};
+}
+
 }  // namespace
 
 StreetView::StreetView(std::string cooldownPath)
@@ -65,6 +102,8 @@ void StreetView::Look(engine::World& world) {
     previous_.clear();
     return;
   }
+  if (const auto controller = player->GetComponent<game::PlayerController>())
+    playerMotion_ = MotionOf(*controller);
   const engine::Bounds now = box->bounds();
   playerVelocity_ = sawPlayer && dt > 0 ? (now.center - player_.center) / dt : engine::Vector2{};
   player_ = now;
@@ -88,7 +127,7 @@ void StreetView::LookAtEnemies(engine::World& world, float dt) {
     if (!box || !Drawn(*object)) continue;
     const engine::Bounds b = box->bounds();
     if (b.max().x < viewLeft_ || b.min().x > viewRight_) continue;
-    SeenEnemy seen{object.get(), KindBySize(b.size()), b, {}};
+    SeenEnemy seen{object.get(), KindBySize(b.size()), b, {}, MotionOf(*object)};
     for (const SeenEnemy& before : previous_)
       if (before.object == seen.object && dt > 0)
         seen.velocity = (b.center - before.box.center) / dt;

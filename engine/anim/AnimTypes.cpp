@@ -6,6 +6,7 @@
 #include "engine/anim/detail/AnimationReader.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Registry.h"
+#include "engine/render/SpriteField.h"
 
 namespace engine {
 
@@ -52,7 +53,8 @@ void RegisterAnimTypes(Registry& r) {
       .Field("sortingLayerName", &ParticleSystem::sortingLayerName)
       .Field("sortingOrder", &ParticleSystem::sortingOrder)
       .Operation("Play", &ParticleSystem::Play)
-      .Operation("Stop", &ParticleSystem::Stop);
+      .Operation("Stop", &ParticleSystem::Stop)
+      .Validate([](ParticleSystem& c, LoadContext& ctx) { CheckSpriteField(c.sprite, ctx); });
 }
 
 }  // namespace engine

@@ -119,11 +119,8 @@ const Sprite* ParticleSystem::ResolveSprite() {
   resolvedSprite_ = sprite;
   sprite_ = nullptr;
   if (sprite.empty()) return nullptr;
-  try {
-    sprite_ = &world().Service<RenderSystem>().FindSprite(sprite);
-  } catch (const std::exception& e) {
-    Log::Error("ParticleSystem on '{}': {}; drawing squares", gameObject().path(), e.what());
-  }
+  sprite_ = world().Service<RenderSystem>().ResolveSprite(sprite, "ParticleSystem", gameObject(),
+                                                          "drawing squares");
   return sprite_;
 }
 

@@ -1,13 +1,17 @@
 #include "engine/core/Log.h"
 
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/core/ShownPath.h"
+#include "engine/core/WriteFile.h"
 
 namespace engine {
 namespace {
@@ -50,6 +54,30 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
+// A --log file opened as every output is (OpenFileForWriting: never blocking on a FIFO).
+class FileSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {}
+  ~FileSink() override { std::fclose(file_); }
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+ protected:
+  // Failures go to the logger's error handler, which keeps the first for FileErrors.
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size())
+      throw spdlog::spdlog_ex("the line was not written", errno);
+  }
+  void flush_() override {
+    if (std::fflush(file_) != 0) throw spdlog::spdlog_ex("the lines were not written", errno);
+  }
+
+ private:
+  std::FILE* file_;
+};
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -81,19 +109,17 @@ void Write(LogLevel level, std::string_view text) {
 void AddFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
-    auto logger = std::make_shared<spdlog::logger>("file:" + path, sink);
-    logger->set_pattern("%l %v");
-    logger->set_level(spdlog::level::info);
-    auto error = std::make_shared<std::string>();
-    logger->set_error_handler([error, path](const std::string& message) {
-      if (error->empty()) *error = "cannot write the log to '" + path + "': " + message;
-    });
-    s.files.push_back({std::move(logger), std::move(error)});
-  } catch (const spdlog::spdlog_ex& e) {
-    throw std::runtime_error("cannot open log file '" + path + "': " + e.what());
-  }
+  std::string reason;
+  std::FILE* file = OpenFileForWriting(path, reason);
+  if (!file) throw std::runtime_error("cannot open log file '" + ShownPath(path) + "': " + reason);
+  auto logger = std::make_shared<spdlog::logger>("file:" + path, std::make_shared<FileSink>(file));
+  logger->set_pattern("%l %v");
+  logger->set_level(spdlog::level::info);
+  auto error = std::make_shared<std::string>();
+  logger->set_error_handler([error, path](const std::string& message) {
+    if (error->empty()) *error = "cannot write the log to '" + ShownPath(path) + "': " + message;
+  });
+  s.files.push_back({std::move(logger), std::move(error)});
 }
 
 std::vector<std::string> FileErrors() {

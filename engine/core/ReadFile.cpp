@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/ShownPath.h"
+
 namespace engine {
 namespace {
 
 [[noreturn]] void ThrowErrno(const std::string& what, const std::filesystem::path& file) {
-  throw std::system_error(errno, std::generic_category(), what + " " + file.string());
+  throw std::system_error(errno, std::generic_category(), what + " " + ShownPath(file.string()));
 }
 
 struct Fd {
@@ -36,10 +38,10 @@ std::optional<std::vector<std::uint8_t>> ReadFileIfExists(const std::filesystem:
   struct stat info {};
   if (::fstat(fd.fd, &info) != 0) ThrowErrno("cannot read the size of", file);
   if (!S_ISREG(info.st_mode)) {
-    throw std::runtime_error("not a regular file: " + file.string());
+    throw std::runtime_error("not a regular file: " + ShownPath(file.string()));
   }
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    throw std::runtime_error("refusing to read " + file.string() + " (" +
+    throw std::runtime_error("refusing to read " + ShownPath(file.string()) + " (" +
                              std::to_string(info.st_size) + " bytes, at most " +
                              std::to_string(maxBytes) + ")");
   }

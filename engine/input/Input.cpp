@@ -14,6 +14,22 @@ bool Has(const std::vector<SDL_Keycode>& v, SDL_Keycode k) {
 bool HasInt(const std::vector<int>& v, int b) {
   return std::find(v.begin(), v.end(), b) != v.end();
 }
+
+using Kind = InputEvent::Kind;
+
+bool IsPointer(Kind k) {
+  return k == Kind::PointerDown || k == Kind::PointerUp || k == Kind::PointerMove;
+}
+bool IsKey(Kind k) { return k == Kind::KeyDown || k == Kind::KeyUp; }
+bool IsButton(Kind k) { return k == Kind::ButtonDown || k == Kind::ButtonUp; }
+
+// Both events concern the same key, pad button or pointer.
+bool SameControl(const InputEvent& a, const InputEvent& b) {
+  if (IsKey(a.kind) && IsKey(b.kind)) return a.key == b.key;
+  if (IsButton(a.kind) && IsButton(b.kind)) return a.button == b.button;
+  if (IsPointer(a.kind) && IsPointer(b.kind)) return a.pointerId == b.pointerId;
+  return false;
+}
 }  // namespace
 
 SDL_Keycode KeyFromName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()); }
@@ -22,6 +38,8 @@ Input::Input(World& world) : world_(world) {
   stage_ = world.OnStage(FrameStage::Input, [this] { Apply(); });
   queue_.reserve(16);
   applying_.reserve(16);
+  latched_.reserve(8);
+  latching_.reserve(8);
   framePointerEvents_.reserve(16);
 }
 
@@ -43,51 +61,86 @@ void Input::Apply() {
   buttonsUp_.clear();
   framePointerEvents_.clear();
   for (auto& p : pointers_) p.pressedThisFrame = p.releasedThisFrame = false;
+  // Last frame's held-back ups first: nothing of their control came after them.
+  for (const InputEvent& e : latched_) ApplyEvent(e);
+  latched_.clear();
   applying_.swap(queue_);
   queue_.clear();
-  for (const InputEvent& e : applying_) {
+  for (std::size_t i = 0; i < applying_.size(); ++i) {
+    const InputEvent& e = applying_[i];
     if (recorder_) recorder_(world_.frame(), e);
-    switch (e.kind) {
-      case InputEvent::Kind::KeyDown:
-        if (!Has(held_, e.key)) {
-          held_.push_back(e.key);
-          down_.push_back(e.key);
-        }
-        break;
-      case InputEvent::Kind::KeyUp:
-        if (Has(held_, e.key)) {
-          std::erase(held_, e.key);
-          up_.push_back(e.key);
-        }
-        break;
-      case InputEvent::Kind::ButtonDown:
-        if (!HasInt(buttonsHeld_, e.button)) {
-          buttonsHeld_.push_back(e.button);
-          buttonsDown_.push_back(e.button);
-        }
-        break;
-      case InputEvent::Kind::ButtonUp:
-        if (HasInt(buttonsHeld_, e.button)) {
-          std::erase(buttonsHeld_, e.button);
-          buttonsUp_.push_back(e.button);
-        }
-        break;
-      case InputEvent::Kind::PointerDown:
-      case InputEvent::Kind::PointerUp:
-      case InputEvent::Kind::PointerMove: {
-        Pointer& p = PointerById(e.pointerId);
-        if (e.targetPath.empty()) p.position = e.position;
-        if (e.kind == InputEvent::Kind::PointerDown) p.down = p.pressedThisFrame = true;
-        if (e.kind == InputEvent::Kind::PointerUp) {
-          p.down = false;
-          p.releasedThisFrame = true;
-        }
-        framePointerEvents_.push_back(e);
-        break;
+    if (Latches(i))
+      latching_.push_back(e);
+    else
+      ApplyEvent(e);
+  }
+  latched_.swap(latching_);
+  applying_.clear();
+}
+
+bool Input::Latches(std::size_t index) const {
+  const InputEvent& e = applying_[index];
+  bool wentDown = false;
+  switch (e.kind) {
+    case Kind::KeyUp:
+      wentDown = Has(down_, e.key);
+      break;
+    case Kind::ButtonUp:
+      wentDown = HasInt(buttonsDown_, e.button);
+      break;
+    case Kind::PointerUp:
+      for (const Pointer& p : pointers_)
+        if (p.id == e.pointerId) wentDown = p.pressedThisFrame && p.down;
+      break;
+    default:
+      return false;
+  }
+  if (!wentDown) return false;
+  for (std::size_t j = index + 1; j < applying_.size(); ++j)
+    if (SameControl(e, applying_[j])) return false;
+  return true;
+}
+
+void Input::ApplyEvent(const InputEvent& e) {
+  switch (e.kind) {
+    case Kind::KeyDown:
+      if (!Has(held_, e.key)) {
+        held_.push_back(e.key);
+        down_.push_back(e.key);
       }
+      break;
+    case Kind::KeyUp:
+      if (Has(held_, e.key)) {
+        std::erase(held_, e.key);
+        up_.push_back(e.key);
+      }
+      break;
+    case Kind::ButtonDown:
+      if (!HasInt(buttonsHeld_, e.button)) {
+        buttonsHeld_.push_back(e.button);
+        buttonsDown_.push_back(e.button);
+      }
+      break;
+    case Kind::ButtonUp:
+      if (HasInt(buttonsHeld_, e.button)) {
+        std::erase(buttonsHeld_, e.button);
+        buttonsUp_.push_back(e.button);
+      }
+      break;
+    case Kind::PointerDown:
+    case Kind::PointerUp:
+    case Kind::PointerMove: {
+      Pointer& p = PointerById(e.pointerId);
+      if (e.targetPath.empty()) p.position = e.position;
+      if (e.kind == Kind::PointerDown) p.down = p.pressedThisFrame = true;
+      if (e.kind == Kind::PointerUp) {
+        p.down = false;
+        p.releasedThisFrame = true;
+      }
+      framePointerEvents_.push_back(e);
+      break;
     }
   }
-  applying_.clear();
 }
 
 bool Input::GetKey(SDL_Keycode key) const { return Has(held_, key); }

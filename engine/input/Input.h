@@ -1,6 +1,10 @@
 // Keyboard and pointer state of a world, fed by one stream of input events: the window's events,
 // the --script actions and a replay all push the same InputEvent, applied at the start of the next
 // frame (stage Input), so a recorded stream replays exactly.
+//
+// Edges are latched: a key, pad button or pointer whose down and up fall in one frame reads as
+// held in that frame (down and held) and comes up in the next, so a quick tap under load is never
+// lost to a reader that looks only at what is held. The up is recorded where it arrived.
 #pragma once
 
 #include <cstdint>
@@ -64,12 +68,17 @@ class Input {
 
  private:
   void Apply();
+  void ApplyEvent(const InputEvent& e);
+  // An up whose down came earlier in this frame, with no later event of the same control in it.
+  bool Latches(std::size_t index) const;
   Pointer& PointerById(int id);
 
   World& world_;
   Subscription stage_;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> applying_;
+  std::vector<InputEvent> latched_;  // ups held back to the next frame
+  std::vector<InputEvent> latching_;
   std::vector<SDL_Keycode> held_, down_, up_;
   std::vector<int> buttonsHeld_, buttonsDown_, buttonsUp_;
   std::vector<Pointer> pointers_;

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/ReadFile.h"
+#include "engine/core/ShownPath.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -201,9 +202,10 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
                             : text);
   std::string line;
   int number = 0;
+  const std::string shown = ShownPath(file);
   while (std::getline(in, line)) {
     ++number;
-    const std::string where = fmt::format("{}:{}", file, number);
+    const std::string where = fmt::format("{}:{}", shown, number);
     const auto hash = line.find('#');
     const auto quote = line.find('"');
     if (hash != std::string::npos && (quote == std::string::npos || hash < quote))
@@ -236,15 +238,28 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
   return actions;
 }
 
-std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
+std::string ReadScriptText(const std::string& path) {
   std::optional<std::vector<std::uint8_t>> bytes;
   try {
     bytes = ReadFileIfExists(path, kMaxScriptBytes);
   } catch (const std::runtime_error& e) {
     throw ScriptError(e.what());
   }
-  if (!bytes) throw ScriptError(fmt::format("{}: script file not found", path));
-  return ParseScript(std::string(bytes->begin(), bytes->end()), path, fixedStep);
+  if (!bytes) throw ScriptError(fmt::format("{}: script file not found", ShownPath(path)));
+  std::string text(bytes->begin(), bytes->end());
+  std::size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end - start > kMaxScriptLineBytes)
+      throw ScriptError(fmt::format("{}:{}: the line is longer than {} bytes", ShownPath(path),
+                                    number, kMaxScriptLineBytes));
+    start = end + 1;
+  }
+  return text;
+}
+
+std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep) {
+  return ParseScript(ReadScriptText(path), path, fixedStep);
 }
 
 std::string ScriptLine(std::int64_t frame, const InputEvent& e) {

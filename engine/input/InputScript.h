@@ -72,10 +72,16 @@ InputEvent ScriptEvent(const ScriptAction& action, InputEvent::Kind kind);
 // Parses the text of a script; `file` names it in errors ("file:line: what").
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& file,
                                       float fixedStep);
-// Scripts above this are refused rather than read.
+// Scripts above this are refused rather than read, and so is a line longer than a path can make
+// one.
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
-// Reads and parses the script at `path`; ScriptError naming it when it is missing, not a regular
-// file, larger than kMaxScriptBytes, or has a bad line.
+inline constexpr std::size_t kMaxScriptLineBytes = 8u << 10;
+// The text of a script or recording at `path`; ScriptError naming it when it is missing, not a
+// regular file, larger than kMaxScriptBytes, or has a line longer than kMaxScriptLineBytes
+// ("file:line: ...").
+std::string ReadScriptText(const std::string& path);
+// Reads (as ReadScriptText) and parses the script at `path`; ScriptError naming the file and line
+// of a bad line.
 std::vector<ScriptAction> LoadScript(const std::string& path, float fixedStep);
 
 // One line of script text that replays `event` at `frame` (a recording is a script).

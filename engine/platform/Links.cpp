@@ -6,12 +6,15 @@
 #include <optional>
 
 #include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+extern char** environ;
+#endif
 
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -66,6 +69,7 @@ std::optional<std::string> Refusal(const std::string& url) {
   return std::nullopt;
 }
 
+#ifndef __EMSCRIPTEN__
 std::vector<pid_t>& Children() {
   static std::vector<pid_t> children;
   return children;
@@ -77,8 +81,16 @@ void ReapEnded() {
                                 [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; }),
                  children.end());
 }
+#endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+bool StartDetached(const std::vector<std::string>& argv) {
+  Log::Warning("Cannot start {}: a browser page starts no programs", argv.empty() ? "" : argv[0]);
+  return false;
+}
+#else
 
 bool StartDetached(const std::vector<std::string>& argv) {
   ReapEnded();
@@ -95,6 +107,7 @@ bool StartDetached(const std::vector<std::string>& argv) {
   Children().push_back(pid);
   return true;
 }
+#endif
 
 void SetLinkLauncher(ProgramLauncher launcher) { Launcher() = std::move(launcher); }
 
@@ -107,6 +120,13 @@ bool OpenLink(const std::string& url, bool headless) {
     Log::Info("Headless run: not opening the link {}", url);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // A new tab, with no handle back to the game's page. The link passed the checks above.
+  if (!Launcher()) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+  }
+#endif
   const std::vector<std::string> argv{"xdg-open", url};
   const bool started = Launcher() ? Launcher()(argv) : StartDetached(argv);
   if (!started) Log::Warning("Cannot open the link {}: xdg-open did not start", url);

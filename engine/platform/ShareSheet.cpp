@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -89,9 +92,52 @@ void ShareSheet::Share(std::string text, std::function<void(ShareResult)> done) 
   render.CaptureEndOfFrame([this](const Image& image) { OnCaptured(image); });
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+ShareSheet* g_browserShare = nullptr;  // the sheet waiting for the page's share
+}
+
+// The page's share ended: 0 shared, 1 dismissed, 2 failed, 3 the picture was downloaded and the
+// text copied instead (the browser cannot share files).
+extern "C" EMSCRIPTEN_KEEPALIVE void zandrel_share_done(int outcome) {
+  if (ShareSheet* sheet = g_browserShare) {
+    g_browserShare = nullptr;
+    sheet->BrowserShareDone(outcome);
+  }
+}
+
+void ShareSheet::ShareInBrowser() {
+  state_ = State::Browser;
+  g_browserShare = this;
+  EM_ASM({ Module.zandrelShare(UTF8ToString($0), UTF8ToString($1)); }, file_.c_str(),
+         text_.c_str());
+}
+
+void ShareSheet::BrowserShareDone(int outcome) {
+  if (state_ != State::Browser) return;
+  std::error_code ignored;
+  if (outcome == 3) {
+    Show("Imagen descargada: " + file_.filename().string(), "las descargas del navegador");
+    std::filesystem::remove(file_, ignored);
+    return;
+  }
+  std::filesystem::remove(file_, ignored);
+  picture_ = {};
+  pending_ = outcome == 0   ? ShareResult::Shared
+             : outcome == 1 ? ShareResult::Dismissed
+                            : ShareResult::Failed;
+  state_ = State::Completing;
+}
+#endif
+
 void ShareSheet::OnCaptured(const Image& image) {
   try {
+#ifdef __EMSCRIPTEN__
+    // The page hands the picture to the phone's share sheet; it need not stay in the save folder.
+    file_ = std::filesystem::temp_directory_path() / FileStamp(world_.frame());
+#else
     file_ = PicturesFolder() / FileStamp(world_.frame());
+#endif
     image.SavePng(file_);
     RunSummary::Append("screenshots", file_.string());
     Log::Info("Shared picture saved to {}", file_.string());
@@ -101,17 +147,27 @@ void ShareSheet::OnCaptured(const Image& image) {
     state_ = State::Completing;
     return;
   }
-  auto& render = world_.Service<RenderSystem>();
   if (Application::isHeadless()) {
     pending_ = ShareResult::Shared;
     state_ = State::Completing;
     return;
   }
+  picture_ = image;
+#ifdef __EMSCRIPTEN__
+  ShareInBrowser();
+#else
   if (SDL_SetClipboardText(text_.c_str()) != 0)
     Log::Warning("The share text was not copied: {}", SDL_GetError());
-  picture_ = image;
+  Show("Imagen guardada: " + file_.filename().string(), file_.parent_path().string());
+#endif
+}
+
+void ShareSheet::Show(std::string fileLine, std::string folder) {
+  fileLine_ = std::move(fileLine);
+  folderLine_ = std::move(folder);
   state_ = State::Showing;
-  overlay_ = render.AddOverlay(kOverlayOrder, [this](Renderer2D& r, ScreenSize s) { Draw(r, s); });
+  overlay_ = world_.Service<RenderSystem>().AddOverlay(
+      kOverlayOrder, [this](Renderer2D& r, ScreenSize s) { Draw(r, s); });
 }
 
 Rect ShareSheet::CloseButton(int w, int h) const {
@@ -155,10 +211,10 @@ void ShareSheet::Draw(Renderer2D& r, ScreenSize screen) {
   y += static_cast<float>(size) * 1.6f;
   const int small = std::max(10, size * 2 / 3);
   const auto maxBytes = static_cast<std::size_t>(panel.width / (static_cast<float>(small) * 0.6f));
-  r.DrawText(*font_, "Imagen guardada: " + file_.filename().string(), small,
-             {panel.x + panel.width / 2, y}, {0.8f, 0.85f, 1, 1}, TextAlign::Center);
+  r.DrawText(*font_, fileLine_, small, {panel.x + panel.width / 2, y}, {0.8f, 0.85f, 1, 1},
+             TextAlign::Center);
   y += static_cast<float>(size);
-  r.DrawText(*font_, "en " + ShortenLeft(file_.parent_path().string(), maxBytes), small,
+  r.DrawText(*font_, "en " + ShortenLeft(folderLine_, maxBytes), small,
              {panel.x + panel.width / 2, y}, {0.8f, 0.85f, 1, 1}, TextAlign::Center);
   y += static_cast<float>(size);
   r.DrawText(*font_, "Texto copiado al portapapeles", small, {panel.x + panel.width / 2, y},

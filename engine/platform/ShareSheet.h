@@ -2,7 +2,10 @@
 // goes as a PNG to the pictures folder (storage/DataFolder.h: PicturesFolder), the text to the
 // clipboard, and an in-game sheet shows the picture, the text and where the file went until the
 // player closes it: its "Cerrar" button completes with Shared, a click outside the panel or Escape
-// with Dismissed (the file stays either way). Headless, the file is written and the share
+// with Dismissed (the file stays either way). In a browser the page shares the picture as a PNG
+// file with the text (the Web Share API: the phone's share sheet), completing with its outcome;
+// where the browser cannot share files, it downloads the picture and copies the text, and the
+// in-game sheet shows that. Headless, the file is written and the share
 // completes on the next frame with Shared. A failed capture or save completes with Failed. The
 // completion callback runs once, on the main thread.
 // A world service: ShareSheet::Of(world). Depends on render, input and storage.
@@ -16,6 +19,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
+
+#ifdef __EMSCRIPTEN__
+extern "C" void zandrel_share_done(int outcome);
+#endif
 
 namespace engine {
 
@@ -43,8 +50,15 @@ class ShareSheet {
   Rect CloseButton(int screenWidth, int screenHeight) const;
 
  private:
-  enum class State { Idle, Capturing, Showing, Completing };
+#ifdef __EMSCRIPTEN__
+  friend void ::zandrel_share_done(int outcome);
+  void ShareInBrowser();
+  void BrowserShareDone(int outcome);
+#endif
+  enum class State { Idle, Capturing, Browser, Showing, Completing };
   void OnCaptured(const Image& image);
+  // The in-game sheet: a line naming the picture and the folder it went to.
+  void Show(std::string fileLine, std::string folder);
   void Draw(Renderer2D& renderer, ScreenSize screen);
   void Poll();
   void Finish(ShareResult result);
@@ -54,6 +68,7 @@ class ShareSheet {
   std::string text_;
   std::function<void(ShareResult)> done_;
   std::filesystem::path file_;
+  std::string fileLine_, folderLine_;  // shown by the in-game sheet
   ShareResult pending_ = ShareResult::Shared;
   Image picture_;
   std::unique_ptr<Texture> texture_;

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -33,15 +35,25 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
   return {w.x, w.y, transform().position().z + screen.z};
 }
 
+void Camera::ViewportSpan(float& left, float& width) const {
+  const Vector2 size = Screen();
+  width = std::min(size.x, size.y * kMaxViewportAspect);
+  left = (size.x - width) * 0.5f;  // 0 on every real screen, which keeps their maths exact
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   const Vector2 size = Screen();
+  float left = 0, width = 0;
+  ViewportSpan(left, width);
   const Vector3 s = WorldToScreenPoint(world);
-  return {s.x / size.x, 1.0f - s.y / size.y, s.z};
+  return {(s.x - left) / width, 1.0f - s.y / size.y, s.z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   const Vector2 size = Screen();
-  return ScreenToWorldPoint({viewport.x * size.x, (1.0f - viewport.y) * size.y, viewport.z});
+  float left = 0, width = 0;
+  ViewportSpan(left, width);
+  return ScreenToWorldPoint({left + viewport.x * width, (1.0f - viewport.y) * size.y, viewport.z});
 }
 
 void Camera::Awake() { serial_ = world().Service<RenderSystem>().NextSerial(); }

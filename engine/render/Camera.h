@@ -19,6 +19,12 @@ namespace engine {
 class Camera : public Behaviour {
  public:
   static constexpr float kDefaultOrthographicSize = 5;
+  // A screen wider than this many heights counts as this wide, centred, for viewport points: (0..1)
+  // spans the middle of it. What fills the visible street (scenery, parallax, spawners, all placed
+  // from viewport edges) then stays bounded for a degenerate 8192x1 screen, which would otherwise
+  // ask for 8192 heights of street; drawing still covers the whole screen. Real displays (32:9 is
+  // 3.6) are far below it.
+  static constexpr float kMaxViewportAspect = 8;
 
   float orthographicSize = kDefaultOrthographicSize;  // half the visible height, world units
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // clears the screen when this is the main camera
@@ -44,6 +50,8 @@ class Camera : public Behaviour {
 
  private:
   Vector2 Screen() const;
+  // The screen's pixels that viewport points span: its left edge and its width.
+  void ViewportSpan(float& left, float& width) const;
   std::uint64_t serial_ = 0;
 };
 

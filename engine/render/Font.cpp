@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 namespace {
@@ -54,12 +57,11 @@ Font::Font(SDL_Renderer* renderer, std::filesystem::path file)
   if (TTF_Init() != 0)
     throw std::runtime_error(
         fmt::format("cannot start SDL_ttf for font '{}': {}", file_.string(), TTF_GetError()));
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file_, ec)) {
-    TTF_Quit();
-    throw std::runtime_error(fmt::format("font '{}' not found", file_.string()));
-  }
   try {
+    // Read once, as every input is (a regular file of a bounded size); each size opens from it.
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileIfExists(file_, kMaxFileBytes);
+    if (!bytes) throw std::runtime_error(fmt::format("font '{}' not found", file_.string()));
+    bytes_ = std::move(*bytes);
     Face(kProbeSize);  // a damaged file fails here rather than at the first label
   } catch (...) {
     TTF_Quit();
@@ -79,7 +81,8 @@ TTF_Font* Font::Face(int size) {
     throw std::invalid_argument(fmt::format("text size {} with font '{}' is outside 1..{}", size,
                                             file_.string(), kMaxSize));
   if (auto it = faces_.find(size); it != faces_.end()) return it->second;
-  TTF_Font* face = TTF_OpenFont(file_.string().c_str(), size);
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  TTF_Font* face = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
   if (!face)
     throw std::runtime_error(
         fmt::format("cannot open font '{}': {}", file_.string(), TTF_GetError()));

@@ -6,6 +6,7 @@
 // The game's faces come from Debian's fonts-dejavu-core, found at run time (Locate).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -103,8 +104,11 @@ class Font {
   void EvictOldest();
   const Glyph& GlyphOf(TTF_Font* face, int size, std::uint32_t codepoint);
 
+  static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;  // fonts take a few MB
+
   SDL_Renderer* renderer_;
   std::filesystem::path file_;
+  std::vector<std::uint8_t> bytes_;  // the file, which every face reads from while it is open
   std::map<int, TTF_Font*> faces_;
   std::map<Key, Entry, KeyLess> cache_;
   std::uint64_t uses_ = 0;

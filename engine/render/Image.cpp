@@ -8,25 +8,28 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include "engine/core/ShownPath.h"
+#include "engine/render/detail/ImageFile.h"
+
 namespace engine {
 
 void Image::SavePng(const std::filesystem::path& file) const {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4)
     throw std::runtime_error(
         fmt::format("cannot save PNG '{}': the image is empty or its pixels do not match {}x{}",
-                    file.string(), width, height));
+                    ShownPath(file.string()), width, height));
   // The file is written beside and renamed over the target, which would replace a folder's
   // entry or a device node, and fail with SDL's stale error text.
   std::error_code status;
   if (std::filesystem::exists(file, status) && !std::filesystem::is_regular_file(file, status))
-    throw std::runtime_error(
-        fmt::format("cannot save PNG '{}': something other than a file is there", file.string()));
+    throw std::runtime_error(fmt::format(
+        "cannot save PNG '{}': something other than a file is there", ShownPath(file.string())));
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height,
                                          32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface)
     throw std::runtime_error(
-        fmt::format("cannot save PNG '{}': {}", file.string(), SDL_GetError()));
+        fmt::format("cannot save PNG '{}': {}", ShownPath(file.string()), SDL_GetError()));
   std::filesystem::path temporary = file;
   temporary += ".part";
   const int saved = IMG_SavePNG(surface, temporary.string().c_str());
@@ -35,28 +38,24 @@ void Image::SavePng(const std::filesystem::path& file) const {
   if (saved != 0) {
     std::string reason = IMG_GetError();
     std::filesystem::remove(temporary, ec);
-    throw std::runtime_error(fmt::format("cannot save PNG '{}': {}", file.string(), reason));
+    throw std::runtime_error(
+        fmt::format("cannot save PNG '{}': {}", ShownPath(file.string()), reason));
   }
   std::filesystem::rename(temporary, file, ec);
   if (ec) {
     std::filesystem::remove(temporary, ec);
-    throw std::runtime_error(fmt::format("cannot save PNG '{}': {}", file.string(), ec.message()));
+    throw std::runtime_error(
+        fmt::format("cannot save PNG '{}': {}", ShownPath(file.string()), ec.message()));
   }
 }
 
 Image Image::LoadPng(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw std::runtime_error(fmt::format("image '{}' not found", file.string()));
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  if (!loaded)
-    throw std::runtime_error(
-        fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
+  SDL_Surface* loaded = detail::LoadImageFile(file);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba)
     throw std::runtime_error(
-        fmt::format("cannot convert image '{}': {}", file.string(), SDL_GetError()));
+        fmt::format("cannot convert image '{}': {}", ShownPath(file.string()), SDL_GetError()));
   Image image;
   image.width = rgba->w;
   image.height = rgba->h;

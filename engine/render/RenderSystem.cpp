@@ -131,12 +131,25 @@ const Sprite* RenderSystem::Resolve(SpriteRenderer& r) {
   r.resolvedName_ = r.sprite;
   r.current_ = nullptr;
   if (r.sprite.empty()) return nullptr;
-  try {
-    r.current_ = &sheets_->FindSprite(r.sprite);
-  } catch (const std::exception& e) {
-    Log::Error("SpriteRenderer on '{}': {}", r.gameObject().path(), e.what());
-  }
+  r.current_ = ResolveSprite(r.sprite, "SpriteRenderer", r.gameObject());
   return r.current_;
+}
+
+const Sprite* RenderSystem::ResolveSprite(std::string_view reference, std::string_view component,
+                                          const GameObject& owner, std::string_view fallback) {
+  const auto report = [&](const std::string& key, const char* what) {
+    if (!reported_.insert(key).second) return;
+    Log::Error("{} on '{}': {}{}{}", component, owner.path(), what, fallback.empty() ? "" : "; ",
+               fallback);
+  };
+  try {
+    return &FindSprite(reference);
+  } catch (const SheetLoadError& e) {
+    report("sheet " + e.sheet(), e.what());
+  } catch (const std::exception& e) {
+    report(std::string(reference), e.what());
+  }
+  return nullptr;
 }
 
 void RenderSystem::CollectDrawList(const Camera& camera, std::vector<SpriteRenderer*>& out) {

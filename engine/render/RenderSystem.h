@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +33,7 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class SpriteRenderer;
 class World;
 
@@ -71,6 +74,12 @@ class RenderSystem {
 
   // "sheet/frame". Throws std::logic_error before Open, else as SpriteSheetCache::FindSprite.
   const Sprite& FindSprite(std::string_view reference);
+  // FindSprite for drawing: null when the sprite cannot be had, the reason logged as an error
+  // "<component> on '<owner's path>': <reason>[; <fallback>]" once per sheet that fails to load
+  // and once per bad reference, however often it is asked for (an animator asks at every frame of
+  // its clip).
+  const Sprite* ResolveSprite(std::string_view reference, std::string_view component,
+                              const GameObject& owner, std::string_view fallback = {});
 
   // Hands the next drawn frame, as it will be shown, to `done` (before it is presented). An
   // exception from `done` is logged and stops only that capture.
@@ -112,6 +121,7 @@ class RenderSystem {
   std::optional<Renderer2D> renderer_;
   std::optional<SpriteSheetCache> sheets_;                  // after display_: its textures go first
   std::unordered_map<std::uint64_t, Texture> silhouettes_;  // hit-flash shapes by Texture::Id
+  std::set<std::string, std::less<>> reported_;  // failed sheets and bad references, logged once
   ScreenCapture capture_;
   DebugDraw debug_;
   bool drawEnabled_ = true;

@@ -3,6 +3,7 @@
 #include "engine/core/data/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/SpriteField.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ void RegisterRenderTypes(Registry& r) {
       .Field("flipY", &SpriteRenderer::flipY)
       .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-      .Field("material", &SpriteRenderer::material);
+      .Field("material", &SpriteRenderer::material)
+      .Validate([](SpriteRenderer& c, LoadContext& ctx) { CheckSpriteField(c.sprite, ctx); });
   r.Enum("MaterialLook", kMaterialLookNames);
   r.DataAsset<Material>("Material")
       .Field("look", &Material::look)

@@ -282,6 +282,13 @@ Texture SpriteAtlas::Unpack(SDL_Renderer* renderer, const Texture& packed,
   if (!from) throw AtlasError("the atlas image has no pixels to unpack");
   int width = 0, height = 0;
   regions = Layout(frames, width, height);
+  // Frames' source sizes come from the data: their image is held to the maxima of a loaded one.
+  if (width > static_cast<int>(Texture::kMaxSide) || height > static_cast<int>(Texture::kMaxSide) ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > Texture::kMaxPixels)
+    throw AtlasError(
+        fmt::format("the unpacked frames need a {}x{} image; an image is at most {} pixels a side "
+                    "and {} in all",
+                    width, height, Texture::kMaxSide, Texture::kMaxPixels));
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!to)
     throw AtlasError(fmt::format("cannot make a {}x{} image: {}", width, height, SDL_GetError()));

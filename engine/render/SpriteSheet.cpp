@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ShownPath.h"
 #include "engine/core/data/LoadContext.h"
 #include "engine/render/SpriteAtlas.h"
 
@@ -95,19 +96,21 @@ json ReadJson(const std::filesystem::path& file) {
   try {
     text = ReadTextFile(file.string());
   } catch (const LoadError& e) {
-    throw std::runtime_error(
-        fmt::format("sprite sheet '{}' not found or unreadable: {}", file.string(), e.what()));
+    throw std::runtime_error(fmt::format("sprite sheet '{}' not found or unreadable: {}",
+                                         ShownPath(file.string()), e.what()));
   }
   try {
     return json::parse(text);
   } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
-    throw std::runtime_error(fmt::format("sprite sheet '{}': {}", file.string(), e.what()));
+    throw std::runtime_error(
+        fmt::format("sprite sheet '{}': {}", ShownPath(file.string()), e.what()));
   }
 }
 
 void LoadAtlas(SDL_Renderer* renderer, const json& doc, const std::filesystem::path& jsonFile,
-               Texture& texture, std::vector<Sprite>& sprites) {
+               Texture& texture, std::vector<Sprite>& sprites, std::filesystem::path* imageFile) {
   const SpriteAtlas atlas = SpriteAtlas::Read(doc, jsonFile);
+  if (imageFile) *imageFile = atlas.image;
   texture = Texture::Load(renderer, atlas.image);
   atlas.CheckAgainst(texture.Width(), texture.Height());
   std::vector<SDL_Rect> regions;
@@ -130,14 +133,15 @@ void LoadAtlas(SDL_Renderer* renderer, const json& doc, const std::filesystem::p
 }  // namespace
 
 std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
-                                               const std::filesystem::path& jsonFile) {
+                                               const std::filesystem::path& jsonFile,
+                                               std::filesystem::path* imageFile) {
   const json doc = ReadJson(jsonFile);
   std::unique_ptr<SpriteSheet> sheet(new SpriteSheet());
   sheet->name_ = jsonFile.stem().string();
   try {
     if (!doc.is_object()) throw SheetError("the top level must be an object");
     if (SpriteAtlas::Is(doc)) {
-      LoadAtlas(renderer, doc, jsonFile, sheet->texture_, sheet->sprites_);
+      LoadAtlas(renderer, doc, jsonFile, sheet->texture_, sheet->sprites_, imageFile);
       for (std::size_t i = 0; i < sheet->sprites_.size(); ++i) {
         sheet->sprites_[i].texture = &sheet->texture_;
         sheet->index_.emplace(sheet->sprites_[i].name, i);
@@ -145,6 +149,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
       return sheet;
     }
     const std::filesystem::path image = ImagePath(doc, jsonFile);
+    if (imageFile) *imageFile = image;
     const float ppu =
         doc.contains("pixelsPerUnit") ? Number(doc["pixelsPerUnit"], "\"pixelsPerUnit\"") : 64.0f;
     if (!(ppu > 0)) throw SheetError("\"pixelsPerUnit\" must be above 0");
@@ -179,7 +184,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Load(SDL_Renderer* renderer,
       sheet->sprites_.push_back(std::move(sprite));
     }
   } catch (const std::runtime_error& e) {  // bad values here, or the image failing to load
-    throw std::runtime_error(fmt::format("sprite sheet '{}': {}", jsonFile.string(), e.what()));
+    throw std::runtime_error(
+        fmt::format("sprite sheet '{}': {}", ShownPath(jsonFile.string()), e.what()));
   }
   return sheet;
 }

@@ -29,9 +29,12 @@ namespace engine {
 class SpriteSheet {
  public:
   // Reads the description and its image. Throws std::runtime_error naming the JSON file (with
-  // line and column for syntax errors, the frame for bad values) or the image file.
+  // line and column for syntax errors, the frame for bad values) or the image file. `image`, when
+  // given, is set to the image's path as soon as the description names it (also when the load
+  // then fails).
   static std::unique_ptr<SpriteSheet> Load(SDL_Renderer* renderer,
-                                           const std::filesystem::path& jsonFile);
+                                           const std::filesystem::path& jsonFile,
+                                           std::filesystem::path* image = nullptr);
 
   SpriteSheet(const SpriteSheet&) = delete;  // sprites point at the texture inside
   SpriteSheet& operator=(const SpriteSheet&) = delete;

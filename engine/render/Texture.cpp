@@ -5,8 +5,9 @@
 #include <system_error>
 #include <utility>
 
-#include <SDL_image.h>
 #include <fmt/format.h>
+
+#include "engine/render/detail/ImageFile.h"
 
 namespace engine {
 namespace {
@@ -19,13 +20,7 @@ std::uint64_t NextId() {
 }  // namespace
 
 Texture Texture::Load(SDL_Renderer* renderer, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw std::runtime_error(fmt::format("image '{}' not found", file.string()));
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
-  if (!surface)
-    throw std::runtime_error(
-        fmt::format("cannot read image '{}': {}", file.string(), IMG_GetError()));
+  SDL_Surface* surface = detail::LoadImageFile(file);
   try {
     Texture texture = FromSurface(renderer, surface, file.string());
     SDL_FreeSurface(surface);

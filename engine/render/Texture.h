@@ -3,6 +3,7 @@
 // pixels stays in memory (ARGB8888), so scaled copies and silhouettes can be made from it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,8 +14,14 @@ namespace engine {
 
 class Texture {
  public:
-  // Loads a PNG (any format SDL2_image reads). Throws std::runtime_error naming the file when it
-  // is missing, cannot be decoded or cannot become a texture.
+  // The largest image Load reads: the side common GPUs take, and 64 MiB of pixels. The size is
+  // read from the PNG header and checked before anything is decoded.
+  static constexpr std::uint32_t kMaxSide = 8192;              // pixels
+  static constexpr std::uint64_t kMaxPixels = 4096ull * 4096;  // width x height
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+  // Loads a PNG. Throws std::runtime_error naming the file when it is missing, not a regular file,
+  // not a PNG, larger than the maxima above, cannot be decoded or cannot become a texture.
   static Texture Load(SDL_Renderer* renderer, const std::filesystem::path& file);
   // Uploads a surface (not taken over); `name` appears in errors.
   static Texture FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& name);

@@ -1,9 +1,11 @@
 #include "engine/storage/DataFolder.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,8 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
+
 namespace engine {
 namespace {
+
+constexpr std::size_t kMaxUserDirsBytes = 64u << 10;  // a few lines of folder names
 
 struct FolderState {
   std::filesystem::path chosen;  // empty: the default
@@ -51,6 +58,8 @@ void CreateFolders(const std::filesystem::path& folder) {
   std::filesystem::path partial;
   for (const auto& part : folder) {
     partial /= part;
+    // The root exists; the browser's file system refuses to be asked (EINVAL).
+    if (partial == partial.root_path()) continue;
     if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
     throw std::runtime_error("cannot create the data folder " + folder.string() + " (at " +
                              partial.string() + "): " + std::strerror(errno));
@@ -70,7 +79,16 @@ std::filesystem::path XdgPictures() {
   } catch (const std::exception&) {
     return {};
   }
-  std::ifstream dirs(home / ".config" / "user-dirs.dirs");
+  // Read as every input is: a device or a FIFO in its place must not hold the start.
+  const std::filesystem::path file = home / ".config" / "user-dirs.dirs";
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = ReadFileIfExists(file, kMaxUserDirsBytes);
+  } catch (const std::exception& e) {
+    Log::Warning("Pictures folder not read from the desktop's settings: {}", e.what());
+  }
+  if (!bytes) return {};
+  std::istringstream dirs(std::string(bytes->begin(), bytes->end()));
   std::string line;
   while (std::getline(dirs, line)) {
     const std::string key = "XDG_PICTURES_DIR=\"";

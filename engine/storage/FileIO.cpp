@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 namespace {
@@ -88,6 +91,12 @@ void MoveFileDurably(const std::filesystem::path& from, const std::filesystem::p
   if (::rename(from.c_str(), to.c_str()) != 0)
     ThrowErrno("cannot move " + from.string() + " to", to);
   SyncFolder(FolderOf(to));
+#ifdef __EMSCRIPTEN__
+  // A browser page's files live in memory: the page copies them to its lasting storage.
+  EM_ASM({
+    if (Module.onFilesMoved) Module.onFilesMoved();
+  });
+#endif
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& file) {

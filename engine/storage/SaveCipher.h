@@ -1,5 +1,6 @@
-// The save file's cryptography: PBKDF2-HMAC-SHA256 key derivation and AES-256-GCM sealing, on
-// OpenSSL 3's libcrypto. Used by SaveFile only.
+// The save file's cryptography: PBKDF2-HMAC-SHA256 key derivation and AES-256-GCM sealing. Two
+// backends give the same bytes (storage/cipher/): OpenSSL 3's libcrypto on the desktop, mbed TLS
+// on the web; the build links one. Used by SaveFile only.
 #pragma once
 
 #include <array>

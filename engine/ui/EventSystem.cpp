@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -93,23 +94,36 @@ Ref<Button> EventSystem::Hit(Vector2 at) {
   return top ? top->GetComponentInParent<Button>() : nullptr;
 }
 
+Vector2 EventSystem::Centre(const GameObject& object) {
+  const Rect r = FrameOf(object, ui_.Screen()).ScreenRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+std::optional<Vector2> EventSystem::CentreOf(const std::string& path) {
+  const Ref<GameObject> object = world_.FindByPath(path);
+  if (!object || !OnEnabledCanvas(*object)) return std::nullopt;
+  return Centre(*object);
+}
+
 Ref<Button> EventSystem::Aimed(const InputEvent& e, Vector2& at) {
   const bool report = e.kind == InputEvent::Kind::PointerDown;
   const Ref<GameObject> object = world_.FindByPath(e.targetPath);
   if (!object) {
-    if (report) Log::Warning("Pointer aimed at '{}': no active object has that path", e.targetPath);
+    if (report)
+      Log::Warning("Pointer aimed at '{}': no active object has that path",
+                   ShownPath(e.targetPath));
     return nullptr;
   }
   if (!OnEnabledCanvas(*object)) {
     if (report)
-      Log::Warning("Pointer aimed at '{}': the object is not on an enabled canvas", e.targetPath);
+      Log::Warning("Pointer aimed at '{}': the object is not on an enabled canvas",
+                   ShownPath(e.targetPath));
     return nullptr;
   }
-  const Rect r = FrameOf(*object, ui_.Screen()).ScreenRect();
-  at = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  at = Centre(*object);
   Ref<Button> button = object->GetComponentInParent<Button>();
   if (!button && report)
-    Log::Warning("Pointer aimed at '{}': no button there takes it", e.targetPath);
+    Log::Warning("Pointer aimed at '{}': no button there takes it", ShownPath(e.targetPath));
   return button;
 }
 

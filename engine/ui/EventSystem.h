@@ -11,6 +11,8 @@
 // finds nothing, or an object off every enabled canvas, is logged as a warning.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -37,6 +39,10 @@ class EventSystem {
   void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out);
   // Where the last pointer event of the interface happened (an aimed one: its object's centre).
   Vector2 lastPointerPosition() const { return lastPosition_; }
+  // Where an event aimed at `path` lands: the centre of the first active object there, in screen
+  // pixels; nothing when no such object is on an enabled canvas. An addition: the web page's
+  // tests tap the game's controls through it.
+  std::optional<Vector2> CentreOf(const std::string& path);
 
  private:
   struct Press {
@@ -49,6 +55,7 @@ class EventSystem {
   Ref<Button> Resolve(const InputEvent& e, Vector2& at);
   Ref<Button> Aimed(const InputEvent& e, Vector2& at);
   Ref<Button> Hit(Vector2 at);
+  Vector2 Centre(const GameObject& object);
 
   World& world_;
   Input& input_;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/detail/RadialFill.h"
 #include "engine/ui/detail/SlicedSprite.h"
@@ -39,11 +38,7 @@ const Sprite* UiImage::Resolve(RenderSystem& render) {
   resolvedName_ = sprite;
   current_ = nullptr;
   if (sprite.empty()) return nullptr;
-  try {
-    current_ = &render.FindSprite(sprite);
-  } catch (const std::exception& e) {
-    Log::Error("Image on '{}': {}", gameObject().path(), e.what());
-  }
+  current_ = render.ResolveSprite(sprite, "Image", gameObject());
   return current_;
 }
 

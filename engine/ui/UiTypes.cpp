@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatedProperty.h"
 #include "engine/core/data/Registry.h"
+#include "engine/render/SpriteField.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,7 +45,8 @@ void RegisterUiTypes(Registry& r) {
       .Field("raycastTarget", &UiImage::raycastTarget)
       .Field("fillAmount", &UiImage::fillAmount)
       .Field("fillMethod", &UiImage::fillMethod)
-      .Field("fillClockwise", &UiImage::fillClockwise);
+      .Field("fillClockwise", &UiImage::fillClockwise)
+      .Validate([](UiImage& c, LoadContext& ctx) { CheckSpriteField(c.sprite, ctx); });
   r.Component<Text>("Text")
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)

@@ -47,7 +47,15 @@ std::optional<CalendarDate> ParseCalendarDate(std::string_view text) {
   return CalendarDate{*y, *m, *d};
 }
 
+std::optional<CalendarDate>& FixedToday() {
+  static std::optional<CalendarDate> day;
+  return day;
+}
+
+void FixToday(const CalendarDate& day) { FixedToday() = day; }
+
 CalendarDate LocalToday() {
+  if (FixedToday()) return *FixedToday();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -27,8 +27,9 @@ struct CalendarDate {
 // "YYYY-MM-DD" naming a real day of the years 1 to 9999 (29 February only in a leap year);
 // nothing otherwise.
 std::optional<CalendarDate> ParseCalendarDate(std::string_view text);
-// The player's local date now.
+// The player's local date now, or the date FixToday gave (a replay plays on its recorded day).
 CalendarDate LocalToday();
+void FixToday(const CalendarDate& day);
 std::uint64_t DailySeed(const CalendarDate& day);
 
 class DailyStreet {

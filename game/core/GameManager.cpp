@@ -51,11 +51,27 @@ void GameManager::Awake() {
   if (playerDeathEvent) playerDeath = playerDeathEvent->Subscribe([this] { HandlePlayerDeath(); });
   if (const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance())
     overlay->OverlayFadeTo(0, fadeAnimationTime, false, {}, kFadeInDelay);
-  world().Service<HurtRecord>().cause.clear();
+  world().Service<HurtRecord>().Clear();
+  assistsUsed_ = Assists::Current();
+  assistsChanged_ = Assists::OnChanged().Subscribe([this] { OnAssistsChanged(); });
   SetState(GameState::Waiting);
 }
 
-void GameManager::OnDestroy() { playerDeath.Reset(); }
+void GameManager::OnDestroy() {
+  playerDeath.Reset();
+  assistsChanged_.Reset();
+}
+
+void GameManager::OnAssistsChanged() {
+  const AssistSet now = Assists::Current();
+  if (gameState != GameState::GameOver) {
+    for (bool AssistSet::*flag :
+         {&AssistSet::slowSpeed, &AssistSet::forgivingJump, &AssistSet::fewerFlashes})
+      assistsUsed_.*flag = assistsUsed_.*flag || now.*flag;
+  }
+  if (gameState == GameState::Waiting || gameState == GameState::Playing)
+    engine::Time::SetTimeScale(now.GameSpeed());
+}
 
 void GameManager::Start() {
   if (!playerRequiredBy.empty() && !world().FindWithTag("Player")) {
@@ -85,7 +101,7 @@ void GameManager::SetState(GameState newState) {
   switch (newState) {
     case GameState::Waiting:
     case GameState::Playing:
-      engine::Time::SetTimeScale(1);
+      engine::Time::SetTimeScale(Assists::Current().GameSpeed());
       break;
     case GameState::Pause:
       engine::Time::SetTimeScale(0);
@@ -129,7 +145,8 @@ void GameManager::OnCompleteMainMenuAnimation() {
 }
 
 void GameManager::PauseForWindow() {
-  if (!pausedFrom) pausedFrom = PausedRun{gameState, engine::Time::timeScale()};
+  if (!pausedFrom)
+    pausedFrom = PausedRun{gameState, engine::Time::timeScale(), Assists::Current().GameSpeed()};
   SetState(GameState::Pause);
 }
 
@@ -137,17 +154,34 @@ void GameManager::ResumeAfterWindows() {
   if (!pausedFrom) return;
   // A state entered while paused (a death) stays; only the pause itself is undone.
   if (gameState == GameState::Pause) gameState = pausedFrom->state;
-  engine::Time::SetTimeScale(pausedFrom->timeScale);
+  // An addition: a game speed chosen while paused takes over from the one the pause kept.
+  const float assistSpeed = Assists::Current().GameSpeed();
+  const bool speedChanged = assistSpeed != pausedFrom->assistSpeed &&
+                            (gameState == GameState::Waiting || gameState == GameState::Playing);
+  engine::Time::SetTimeScale(speedChanged ? assistSpeed : pausedFrom->timeScale);
   pausedFrom.reset();
 }
 
 void GameManager::RecordRun() const {
   // A run ended by something other than an enemy (a demo's button) has no cause.
-  const std::string& cause = world().Service<HurtRecord>().cause;
-  engine::RunSummary::Append("runs",
-                             {{"score", score},
-                              {"new_highscore", _newMaxScore},
-                              {"cause", cause.empty() ? nlohmann::json() : nlohmann::json(cause)}});
+  const HurtRecord& record = world().Service<HurtRecord>();
+  auto orNull = [](float seconds) {
+    return seconds < 0 ? nlohmann::json() : nlohmann::json(seconds);
+  };
+  // Seconds of play before the first hit: game time stands still while paused.
+  const float firstHit =
+      record.firstHitAt < 0
+          ? -1
+          : std::max(0.0f, elapsedTime - (engine::Time::time() - record.firstHitAt));
+  nlohmann::json run = {
+      {"score", score},
+      {"new_highscore", _newMaxScore},
+      {"cause", record.cause.empty() ? nlohmann::json() : nlohmann::json(record.cause)},
+      {"first_hit", orNull(firstHit)},
+      {"seen_before_hit", orNull(record.cause.empty() ? -1 : record.lastSeenFor)}};
+  // An addition: a run played with assists says which; a normal run's entry is unchanged.
+  if (assistsUsed_.Any()) run["assists"] = assistsUsed_.Names();
+  engine::RunSummary::Append("runs", std::move(run));
 }
 
 void GameManager::SetScore(int value) {

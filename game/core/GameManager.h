@@ -15,6 +15,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "game/core/Assists.h"
 #include "game/core/GameState.h"
 #include "game/core/Singleton.h"
 
@@ -34,6 +35,7 @@ class GameManager : public Singleton<GameManager> {
 
   // Applies the state's time scale (1 for Waiting and Playing, 0 for Pause, untouched for
   // GameOver; entering GameOver also schedules the game-over window), then stores the state.
+  // An addition: the slow-speed assist runs Waiting and Playing at its own scale instead of 1.
   void SetState(GameState newState);
 
   // The player's death event. The player sits above core, so the game's type registration points
@@ -65,6 +67,8 @@ class GameManager : public Singleton<GameManager> {
   // Stores the value and saves it under SaveKeys::MaxScore.
   void SetMaxScore(int value);
   bool NewHighscore() const { return _newMaxScore; }
+  // An addition: the assists on at any moment of this run (all off in a normal run).
+  const AssistSet& AssistsUsed() const { return assistsUsed_; }
   void SetNewHighscore(bool value) { _newMaxScore = value; }
 
   void Awake() override;
@@ -76,6 +80,7 @@ class GameManager : public Singleton<GameManager> {
   struct PausedRun {
     GameState state;
     float timeScale;
+    float assistSpeed;  // the slow-speed assist's scale in force when the pause began
   };
 
   // Loads the best score, then starts play after a pause of game time.
@@ -86,6 +91,8 @@ class GameManager : public Singleton<GameManager> {
   void OnCompleteMainMenuAnimation();
   // Adds the run that just ended to the run summary.
   void RecordRun() const;
+  // An addition: an assist changed in the "Controles" window applies at once.
+  void OnAssistsChanged();
 
   std::string game_scene_name = "Game";
   std::string main_menu_scene_name = "MainMenu";
@@ -97,6 +104,8 @@ class GameManager : public Singleton<GameManager> {
   float fadeAnimationTime = 0.3f;       // seconds, every screen fade of the scene's transitions
   std::optional<PausedRun> pausedFrom;  // held while pausing windows are open
   engine::Subscription playerDeath;
+  AssistSet assistsUsed_;
+  engine::Subscription assistsChanged_;
   std::string playerRequiredBy;  // the object that makes this scene a run, if any
 
   inline static engine::Event<>* playerDeathEvent = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "game/core/Assists.h"
 #include "game/core/HurtRecord.h"
 #include "game/enemies/Steering.h"
 #include "game/player/PlayerController.h"
@@ -47,7 +48,10 @@ engine::Routine EnemyBase::DamageReaction(
   float start = GameTime();
   _canBeDamaged = false;
   if (!(CurrentHealth > 0)) EnterDyingState();
-  while (GameTime() <= start + _intermittentTime) {
+  // An addition, the fewer-flashes assist: no hit flash, and the dying blink becomes a fade out.
+  const bool fewerFlashes = Assists::Current().fewerFlashes;
+  if (fewerFlashes) co_await engine::WaitForSeconds(_intermittentTime);
+  while (!fewerFlashes && GameTime() <= start + _intermittentTime) {
     mySpriteRenderer->material = damagedMaterial;
     co_await engine::WaitForSeconds(kBlinkStep);
     mySpriteRenderer->material = normalMaterial;
@@ -58,6 +62,18 @@ engine::Routine EnemyBase::DamageReaction(
     co_return;
   }
   start = GameTime();
+  if (fewerFlashes) {
+    engine::Color& color = mySpriteRenderer->color;
+    const float alpha = color.a;
+    while (GameTime() <= start + dieTime) {
+      color.a = alpha * (dieTime > 0 ? 1 - (GameTime() - start) / dieTime : 0);
+      co_await engine::NextFrame();
+    }
+    // Hidden as the blink leaves it, with its colour back for the next time it is spawned.
+    mySpriteRenderer->SetEnabled(false);
+    color.a = alpha;
+    co_return;
+  }
   while (true) {
     mySpriteRenderer->SetEnabled(false);
     if (GameTime() > start + dieTime) co_return;  // stays hidden until the group is taken back
@@ -85,7 +101,12 @@ float EnemyBase::DistanceToPlayer() {
 void EnemyBase::HurtIfPlayer(engine::Collider2D& other) {
   if (IsDying() || !other.gameObject().CompareTag("Player")) return;
   engine::Ref<PlayerController> player = other.gameObject().GetComponent<PlayerController>();
-  if (player->CanBeDamaged()) world().Service<HurtRecord>().cause = Kind();
+  if (player->CanBeDamaged()) {
+    HurtRecord& record = world().Service<HurtRecord>();
+    record.cause = Kind();
+    if (record.firstHitAt < 0) record.firstHitAt = GameTime();
+    if (record.onScreenFor) record.lastSeenFor = record.onScreenFor(gameObject());
+  }
   player->ApplyDamage(AttackDamage);
 }
 

@@ -68,7 +68,11 @@ void RegisterEnemyTypes(engine::Registry& registry) {
         .Field("viewportPointForAttackPosition", &H::viewportPointForAttackPosition)
         .Field("dieTime", &H::dieTime)
         .Field("damageParticleKey", &H::damageParticleKey)
-        .Field("damageParticlePosition", &H::damageParticlePosition);
+        .Field("damageParticlePosition", &H::damageParticlePosition)
+        .Field("warningSign", &H::warningSign)
+        .Field("warningTime", &H::warningTime)
+        .Field("warningViewportX", &H::warningViewportX)
+        .Field("warningBlink", &H::warningBlink);
   }
   registry.Component<HelicopterColliderController>("HelicopterColliderController")
       .Field("helicopterController", &HelicopterColliderController::helicopterController);

@@ -1,5 +1,7 @@
 #include "game/enemies/HelicopterController.h"
 
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "game/world/CameraFollow.h"
 
@@ -33,7 +35,22 @@ void HelicopterController::OnEnable() {
   StartCoroutine(handleState());
 }
 
-void HelicopterController::OnDisable() { state = HelicopterState::Showing; }
+void HelicopterController::OnDisable() {
+  state = HelicopterState::Showing;
+  ShowWarning(false);
+}
+
+void HelicopterController::ShowWarning(bool on) {
+  if (!warningSign || !(warningTime > 0)) return;
+  const bool lit =
+      on && (!(warningBlink > 0) || std::fmod(GameTime(), warningBlink) < warningBlink * 0.65f);
+  if (lit) {
+    const float x = GameCamera().ViewportToWorldPoint({warningViewportX, 0, 0}).x;
+    const engine::Vector3 at = warningSign->transform().position();
+    warningSign->transform().SetPosition({x, attackHeight, at.z});
+  }
+  if (warningSign->activeSelf() != lit) warningSign->SetActive(lit);
+}
 
 engine::Routine HelicopterController::handleState() {
   while (true) {
@@ -61,6 +78,7 @@ engine::Routine HelicopterController::Showing() {
   const float k = myCharacterController->DefaultParameters.SpeedAccelerationInAir;
   do {
     SteerTowards(HorizontalSpeed, k);
+    ShowWarning(GameTime() > entered + timeToAttack - warningTime);
     if (GameTime() > entered + timeToAttack) state = HelicopterState::Attacking;
     co_await engine::NextFrame();
   } while (state == HelicopterState::Showing);
@@ -78,11 +96,13 @@ engine::Routine HelicopterController::Attacking() {
         GameCamera().WorldToViewportPoint(helicopterBody->transform().position()).x;
     if (viewportX <= kLeftScreenAt && helicopterAudioSource->isPlaying())
       helicopterAudioSource->Stop();
+    ShowWarning(viewportX > 1);
     co_await engine::NextFrame();
   } while (state == HelicopterState::Attacking);
 }
 
 engine::Routine HelicopterController::Dying() {
+  ShowWarning(false);
   myAnimator->SetBool("crashed", true);
   StopMoving();
   helicopterAudioSource->Stop();

@@ -29,6 +29,12 @@ class HelicopterController : public EnemyBase {
   float dieTime = 0.7f;
   std::string damageParticleKey = "truck_explosion";
   engine::Ref<engine::GameObject> damageParticlePosition;
+  // An addition: a sign at the right edge, at the height of the low pass, for the last
+  // `warningTime` seconds before the pass and until the helicopter comes into view (0: none).
+  engine::Ref<engine::GameObject> warningSign;
+  float warningTime = 0;           // seconds
+  float warningViewportX = 0.95f;  // viewport x of the sign
+  float warningBlink = 0.25f;      // seconds of one blink of the sign
 
   engine::Routine ApplyDamageEffect() override;
   // The body's local scale.
@@ -47,6 +53,8 @@ class HelicopterController : public EnemyBase {
   engine::Routine handleState();
   engine::Routine Showing();
   engine::Routine Attacking();
+  // Shows (blinking) or hides the warning sign; nothing without one.
+  void ShowWarning(bool on);
   engine::Routine Dying();
 };
 

@@ -1,8 +1,10 @@
 // Fills the attack button as the attack cooldown runs, and lets it be pressed only while the
-// player can attack.
+// player can attack. An addition: an attack asked for while it cannot start flashes the ring, so
+// a refused press is seen.
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
 #include "game/player/PlayerController.h"
@@ -19,6 +21,16 @@ class AttackButtonController : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+
+  // The ring's colour right after a refused attack; it fades back to its own over kRefusedFade.
+  static constexpr engine::Color kRefusedColor{0.95f, 0.2f, 0.2f, 1};
+  static constexpr float kRefusedFade = 0.35f;  // seconds
+
+ private:
+  void ShowRefused();
+
+  engine::Subscription refused_;
+  engine::Color fillerColor_;
 };
 
 }  // namespace game

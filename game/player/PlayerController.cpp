@@ -1,10 +1,12 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/Assists.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
 #include "game/world/CameraFollow.h"
@@ -32,6 +34,21 @@ bool PlayerController::CanJump() const {
          state == PlayerState::Running;
 }
 
+bool PlayerController::InCoyoteGrace() const {
+  // Running off an edge keeps the state Running while falling; a jump taken since ends it.
+  const float grace = EdgeGraceTime();
+  return grace > 0 && state == PlayerState::Running && lastJumpTime < lastGroundedTime_ &&
+         GameTime() <= lastGroundedTime_ + grace;
+}
+
+float PlayerController::JumpBufferTime() const {
+  return forgivingJump_ ? std::max(jumpBufferTime, kForgivingJumpBuffer) : jumpBufferTime;
+}
+
+float PlayerController::EdgeGraceTime() const {
+  return forgivingJump_ ? std::max(coyoteTime, kForgivingEdgeGrace) : coyoteTime;
+}
+
 float PlayerController::StopJumpSpeed() const {
   return myCharacterController->Parameters().Gravity / -12;
 }
@@ -55,6 +72,9 @@ void PlayerController::SetScale(engine::Vector3 scale) { transform().SetLocalSca
 
 void PlayerController::Start() {
   CurrentHealth = Health;
+  forgivingJump_ = Assists::Current().forgivingJump;
+  assistsChanged_ =
+      Assists::OnChanged().Subscribe([this] { forgivingJump_ = Assists::Current().forgivingJump; });
   if (!ReportMissingReferences()) return;
   myAnimator->SetBool(DiedAnimatorName, false);
 }
@@ -120,12 +140,26 @@ void PlayerController::HorizontalMovement() {
   myAnimator->SetFloat(HorozontalSpeedAnimatorName, v * k);
 }
 
+bool PlayerController::WantsJump() {
+  const bool pressed = inputState->JumpButtonPressed();
+  if (pressed && !jumpWasPressed_) lastJumpPressTime_ = GameTime();
+  jumpWasPressed_ = pressed;
+  if (pressed) return true;
+  // A press released before landing still jumps while it is fresh, once; until a jump can be
+  // taken the release cuts the rise as usual.
+  const float buffer = JumpBufferTime();
+  const bool buffered =
+      buffer > 0 && lastJumpPressTime_ > lastJumpTime && GameTime() <= lastJumpPressTime_ + buffer;
+  return buffered && (CanJump() || InCoyoteGrace());
+}
+
 void PlayerController::VerticalMovement() {
-  if (inputState->JumpButtonPressed())
+  const CharacterController2D& mover = *myCharacterController;
+  if (mover.State().IsGrounded()) lastGroundedTime_ = GameTime();
+  if (WantsJump())
     Jump();
   else
     StopJump();
-  const CharacterController2D& mover = *myCharacterController;
   const bool grounded = mover.State().IsGrounded();
   if (state == PlayerState::Jumping && grounded)
     state = PlayerState::Idle;
@@ -136,12 +170,17 @@ void PlayerController::VerticalMovement() {
 }
 
 void PlayerController::Actions() {
-  if (inputState->AttackButtonDown()) Attack();
+  if (inputState->AttackButtonDown()) {
+    if (CanAttack())
+      Attack();
+    else
+      OnAttackRefused.Raise();
+  }
   if (state == PlayerState::Attacking) myCharacterController->SetHorizontalForce(0);
 }
 
 void PlayerController::Jump() {
-  if (!CanJump()) return;
+  if (!CanJump() && !InCoyoteGrace()) return;
   CharacterController2D& mover = *myCharacterController;
   mover.SetVerticalForce(std::sqrt(JumpSpeed * std::abs(mover.Parameters().Gravity)));
   lastJumpTime = GameTime();
@@ -204,6 +243,7 @@ void PlayerController::ApplyDamage(float damage) {
 engine::Routine PlayerController::Damaged() {
   // A scene without a camera follower still takes the hit; it only misses the shake.
   if (CameraFollow* camera = CameraFollow::Instance.get()) camera->ShakeCamera();
+  const bool fewerFlashes = Assists::Current().fewerFlashes;
   const float start = GameTime();
   _canBeDamaged = false;
   if (CurrentHealth <= 0) {
@@ -212,7 +252,18 @@ engine::Routine PlayerController::Damaged() {
     dieTime = GameTime();
     if (OnPlayerDeath.HasHandlers()) OnPlayerDeath.Raise();
   }
-  while (GameTime() <= start + _intermittentTime) {
+  if (fewerFlashes) {
+    // An addition, the fewer-flashes assist: one slow fade instead of the blink, no flash.
+    engine::Color& color = mySpriteRenderer->color;
+    const float alpha = color.a;
+    while (GameTime() <= start + _intermittentTime) {
+      const float t = _intermittentTime > 0 ? (GameTime() - start) / _intermittentTime : 1;
+      color.a = alpha * SlowBlinkAlpha(t);
+      co_await engine::NextFrame();
+    }
+    color.a = alpha;
+  }
+  while (!fewerFlashes && GameTime() <= start + _intermittentTime) {
     mySpriteRenderer->material = damagedMaterial;
     co_await engine::WaitForSeconds(kBlinkStep);
     mySpriteRenderer->material = normalMaterial;

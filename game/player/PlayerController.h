@@ -45,6 +45,8 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   engine::AssetRef<engine::Material> damagedMaterial;
   // Raised once when the player dies; subscribers remove their handler when destroyed.
   inline static engine::Event<> OnPlayerDeath;
+  // An addition: raised when an attack is asked for while it cannot start (the HUD's cue).
+  engine::Event<> OnAttackRefused;
   float HorizontalSpeed = 0;  // units/s, the run speed
   float JumpSpeed = 0;        // launch speed is sqrt(JumpSpeed * |gravity|)
   float Health = 100;
@@ -64,8 +66,12 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   float lastAttackTime = -20;  // game seconds
   float jumpMinTime = 1;       // seconds after take-off before a jump can be cut
   float lastJumpTime = -20;    // game seconds
-  float dieSpeedOffTime = 1;   // seconds over which the run fades out after death
-  float dieTime = 0;           // game seconds
+  // An addition: a press this long before landing still jumps on landing (0: none).
+  float jumpBufferTime = 0;  // seconds
+  // An addition: this long after running off the ground or a roof a jump is still taken (0: none).
+  float coyoteTime = 0;       // seconds
+  float dieSpeedOffTime = 1;  // seconds over which the run fades out after death
+  float dieTime = 0;          // game seconds
   std::string HorozontalSpeedAnimatorName = "horizontal_speed";
   std::string VerticalSpeedAnimatorName = "vertical_speed";
   std::string GroundedAnimatorName = "grounded";
@@ -112,6 +118,14 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   bool ReportMissingReferences();
   void HorizontalMovement();
   void VerticalMovement();
+  // Whether to jump now rather than cut the jump: the control held, or (an addition) a fresh
+  // press released before a jump could be taken.
+  bool WantsJump();
+  bool InCoyoteGrace() const;
+  // The jump buffer and edge grace in force: the fields, or (an addition) the forgiving-jump
+  // assist's longer times.
+  float JumpBufferTime() const;
+  float EdgeGraceTime() const;
   void Actions();
   // Shakes the camera, makes the player invulnerable and blinks it; the part up to the first
   // wait runs inside ApplyDamage, so a death is raised before ApplyDamage returns.
@@ -119,6 +133,12 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   void PlaySound(const std::string& name);
   float GameTime() const;
   float DeltaTime() const;
+
+  bool jumpWasPressed_ = false;
+  float lastJumpPressTime_ = -20;  // game seconds of the last press of the jump control
+  float lastGroundedTime_ = -20;   // game seconds the mover last stood on something
+  bool forgivingJump_ = false;     // an addition: the assist, followed as it changes
+  engine::Subscription assistsChanged_;
 };
 
 }  // namespace game

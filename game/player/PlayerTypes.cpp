@@ -39,6 +39,8 @@ void RegisterPlayerTypes(engine::Registry& registry) {
         .Field("facingLeftScale", &P::facingLeftScale)
         .Field("attackDelay", &P::attackDelay)
         .Field("jumpMinTime", &P::jumpMinTime)
+        .Field("jumpBufferTime", &P::jumpBufferTime)
+        .Field("coyoteTime", &P::coyoteTime)
         .Field("dieSpeedOffTime", &P::dieSpeedOffTime)
         .Field("HorozontalSpeedAnimatorName", &P::HorozontalSpeedAnimatorName)
         .Field("VerticalSpeedAnimatorName", &P::VerticalSpeedAnimatorName)

@@ -7,6 +7,20 @@
 #include "game/ui/MenuController.h"
 
 namespace game {
+namespace {
+
+std::string AssistsLine(const AssistSet& used) {
+  std::string line;
+  auto add = [&line](bool on, const char* name) {
+    if (on) line += (line.empty() ? "Con ayudas: " : ", ") + std::string(name);
+  };
+  add(used.slowSpeed, "velocidad 80 %");
+  add(used.forgivingJump, "salto más fácil");
+  add(used.fewerFlashes, "menos destellos");
+  return line;
+}
+
+}  // namespace
 
 void GameOverUI::Start() {
   subscriptions_.push_back(OnStartShowAnimation.Subscribe([this] { HandleStartShowAnimation(); }));
@@ -36,6 +50,8 @@ void GameOverUI::HandleStartShowAnimation() {
   const engine::Ref<GameManager> manager = GameManager::Instance();
   highscoreText->text = manager->NewHighscore() ? "¡NUEVO HIGHSCORE!" : "SCORE: ";
   scoreText->text = std::to_string(manager->Score()) + " MTS";
+  if (recordOnly) recordOnly->SetActive(manager->NewHighscore());
+  if (assistsText) assistsText->text = AssistsLine(manager->AssistsUsed());
 }
 
 void GameOverUI::HandleFinishShowAnimation() { myAnimator->SetEnabled(true); }

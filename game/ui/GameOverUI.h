@@ -17,6 +17,10 @@ class GameOverUI : public MenuWindow {
   engine::Ref<engine::Animator> myAnimator;  // runs only while the window is fully shown
   engine::Ref<engine::Text> highscoreText;
   engine::Ref<engine::Text> scoreText;
+  // An addition: shown only when the run set a new best score (the trophy).
+  engine::Ref<engine::GameObject> recordOnly;
+  // An addition: names the assists of a run played with any ("Con ayudas: ..."), else empty.
+  engine::Ref<engine::Text> assistsText;
 
   WindowID ID() const override { return WindowID::GameOverPopup; }
 

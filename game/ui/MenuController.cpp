@@ -117,10 +117,16 @@ bool MenuController::BackKeyPressed() const {
 
 void MenuController::Update() {
   if (!BackKeyPressed()) return;
-  if (!MenuSystem()->CurrentWindow())
+  const engine::Ref<MenuWindow> top = MenuSystem()->CurrentWindow();
+  if (!top) {
     ShowWindow(GetWindowByID(WindowID::QuitGamePopup), WindowTransitionType::Default);
-  else
-    MenuSystem()->GoBack();
+    return;
+  }
+  // Closing the game-over window would leave a dead run with no way on but quitting; its
+  // buttons are the way out.
+  const auto gameOver = menuWindowsDictionary.find(WindowID::GameOverPopup);
+  if (gameOver != menuWindowsDictionary.end() && gameOver->second == top) return;
+  MenuSystem()->GoBack();
 }
 
 }  // namespace game

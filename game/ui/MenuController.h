@@ -1,7 +1,8 @@
 // The one object through which the game opens and closes windows: it registers the scene's windows
 // under their WindowID, passes show, sub-window and back requests to the window stack on its own
 // object, and handles the back key (Escape, the gamepad's east button, a phone's back key): with
-// no window open it asks whether to quit, otherwise it closes the top window.
+// no window open it asks whether to quit, otherwise it closes the top window, except the game-over
+// window, which stays until one of its buttons is used.
 #pragma once
 
 #include <unordered_map>

@@ -59,6 +59,8 @@ void RegisterUiTypes(engine::Registry& r) {
       .Field("myAnimator", &GameOverUI::myAnimator)
       .Field("highscoreText", &GameOverUI::highscoreText)
       .Field("scoreText", &GameOverUI::scoreText)
+      .Field("recordOnly", &GameOverUI::recordOnly)
+      .Field("assistsText", &GameOverUI::assistsText)
       .Operation("Retry", &GameOverUI::Retry)
       .Operation("Exit", &GameOverUI::Exit);
   r.Component<QuitGameUI>("QuitGameUI")
@@ -68,7 +70,15 @@ void RegisterUiTypes(engine::Registry& r) {
   r.Component<CreditsUI>("CreditsUI")
       .Inherit("MenuWindow")
       .Operation("OnClickClose", &CreditsUI::OnClickClose);
-  r.Component<ConfigUI>("ConfigUI").Inherit("MenuWindow");
+  r.Component<ConfigUI>("ConfigUI")
+      .Inherit("MenuWindow")
+      .Field("speedText", &ConfigUI::speedText)
+      .Field("jumpText", &ConfigUI::jumpText)
+      .Field("flashesText", &ConfigUI::flashesText)
+      .Operation("ToggleSpeed", &ConfigUI::ToggleSpeed)
+      .Operation("ToggleJump", &ConfigUI::ToggleJump)
+      .Operation("ToggleFlashes", &ConfigUI::ToggleFlashes)
+      .Operation("ResetAssists", &ConfigUI::ResetAssists);
   r.Component<ScoreUIController>("ScoreUIController")
       .Field("scoreText", &ScoreUIController::scoreText);
   r.Component<OpenLinkButton>("OpenLinkButton")

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
 #include "engine/tween/Tweener.h"
+#include "game/core/Assists.h"
 
 namespace game {
 
@@ -69,6 +70,8 @@ engine::Camera& CameraFollow::MyCamera() {
 }
 
 void CameraFollow::ShakeCamera() {
+  // An addition: the fewer-flashes assist keeps the camera still.
+  if (Assists::Current().fewerFlashes) return;
   world().Service<engine::Tweener>().Shake(MyCamera().transform(), shakeTime, shakeStrength,
                                            shakeVibrato, 30, false);
 }

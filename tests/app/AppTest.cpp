@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/render/Image.h"
 #include "support/Harness.h"
@@ -69,7 +72,7 @@ TEST(App, ExitCodesAndMessages) {
       {"--headless --scene CoreDemo --script '" + badScript.string() + "'", 2,
        "bad.txt:2: unknown action 'jump'"},
       {"--headless --scene CoreDemo --autopilot expert --frames 1", 2,
-       "unknown autopilot skill 'expert' (novice or skilled)"},
+       "unknown autopilot skill 'expert' (novice, skilled, idle or hold)"},
       {"--headless --scene CoreDemo --autopilot-runs 2 --frames 1", 2,
        "--autopilot-runs requires --autopilot"},
       {"--headless --scene CoreDemo --autopilot --autopilot-controls '" + badControls.string() +
@@ -230,6 +233,111 @@ TEST(App, LostOutputIsAnErrorNamingTheFile) {
     EXPECT_EQ(ran, c.code == 1) << c.args << ": a bad path is found before the run";
     std::filesystem::remove(dir / "run.log");
   }
+}
+
+// An output is emptied when the run starts: one that names an input, by its path, a link or
+// another name of the same file, is refused before anything is opened, and the input is kept.
+TEST(App, AnOutputNamingAnInputIsRefusedAndTheInputKept) {
+  const auto dir = testing_support::TempDir("app");
+  const auto rec = dir / "rec.txt", script = WriteFile(dir / "keys.txt", "3 key press Space\n");
+  const auto controls =
+      WriteFile(dir / "controls.json", R"({"start": "MainMenu/Canvas/Menu/Play"})");
+  ASSERT_EQ(RunGame("--headless --scene CoreDemo --frames 30 --script '" + script.string() +
+                        "' --record '" + rec.string() + "'",
+                    dir)
+                .code,
+            0);
+  std::filesystem::create_symlink(rec, dir / "link.txt");
+  std::filesystem::create_hard_link(rec, dir / "hard.txt");
+  const auto q = [&dir](const char* name) { return "'" + (dir / name).string() + "'"; };
+  const std::string game = "--headless --scene CoreDemo --frames 30 ";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--headless --replay " + q("rec.txt") + " --record " + q("rec.txt"),
+       "--record '" + rec.string() + "' names the same file as --replay '" + rec.string() +
+           "': it would be emptied before it is read"},
+      {game + "--script " + q("keys.txt") + " --record " + q("keys.txt"),
+       "--record '" + script.string() + "' names the same file as --script"},
+      {"--headless --replay " + q("rec.txt") + " --summary " + q("rec.txt"),
+       "--summary '" + rec.string() + "' names the same file as --replay"},
+      {"--headless --replay " + q("rec.txt") + " --summary " + q("link.txt"),
+       "link.txt' names the same file as --replay '" + rec.string() + "'"},
+      {"--headless --replay " + q("rec.txt") + " --log " + q("hard.txt"),
+       "--log '" + (dir / "hard.txt").string() + "' names the same file as --replay"},
+      {game + "--autopilot --autopilot-controls " + q("controls.json") + " --summary " +
+           q("controls.json"),
+       "names the same file as --autopilot-controls"},
+      {game + "--summary " + q("out.json") + " --record " + q("./out.json"),
+       "--summary '" + (dir / "out.json").string() + "' and --record '" +
+           (dir / "./out.json").string() + "' name the same file"},
+  };
+  const std::string recorded = Slurp(rec);
+  for (const auto& c : cases) {
+    const auto r = RunGame(c.args, dir);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_EQ(Slurp(rec), recorded) << c.args;
+    EXPECT_EQ(Slurp(script), "3 key press Space\n") << c.args;
+    EXPECT_NE(Slurp(controls), "") << c.args;
+  }
+  // Devices are streams, not files to lose: every output may go to /dev/null.
+  EXPECT_EQ(RunGame("--headless --replay " + q("rec.txt") +
+                        " --summary /dev/null --record /dev/null --log /dev/null",
+                    dir)
+                .code,
+            0);
+}
+
+// Inputs are read only from regular files of a bounded size; an output FIFO that nobody reads is
+// an error at once, never a start that blocks; with a reader it takes the output.
+TEST(App, DevicesFifosAndHugeFilesFailAtOnceNamingTheFile) {
+  const auto dir = testing_support::TempDir("app");
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto big = dir / "big.json";
+  std::ofstream(big) << "{\"start\": \"" << std::string(1 << 20, 'x') << "\"}";
+  std::string deep = dir.string();
+  for (int i = 0; i < 100; ++i) deep += "/xxxxxxxxx";
+  const std::string f = "'" + fifo.string() + "'";
+  const std::string game = "--headless --scene CoreDemo --frames 5 ";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--headless --replay /dev/zero", "cannot replay: not a regular file: /dev/zero"},
+      {"--headless --replay /dev/urandom", "cannot replay: not a regular file: /dev/urandom"},
+      {"--headless --replay " + f, "cannot replay: not a regular file: " + fifo.string()},
+      {game + "--script " + f, "bad script: not a regular file: " + fifo.string()},
+      {game + "--autopilot --autopilot-controls " + f,
+       "cannot read the autopilot controls: not a regular file: " + fifo.string()},
+      {game + "--autopilot --autopilot-controls /dev/zero", "not a regular file: /dev/zero"},
+      {game + "--autopilot --autopilot-controls '" + big.string() + "'",
+       "refusing to read " + big.string() + " (1048589 bytes, at most 1048576)"},
+      {game + "--summary " + f,
+       "cannot write the summary to '" + fifo.string() + "': it is a FIFO that no process reads"},
+      {game + "--record " + f,
+       "cannot write the recording to '" + fifo.string() + "': it is a FIFO"},
+      {game + "--log " + f, "cannot open log file '" + fifo.string() + "': it is a FIFO"},
+      {game + "--script '" + deep + "/keys.txt'", "File does not exist: " + dir.string()},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunGame(c.args, dir);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_LT(r.output.size(), 600u) << c.args << ": a long path is shortened\n" << r.output;
+  }
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const auto r = RunGame(game + "--summary " + f, dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  std::string got(4096, '\0');
+  const ssize_t n = ::read(reader, got.data(), got.size());
+  ::close(reader);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(nlohmann::json::parse(got.substr(0, static_cast<std::size_t>(n)))["frames"], 5);
 }
 
 // The log is an output like the others: lines that do not reach it end the run with 1 and say why.

@@ -38,7 +38,8 @@ TEST_F(DailyRunTest, ADayIsOneStreetWhateverThePlayerDoes) {
   EXPECT_NE(busy["state_hash"], still["state_hash"]);
   const auto& a = still["daily"]["street"];
   const auto& b = busy["daily"]["street"];
-  ASSERT_GE(std::min(a.size(), b.size()), 8u) << a << "\n" << b;
+  // The still runner is caught within about 12 s: the street it saw holds half a dozen groups.
+  ASSERT_GE(std::min(a.size(), b.size()), 6u) << a << "\n" << b;
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << i;
 }
 
@@ -96,6 +97,36 @@ TEST(DailyGhostRun, TheGhostRetracesTheBestRunAtEveryDisplayRate) {
     for (std::size_t i = 0; i < std::min(shown.size(), path.size()); ++i)
       ASSERT_EQ(shown[i], path[i]) << hz << " Hz, reported step " << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A recording of the day's street replays on that street, whatever the date of the replay.
+TEST(DailyReplay, ARecordedDailyRunReplaysTheSameRun) {
+  const auto dir = testing_support::TempDir("daily-replay");
+  const auto script = WriteScript(dir, "100 key down Space\n160 key up Space\n300 key press S\n");
+  const auto rec = dir / "rec.txt";
+  const auto first = RunGame("",
+                             "--headless --daily 2024-02-29 --frames 900 --script '" +
+                                 script.string() + "' --record '" + rec.string() + "' --summary '" +
+                                 (dir / "s1.json").string() + "'",
+                             dir);
+  ASSERT_EQ(first.code, 0) << first.output;
+  const std::string header = Slurp(rec);
+  EXPECT_NE(header.find("#set daily 2024-02-29\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("#set today "), std::string::npos) << header;
+  std::filesystem::remove_all(dir / "data");
+  const auto again = RunGame(
+      "",
+      "--headless --replay '" + rec.string() + "' --summary '" + (dir / "s2.json").string() + "'",
+      dir);
+  ASSERT_EQ(again.code, 0) << again.output;
+  const auto a = nlohmann::json::parse(Slurp(dir / "s1.json"));
+  const auto b = nlohmann::json::parse(Slurp(dir / "s2.json"));
+  EXPECT_EQ(a["state_hash"], b["state_hash"]);
+  EXPECT_EQ(b["daily"]["day"], "2024-02-29");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ int Difference(engine::Rgba8 a, engine::Rgba8 b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-TEST(GameSceneRun, EveryAspectShowsTheSameHeightOfStreet) {
+TEST(GameSceneRun, EveryAspectShowsTheStreetAndNoUncoveredCorner) {
   const auto dir = testing_support::TempDir("game-scene");
   const struct { int w, h; } sizes[] = {{1334, 750}, {1560, 720}, {1024, 768}, {750, 1334}};
   engine::Rgba8 road{};
@@ -47,20 +47,21 @@ TEST(GameSceneRun, EveryAspectShowsTheSameHeightOfStreet) {
     const engine::Image image = engine::Image::LoadPng(shot);
     ASSERT_EQ(image.width, size.w);
     ASSERT_EQ(image.height, size.h);
-    // The road runs along the bottom twentieth of the screen, whatever its aspect; above the
-    // sidewalk there is none. Sampled between the HUD's corner controls.
+    // The road is a band across the lower half at every aspect (a tall screen shows more sky
+    // above it and more ground below). Sampled in the middle column, between the controls.
     if (road.a == 0) road = image.At(size.w / 2, size.h * 95 / 100);
-    int roadBelow = 0, roadAbove = 0, samples = 0;
-    for (int x = size.w * 3 / 10; x < size.w * 7 / 10; x += size.w / 50, ++samples) {
-      roadBelow += Difference(image.At(x, size.h * 95 / 100), road) < 12;
-      roadAbove += Difference(image.At(x, size.h * 70 / 100), road) < 12;
-    }
-    EXPECT_GE(roadBelow, samples * 9 / 10);
+    int roadRows = 0, roadAbove = 0;
+    for (int y = size.h / 2; y < size.h; y += 2)
+      roadRows += Difference(image.At(size.w / 2, y), road) < 12;
+    for (int y = 0; y < size.h * 45 / 100; y += 2)
+      roadAbove += Difference(image.At(size.w / 2, y), road) < 12;
+    EXPECT_GE(roadRows, size.h / 40);
     EXPECT_EQ(roadAbove, 0);
-    // Nothing uncovered at the top corners: the sky reaches every side.
+    // Nothing uncovered at any corner: the sky and the ground below the street reach every side.
     const engine::Rgba8 clear{142, 205, 245, 255};  // the camera's background colour
-    EXPECT_GT(Difference(image.At(0, 0), clear), 0);
-    EXPECT_GT(Difference(image.At(size.w - 1, 0), clear), 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size.w - 1, 0}, std::pair{0, size.h - 1},
+                               std::pair{size.w - 1, size.h - 1}})
+      EXPECT_GT(Difference(image.At(x, y), clear), 0) << x << "," << y;
   }
 }
 

@@ -32,10 +32,15 @@ void ExpectSameRun(const nlohmann::json& run, const nlohmann::json& recorded,
 
 class ReplayTest : public testing::Test {
  protected:
-  // Runs zandrel headless with `args` and returns its summary.
-  nlohmann::json Run(const std::string& args) {
+  // Runs zandrel headless with `args` and returns its summary; `preferences` (lines of the
+  // preferences file) are the player's.
+  nlohmann::json Run(const std::string& args, const std::string& preferences = "") {
     // Saves are not recorded: every run starts from none, as the recorded one did.
     std::filesystem::remove_all(dir_ / "data");
+    if (!preferences.empty()) {
+      std::filesystem::create_directories(dir_ / "data");
+      std::ofstream(dir_ / "data" / "preferences.txt") << preferences;
+    }
     const auto summary = dir_ / "summary.json";
     const auto r =
         RunGame("", "--headless " + args + " --summary '" + summary.string() + "'", dir_);
@@ -96,6 +101,28 @@ TEST_F(ReplayTest, AGameReplaysToTheSameHashAndRuns) {
   EXPECT_NE(otherSeed["state_hash"], recorded["state_hash"]);
 }
 
+// A replay plays with the assists of its recording, whatever the player's preferences hold.
+TEST_F(ReplayTest, ARecordingKeepsItsAssists) {
+  const std::string play = WriteScript(dir_, "10 key press Space\n").string();
+  const std::string run = " --window-size 320x180 --frames 1500 --script '" + play +
+                          "' --scene Game --seed 3 --record " + File("rec.txt");
+  const std::string assisted = "int assists.slow_speed 1\nint assists.fewer_flashes 1\n";
+  const nlohmann::json normal = Run(run);
+  EXPECT_NE(Slurp(dir_ / "rec.txt").find("#set assists none\n"), std::string::npos);
+  ExpectSameRun(Run("--replay " + File("rec.txt"), assisted), normal, "a normal run");
+
+  const nlohmann::json slow = Run(run, assisted);
+  EXPECT_NE(Slurp(dir_ / "rec.txt").find("#set assists slow-speed,fewer-flashes\n"),
+            std::string::npos);
+  EXPECT_NE(slow["state_hash"], normal["state_hash"]) << "80 % is another game";
+  ASSERT_FALSE(slow["runs"].empty()) << slow.dump(2);
+  EXPECT_EQ(slow["runs"][0]["assists"], nlohmann::json({"slow-speed", "fewer-flashes"}));
+  EXPECT_FALSE(normal["runs"][0].contains("assists"));
+  ExpectSameRun(Run("--replay " + File("rec.txt") + " --display-hz 48"), slow, "assisted");
+  // The replay left the player's choice alone: none was written.
+  EXPECT_EQ(Slurp(dir_ / "data" / "preferences.txt").find("assists"), std::string::npos);
+}
+
 TEST_F(ReplayTest, FlagsMayRepeatTheHeaderOrEndItEarlier) {
   Run(game_ + " --script '" + script_ + "' --record " + File("rec.txt"));
   const nlohmann::json same =
@@ -127,10 +154,24 @@ TEST_F(ReplayTest, BadHeadersAndDisagreeingFlagsAreRefused) {
        "rec.txt:1: recorded at a fixed step of 0.02 s"},
       {"#set frames 0\n", "", "rec.txt:1: frames '0' is not a whole number from 1"},
       {"#set log /tmp/x\n#set frames 9\n", "",
-       "rec.txt:1: unknown setting 'log' (seed, scene, window-size, fixed-step, frames)"},
+       "rec.txt:1: unknown setting 'log' (seed, scene, window-size, fixed-step, today, daily, "
+       "assists, frames)"},
+      {"#set assists slow-speed,loud\n#set frames 9\n", "",
+       "rec.txt:1: assists 'slow-speed,loud' is not 'none' or a comma-separated list"},
       {"#set seed\n", "", "rec.txt:1: usage: #set <setting> <value>"},
       {"#set frames 9\n#set frames 9\n", "", "rec.txt:2: frames is set twice"},
       {"#set seed 3\n", "", "rec.txt: the recording has no '#set frames' line"},
+      {"#set frames 999999999999999999\n", "",
+       "rec.txt:1: frames '999999999999999999' is not a whole number from 1 to 1000000000000"},
+      // Meant as settings, so never passed over as comments.
+      {"#setseed 3\n#set scene CoreDemo\n#set frames 9\n", "",
+       "rec.txt:1: '#setseed 3' is not a setting line: write #set <setting> <value>"},
+      {"#set frames 9\n  #SET seed 3\n", "", "rec.txt:2: '#SET seed 3' is not a setting line"},
+      // A replay with defaults for what the recording does not say would play another game.
+      {"#set frames 9\n", "",
+       "rec.txt: not a recording: no '#set' line gives its seed and scene (--record writes them)"},
+      {"#set seed 3\n#set frames 9\n", "",
+       "rec.txt: not a recording: no '#set' line gives its scene"},
   };
   for (const Case& c : cases) {
     std::ofstream(dir_ / "rec.txt") << c.header << "5 key down S\n";

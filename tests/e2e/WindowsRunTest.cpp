@@ -35,7 +35,9 @@ TEST(WindowsRun, ARunEndsIsSharedAndItsBestScoreIsKept) {
   auto summary = nlohmann::json::parse(Slurp(summaryFile));
   EXPECT_EQ(summary["errors"], 0) << r.output;
   EXPECT_EQ(summary["runs"],
-            nlohmann::json::parse(R"([{"score": 2, "new_highscore": true, "cause": null}])"));
+            nlohmann::json::parse(
+                R"([{"score": 2, "new_highscore": true, "cause": null, "first_hit": null,
+                                   "seen_before_hit": null}])"));
   EXPECT_EQ(summary["best_score"], 2);
   EXPECT_TRUE(Has(summary["ui_texts"], "¡NUEVO HIGHSCORE!"));
   EXPECT_TRUE(Has(summary["ui_texts"], "2 MTS"));

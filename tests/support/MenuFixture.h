@@ -94,7 +94,7 @@ class MenuTest : public GameTest {
            Window(
                "GameOver", "GameOverUI",
                R"("myAnimator": "GameOver/Stars", "highscoreText": "GameOver/Title",
-                     "scoreText": "GameOver/Score")",
+                     "scoreText": "GameOver/Score", "recordOnly": "GameOver/Stars")",
                Label("Title") + "," + Label("Score") +
                    R"(, {"name": "Stars", "components": [{"type": "Animator", "enabled": false}]})") +
            "," + Window("Config", "ConfigUI");

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the committed sounds the way a player hears them: every clip the game plays is in the
-playlist with a file; every WAV of assets/audio is audible, unclipped and at its level (effects
+playlist with a file; every clip of assets/audio (WAV, or Ogg Vorbis decoded by sox) is audible, unclipped and at its level (effects
 near -6 dBFS peak, music below the effects); a clip that loops has no click or dropout at its seam.
 """
 import array
@@ -8,6 +8,8 @@ import json
 import math
 import pathlib
 import statistics
+import subprocess
+import tempfile
 import unittest
 import wave
 
@@ -38,11 +40,20 @@ def rms(samples):
     return math.sqrt(sum(x * x for x in samples) / len(samples)) if samples else 0.0
 
 
-class Clip:
-    """A mono 16-bit WAV as integer samples and as floats in -1..1."""
+def decoded(path, folder):
+    """The clip as a WAV file: itself, or an Ogg Vorbis one decoded by sox into `folder`."""
+    if path.suffix != ".ogg":
+        return path
+    wav = pathlib.Path(folder) / (path.stem + ".wav")
+    subprocess.run(["sox", str(path), "-b", "16", str(wav)], check=True)
+    return wav
 
-    def __init__(self, path):
-        with wave.open(str(path)) as w:
+
+class Clip:
+    """A mono 16-bit clip (WAV, or Ogg Vorbis decoded) as integer samples and floats in -1..1."""
+
+    def __init__(self, path, folder):
+        with wave.open(str(decoded(path, folder))) as w:
             if w.getsampwidth() != 2 or w.getnchannels() != 1:
                 raise ValueError(f"{path.name}: not mono 16-bit")
             self.rate = w.getframerate()
@@ -145,7 +156,9 @@ class SoundLevelTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.clips = {p.name: Clip(p) for p in sorted(AUDIO.glob("*.wav"))}
+        with tempfile.TemporaryDirectory() as folder:
+            cls.clips = {p.name: Clip(p, folder) for p in sorted(AUDIO.iterdir())
+                         if p.suffix in (".wav", ".ogg")}
         listed = playlist()
         music_files = {listed[n] for n in music_names() if n in listed}
         cls.loop_files = {listed[n] for n in looping_names() if n in listed}
@@ -183,6 +196,11 @@ class SoundLevelTest(unittest.TestCase):
                 self.assertLess(clip.loudness_db(), loudness,
                                 f"{clip.name}: loudness {clip.loudness_db():.1f} dBFS, not under "
                                 f"the effects' median {loudness:.1f}")
+
+    def test_the_menu_music_runs_45_s_before_it_repeats(self):
+        # It plays through every run, so a short loop tires.
+        clip = self.clips[playlist()["Zandrel8bit"]]
+        self.assertGreaterEqual(len(clip.raw) / clip.rate, 45, f"{clip.name} is too short")
 
     def test_loops_without_click_or_gap(self):
         self.assertTrue(self.loop_files, "no looping clip found")

@@ -27,7 +27,8 @@ std::string EventCall::Bind(GameObject& object) const {
   const Registry& registry = Registry::Get();
   const ArgumentKind fixed = KindOf(argument);
   for (const auto& component : object.components()) {
-    const TypeInfo* type = registry.FindByType(typeid(*component));
+    const auto& behaviour = *component;  // typeid of a plain reference: no call inside it
+    const TypeInfo* type = registry.FindByType(typeid(behaviour));
     if (!type) continue;
     if (auto op = type->operations.find(operation); op != type->operations.end()) {
       if (fixed != ArgumentKind::None)

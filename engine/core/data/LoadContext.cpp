@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ReadFile.h"
+#include "engine/core/ShownPath.h"
 
 namespace engine {
 
@@ -161,13 +162,14 @@ std::string ReadTextFile(const std::string& path) {
   } catch (const std::runtime_error& e) {
     throw LoadError(e.what());
   }
-  if (!bytes) throw LoadError(fmt::format("{}: file not found", path));
+  if (!bytes) throw LoadError(fmt::format("{}: file not found", ShownPath(path)));
   return std::string(bytes->begin(), bytes->end());
 }
 
 std::string LoadContext::Place(const std::string& at) const {
   const int line = source_.text ? JsonLineOf(*source_.text, at) : 0;
-  return line > 0 ? fmt::format("{}:{}", source_.file, line) : source_.file;
+  const std::string file = ShownPath(source_.file);
+  return line > 0 ? fmt::format("{}:{}", file, line) : file;
 }
 
 std::string LoadContext::Where() const {

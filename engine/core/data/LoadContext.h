@@ -63,6 +63,9 @@ class LoadContext {
   };
   std::vector<Fixup> fixups;
   World* world = nullptr;
+  // Building a scene's own objects (not a clone made later): validators may check the assets they
+  // name now, so a bad one is a load error of the scene instead of a fault at the first draw.
+  bool sceneObjects = false;
 
   // Keeps the location while a nested value is read.
   class Scope {

@@ -83,14 +83,16 @@ const OperationFn& Registry::RequireOperation(const std::string& typeName,
 std::vector<const TypeInfo*> Registry::Types() const {
   std::vector<const TypeInfo*> types;
   for (const auto& [name, info] : byName_) types.push_back(info.get());
-  std::ranges::sort(types, {}, &TypeInfo::name);
+  std::sort(types.begin(), types.end(),
+            [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
   return types;
 }
 
 std::vector<const EnumInfo*> Registry::Enums() const {
   std::vector<const EnumInfo*> enums;
   for (const auto& [type, info] : enums_) enums.push_back(&info);
-  std::ranges::sort(enums, {}, &EnumInfo::name);
+  std::sort(enums.begin(), enums.end(),
+            [](const EnumInfo* a, const EnumInfo* b) { return a->name < b->name; });
   return enums;
 }
 

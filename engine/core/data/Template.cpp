@@ -668,6 +668,7 @@ std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::str
                                       const std::function<void()>& beforeHooks) {
   detail::Builder b(world, scene, file, std::move(text));
   b.ctx().pointer = pointer;
+  b.ctx().sceneObjects = true;
   if (!objects.is_array()) b.ctx().Fail("\"objects\" must be a list");
   world.BeginBuild();
   try {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ShownPath.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LoadContext.h"
@@ -137,12 +138,16 @@ void SceneManager::DestroyLoadedScenes(Scene* keep) {
 }
 
 void SceneManager::LoadScene(const std::string& name) {
-  if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
+  if (!Exists(name))
+    throw LoadError(
+        fmt::format("scene '{}' not found ({})", ShownPath(name), ShownPath(PathOf(name))));
   pendingReplace_ = name;
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {
-  if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
+  if (!Exists(name))
+    throw LoadError(
+        fmt::format("scene '{}' not found ({})", ShownPath(name), ShownPath(PathOf(name))));
   Parsed parsed = Parse(PathOf(name));
   if (!parsed.error.empty()) throw LoadError(parsed.error);
   Replace(name, parsed);
@@ -173,7 +178,9 @@ void SceneManager::ApplyPendingReplace() {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
                                                              bool additive) {
-  if (!Exists(name)) throw LoadError(fmt::format("scene '{}' not found ({})", name, PathOf(name)));
+  if (!Exists(name))
+    throw LoadError(
+        fmt::format("scene '{}' not found ({})", ShownPath(name), ShownPath(PathOf(name))));
   auto p = std::make_unique<Pending>();
   p->name = name;
   p->additive = additive;

@@ -1,8 +1,10 @@
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "AudioFixture.h"
 #include "ToneFile.h"
+#include "support/Harness.h"
 
 namespace audio_test {
 namespace {
@@ -60,6 +62,24 @@ TEST(SilentOutputTest, WithoutOutputTheLogicRunsTheSameAfterOneWarning) {
   ASSERT_EQ(log.CountOf(LogLevel::Warning), 1);
   EXPECT_EQ(log.entries().front().text.rfind("audio output unavailable (", 0), 0u)
       << log.entries().front().text;
+}
+
+// The game's music is Ogg Vorbis: its length is known with an output (decoded by the mixer) and
+// without one (read from the stream).
+TEST(SilentOutputTest, AnOggClipHasItsLengthWithAndWithoutOutput) {
+  const auto music = testing_support::GameAssetDir() / "audio" / "music_menu.ogg";
+  TempDir dir;
+  engine::Preferences prefs(dir.path() / "prefs.txt");
+  for (const bool output : {true, false}) {
+    std::optional<NoOutput> noOutput;
+    if (!output) noOutput.emplace();
+    engine::AudioDevice device;
+    EXPECT_EQ(device.IsOpen(), output);
+    engine::AudioManager audio(prefs, device);
+    const engine::AudioClip* clip = audio.AddClip("music", music);
+    ASSERT_TRUE(clip) << "output " << output;
+    EXPECT_NEAR(clip->Length(), 48.0, 0.05) << "output " << output;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -74,6 +75,7 @@ TEST(InputScript, BadLinesNameTheirLine) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const engine::ScriptError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 400u) << "a path is shortened when printed";
     }
   }
 }
@@ -98,6 +100,15 @@ TEST(InputScript, FilesThatCannotBeScriptsAreRefusedByName) {
   const auto huge = dir / "huge.txt";
   std::ofstream(huge).put('1');
   std::filesystem::resize_file(huge, engine::kMaxScriptBytes + 1);  // sparse: costs no disk
+  // One endless line, as /dev/zero would give: refused by its line, not read into a word list.
+  const auto longLine = dir / "long.txt";
+  std::ofstream(longLine) << "1 key down S\n2 key up "
+                          << std::string(engine::kMaxScriptLineBytes, 'S') << "\n";
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string longPath = dir.string();
+  for (int i = 0; i < 450; ++i) longPath += "/xxxxxxxxx";  // past PATH_MAX wherever the tree is
+  longPath += "/script.txt";
   const struct {
     std::string path;
     std::string message;
@@ -106,6 +117,9 @@ TEST(InputScript, FilesThatCannotBeScriptsAreRefusedByName) {
       {"/dev/zero", "not a regular file: /dev/zero"},
       {dir.string(), "not a regular file: " + dir.string()},
       {huge.string(), "refusing to read " + huge.string()},
+      {longLine.string(), "long.txt:2: the line is longer than 8192 bytes"},
+      {fifo.string(), "not a regular file: " + fifo.string()},
+      {longPath, "xxxxxxxxx/xxxxxxxxx/script.txt: File name too long"},
   };
   for (const auto& c : cases) {
     try {
@@ -178,6 +192,75 @@ TEST_F(InputTest, KeysGoDownStayHeldAndComeUpOnTheFramesAfterTheirEvents) {
   EXPECT_FALSE(input.GetKey(SDLK_s));
   Step();
   EXPECT_FALSE(input.GetKeyUp(SDLK_s));
+}
+
+// Down and up in one frame (a tap under load): held for that frame, up in the next, for keys,
+// pad buttons, the mouse and a touch alike; a later down in the same frame keeps it held.
+TEST_F(InputTest, ADownAndUpInOneFrameIsHeldForThatFrame) {
+  using Kind = engine::InputEvent::Kind;
+  enum Control { kKey, kPad, kMouse, kTouch };
+  struct Read {
+    bool down, held, up;
+  };
+  auto& input = engine::Input::Of(*world);
+  auto event = [](Control c, bool down) {
+    engine::InputEvent e;
+    if (c == kKey) e = Key(down ? Kind::KeyDown : Kind::KeyUp);
+    if (c == kPad) {
+      e.kind = down ? Kind::ButtonDown : Kind::ButtonUp;
+      e.button = SDL_CONTROLLER_BUTTON_A;
+    }
+    if (c == kMouse || c == kTouch) {
+      e.kind = down ? Kind::PointerDown : Kind::PointerUp;
+      e.pointerId = c == kTouch ? 1 : 0;
+      e.position = {10, 20};
+    }
+    return e;
+  };
+  auto read = [&](Control c) -> Read {
+    if (c == kKey) return {input.GetKeyDown(SDLK_s), input.GetKey(SDLK_s), input.GetKeyUp(SDLK_s)};
+    if (c == kPad)
+      return {input.GetButtonDown(SDL_CONTROLLER_BUTTON_A),
+              input.GetButton(SDL_CONTROLLER_BUTTON_A), input.GetButtonUp(SDL_CONTROLLER_BUTTON_A)};
+    for (const auto& p : input.pointers())
+      if (p.id == (c == kTouch ? 1 : 0)) return {p.pressedThisFrame, p.down, p.releasedThisFrame};
+    return {false, false, false};
+  };
+  auto ups = [&] {
+    int n = 0;
+    for (const auto& e : input.pointerEventsThisFrame()) n += e.kind == Kind::PointerUp;
+    return n;
+  };
+  for (const Control c : {kKey, kPad, kMouse, kTouch}) {
+    input.Push(event(c, true));
+    input.Push(event(c, false));
+    Step();
+    Read r = read(c);
+    EXPECT_TRUE(r.down && r.held && !r.up) << "control " << c << ": the tap frame";
+    if (c == kMouse || c == kTouch) {
+      EXPECT_EQ(ups(), 0) << "control " << c;
+    }
+    Step();
+    r = read(c);
+    EXPECT_TRUE(!r.down && !r.held && r.up) << "control " << c << ": the frame after";
+    if (c == kMouse || c == kTouch) {
+      EXPECT_EQ(ups(), 1) << "control " << c;
+    }
+    Step();
+    r = read(c);
+    EXPECT_TRUE(!r.down && !r.held && !r.up) << "control " << c << ": then nothing";
+
+    input.Push(event(c, true));
+    input.Push(event(c, false));
+    input.Push(event(c, true));
+    Step();
+    Step();
+    EXPECT_TRUE(read(c).held) << "control " << c << ": pressed again, it stays held";
+    input.Push(event(c, false));
+    Step();
+    EXPECT_FALSE(read(c).held) << "control " << c << ": an up in a frame of its own is at once";
+    Step();
+  }
 }
 
 }  // namespace

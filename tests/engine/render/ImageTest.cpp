@@ -68,11 +68,19 @@ TEST_F(ImageTest, SavingOverSomethingThatIsNotAFileIsRefused) {
 
 TEST_F(ImageTest, MissingAndDamagedImagesAreNamed) {
   render_test::WriteText(folder_ / "junk.png", "definitely not a PNG");
+  render_test::WriteText(folder_ / "empty.png", "");
+  // A header claiming 50000 x 50000 pixels and nothing after it: refused before decoding.
+  render_test::WriteText(
+      folder_ / "huge.png",
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xc3\x50\0\0\xc3\x50\x08\x06\0\0\0", 29));
   struct Case {
     std::filesystem::path file;
     const char* words;
   } cases[] = {{folder_ / "absent.png", "not found"},
                {folder_ / "junk.png", "cannot read image"},
+               {folder_ / "empty.png", "not a PNG image (0 bytes"},
+               {folder_ / "huge.png", "it is 50000x50000 pixels; an image is at most 8192"},
+               {"/dev/zero", "not a regular file"},
                {folder_, "not found"}};
   for (const Case& c : cases) {
     for (int loader = 0; loader < 2; ++loader) {

@@ -144,6 +144,10 @@ TEST_F(SpriteAtlasTest, BadAtlasesNameTheFileAndTheFrame) {
        R"(, "frameTags": [{"name": "run", "from": 0, "to": 0, "direction": "sideways"}])",
        "'sideways' is none of forward"},
       {"image leaves the folder", R"({"f": {)" + frame + "}}", "", "leaves the atlas's folder"},
+      {"source past the largest image",
+       R"({"f": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}, "trimmed": true,
+           "spriteSourceSize": {"x": 0, "y": 0, "w": 4, "h": 4}, "sourceSize": {"w": 60000, "h": 60000}}})",
+       "", "the unpacked frames need a 60004x60004 image; an image is at most 8192 pixels a side"},
   };
   for (const Case& c : cases) {
     const std::string image =

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "RenderFixture.h"
@@ -152,6 +155,31 @@ TEST_F(SpriteSheetTest, CacheLoadsOnceByNameAndRetriesAFailedLoad) {
       folder_ / "late.json",
       R"({"image": "test.png", "frames": [{"name": "a", "rect": [0, 0, 4, 4]}]})");
   EXPECT_EQ(cache.Get("late").Sprites().size(), 1u) << "the fixed file loads";
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet that failed is not read (nor its image decoded) again while its files stay as they
+// were: the same bytes put back under the same size and time still fail; a newer file loads.
+TEST_F(SpriteSheetTest, AFailedSheetIsReadAgainOnlyOnceItsFilesChange) {
+  SpriteSheetCache cache(display_.Renderer(), folder_);
+  std::ifstream in(folder_ / "test.png", std::ios::binary);
+  const std::string good{std::istreambuf_iterator<char>(in), {}};
+  std::string damaged = good;
+  damaged[damaged.size() - 20] ^= 0x55;  // inside the pixel data: the same size, no longer a PNG
+  render_test::WriteText(folder_ / "flaky.png", damaged);
+  render_test::WriteText(
+      folder_ / "flaky.json",
+      R"({"image": "flaky.png", "frames": [{"name": "a", "rect": [0, 0, 4, 4]}]})");
+  EXPECT_THROW(cache.Get("flaky"), engine::SheetLoadError);
+  const auto written = std::filesystem::last_write_time(folder_ / "flaky.png");
+  render_test::WriteText(folder_ / "flaky.png", good);
+  std::filesystem::last_write_time(folder_ / "flaky.png", written);
+  EXPECT_THROW(cache.Get("flaky"), engine::SheetLoadError) << "read again";
+  std::filesystem::last_write_time(folder_ / "flaky.png", written + std::chrono::seconds(1));
+  EXPECT_EQ(cache.Get("flaky").Sprites().size(), 1u) << "the newer image loads";
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ TEST_F(PointerTest, AClickNeedsTheReleaseOverTheButtonThatWasPressed) {
   Pointer(Kind::PointerUp, {220, 90});  // the same frame: dragged across to B
   Step();
   EXPECT_EQ(a.presses, 1);
+  EXPECT_EQ(a.releases, 0) << "a press and release in one frame is held for that frame";
+  Step();
   EXPECT_EQ(a.releases, 1);
   EXPECT_EQ(a.clicks, 0);
   EXPECT_EQ(b.clicks + b.presses + b.releases, 0);

@@ -46,8 +46,11 @@ TEST_F(GameFlowTest, EachEndedRunIsInTheSummaryWithTheBestScore) {
   playerDeath.Raise();
   const auto& summary = engine::RunSummary::Data();
   ASSERT_TRUE(summary.contains("runs"));
-  EXPECT_EQ(summary["runs"].back(),
-            (nlohmann::json{{"score", 2}, {"new_highscore", true}, {"cause", nullptr}}))
+  EXPECT_EQ(summary["runs"].back(), (nlohmann::json{{"score", 2},
+                                                    {"new_highscore", true},
+                                                    {"cause", nullptr},
+                                                    {"first_hit", nullptr},
+                                                    {"seen_before_hit", nullptr}}))
       << "no enemy hurt the player";
   EXPECT_FALSE(summary.contains("best_score")) << "the best score is not on disk yet";
   world->SendApplicationPause(true);

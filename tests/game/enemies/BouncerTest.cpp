@@ -104,14 +104,26 @@ TEST_F(BouncerTest, AReusedBouncerIsVisibleAnimatedAndIdleWithFullHealth) {
 }
 
 TEST_F(BouncerTest, TouchingThePlayerHurtsItUnlessTheBouncerIsDying) {
+  game::HurtRecord& record = world->Service<game::HurtRecord>();
+  const engine::GameObject* asked = nullptr;
+  record.onScreenFor = [&asked](const engine::GameObject& enemy) {
+    asked = &enemy;
+    return 1.25f;
+  };
   Arena({0, 0, 0});
   auto& bouncer = Bouncer({0.2f, 0, 0});
   EXPECT_EQ(Player().CurrentHealth, 100 - bouncer.AttackDamage);
-  EXPECT_EQ(world->Service<game::HurtRecord>().cause, "bouncer");
+  EXPECT_EQ(record.cause, "bouncer");
+  EXPECT_EQ(asked, &bouncer.gameObject()) << "the watcher is asked about the enemy that hit";
+  EXPECT_EQ(record.lastSeenFor, 1.25f);
+  const float firstHit = record.firstHitAt;
+  EXPECT_GE(firstHit, 0);
   Make("Truck", {0.5f, 0, 0});
   Step(2);
-  EXPECT_EQ(world->Service<game::HurtRecord>().cause, "bouncer")
+  EXPECT_EQ(record.cause, "bouncer")
       << "a contact the blinking player does not take is not what hurt it";
+  EXPECT_EQ(record.firstHitAt, firstHit);
+  record.onScreenFor = nullptr;
 
   Restart();
   Arena({-30, 0, 0});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyFixture.h"
+#include "game/core/Assists.h"
 #include "game/enemies/BouncerController.h"
 #include "game/enemies/HelicopterColliderController.h"
 #include "game/enemies/HelicopterController.h"
@@ -89,6 +90,40 @@ TEST_F(DamageReactionTest, AHitThatLeavesNoHealthKillsAndTheEnemyFlickersThenSta
     kind.target(object).ApplyDamage(1);
     EXPECT_EQ(enemy.CurrentHealth, 0);  // a killed enemy takes no more hits
   }
+}
+
+// The fewer-flashes assist: the same kill with no flash and no flicker, a fade out instead.
+TEST_F(DamageReactionTest, WithFewerFlashesAKillFadesOutWithoutFlashOrFlicker) {
+  game::Assists::Set(game::AssistSet{.fewerFlashes = true});
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    Restart();
+    Arena();
+    engine::GameObject& object = Make(kind.templateName, {0, 0, 0});
+    EnemyBase& enemy = kind.enemy(object);
+    Step(2);
+    kind.target(object).ApplyDamage(1);
+    EXPECT_TRUE(kind.dying(enemy));
+    engine::SpriteRenderer& sprite = *enemy.mySpriteRenderer;
+    bool flashed = false, flickered = false, faded = false;
+    float lastAlpha = sprite.color.a;
+    StepUntil([&] {
+      flashed |= sprite.material && sprite.material->look == engine::MaterialLook::Flash;
+      if (sprite.enabled()) {
+        flickered |= sprite.color.a > lastAlpha;
+        faded |= sprite.color.a < 0.5f;
+        lastAlpha = sprite.color.a;
+      }
+      return !sprite.enabled();
+    });
+    EXPECT_FALSE(flashed);
+    EXPECT_FALSE(flickered);
+    EXPECT_TRUE(faded);
+    Step(120);
+    EXPECT_FALSE(sprite.enabled()) << "hidden as after the blink";
+    EXPECT_EQ(sprite.color.a, 1) << "its colour back for the next spawn";
+  }
+  game::Assists::Set(game::AssistSet{});
 }
 
 TEST_F(DamageReactionTest, AHitThatDoesNotKillBlinksAtLeastOnceThenAcceptsDamageAgain) {

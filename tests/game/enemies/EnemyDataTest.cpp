@@ -32,7 +32,7 @@ class EnemyDataTest : public EnemyTest {
   // objects go in first.
   void Street(const std::string& extra) {
     Scene("Street", "[" + extra + R"(
-      {"name": "GameManager", "components": [{"type": "GameManager", "timePerScore": 0.01}]},
+      {"name": "GameManager", "components": [{"type": "GameManager", "timePerScore": 0.1}]},
       {"name": "CameraRig", "position": [0, 0, -10], "components": [{"type": "CameraFollow"}],
        "children": [{"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]}]},
       {"template": "AudioManager"},
@@ -51,8 +51,12 @@ TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError
   Street(R"({"template": "enemies/EnemySpawner"},)");
   auto& spawner = *world->FindObjectOfType<game::EnemySpawner>();
   std::set<std::string> rows, groups;
+  // The groups placed by hand in the template, before the street takes them back.
+  std::set<std::string> byHand;
+  for (const auto& g : spawner.defaultScenary)
+    if (g) byHand.insert(g->name());
   float x = 0;
-  for (int frame = 0; frame < 60 * 12; ++frame) {
+  for (int frame = 0; frame < 60 * 16; ++frame) {
     if (Manager().gameState == game::GameState::Playing) x += 8 * kDt;
     PlacePlayer({x, 4, 0});  // above the traffic: only the spawner is under test
     Step();
@@ -70,6 +74,7 @@ TEST_F(EnemyDataTest, TheSpawnerTemplatePlacesEveryGroupOfItsTableWithoutAnError
       for (const game::EnemyGroupTemplate& group : *list)
         tableGroups.insert(group.prefab->json().value("name", std::string()));
   }
+  tableGroups.insert(byHand.begin(), byHand.end());
   ASSERT_GT(tableRows.size(), 1u) << "the run reaches past the first row";
   EXPECT_EQ(rows, tableRows);
   EXPECT_EQ(groups, tableGroups);

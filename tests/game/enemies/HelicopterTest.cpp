@@ -46,6 +46,38 @@ TEST_F(HelicopterTest, ShowsFromAScreenLeftOfTheViewThenAttacksFromTheRightEdgeL
   EXPECT_EQ(heli.state, HelicopterState::Attacking);
 }
 
+// An addition: the sign at the right edge shows for the last warningTime of the showing pass and
+// until the low pass comes into view, at the pass's height.
+TEST_F(HelicopterTest, AWarningSignShowsBeforeTheLowPassUntilItIsInView) {
+  Arena();
+  auto& heli = Helicopter();
+  engine::GameObject& sign = world->CreateGameObject("Sign");
+  sign.SetActive(false);
+  heli.warningSign = engine::Ref<engine::GameObject>(&sign);
+  heli.warningTime = 1;
+  heli.warningBlink = 0;  // steady, so each frame tells
+  const float shownAt = Time();
+  float firstLit = -1, lastLit = -1;
+  float enteredView = -1;  // the last time the attacking body came into view
+  bool inView = false;
+  for (int i = 0; i < 360; ++i) {
+    Step();
+    if (sign.activeSelf()) {
+      if (firstLit < 0) firstLit = Time() - shownAt;
+      lastLit = Time() - shownAt;
+      EXPECT_NEAR(Viewport(sign.transform().position()).x, heli.warningViewportX, 1e-3);
+      EXPECT_NEAR(sign.transform().position().y, heli.attackHeight, 1e-4);
+    }
+    const bool nowInView = heli.state == HelicopterState::Attacking && Viewport(Body(heli)).x <= 1;
+    if (nowInView && !inView) enteredView = Time() - shownAt;
+    inView = nowInView;
+  }
+  EXPECT_NEAR(firstLit, heli.timeToAttack - heli.warningTime, 2 * kDt);
+  ASSERT_GT(enteredView, 0);
+  EXPECT_NEAR(lastLit, enteredView, 2 * kDt) << "it goes once the helicopter is in view";
+  EXPECT_FALSE(sign.activeSelf());
+}
+
 TEST_F(HelicopterTest, PausingFreezesTheShowingTimerAndTheFlight) {
   Arena();
   auto& heli = Helicopter();

@@ -19,6 +19,9 @@ class HudLayoutTest : public PlayerTest, public testing::WithParamInterface<std:
     std::filesystem::create_directories(assets / "templates/ui");
     std::filesystem::copy_file(testing_support::GameAssetDir() / "templates/ui/PauseButton.json",
                                assets / "templates/ui/PauseButton.json");
+    // The run's scene names the game's sheets, which a screen loads with the scene.
+    std::filesystem::copy(testing_support::GameAssetDir() / "sprites", assets / "sprites",
+                          std::filesystem::copy_options::recursive);
   }
   engine::Rect On(const std::string& path) {
     engine::Ref<engine::GameObject> o = world->FindByPath(path);

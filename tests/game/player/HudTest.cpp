@@ -145,5 +145,46 @@ TEST_F(HudTest, OneFingerHoldsJumpWhileAnotherPressesAttack) {
   EXPECT_FALSE(Logged(engine::LogLevel::Warning, "Pointer aimed"));
 }
 
+// A key, a click or a touch whose down and up fall in one frame still jumps (the input latches
+// the press for that frame).
+TEST_F(HudTest, APressDownAndUpInOneFrameJumps) {
+  enum Source { kSpace, kMouseOnJumpButton, kTouchOnJumpButton };
+  for (const Source source : {kSpace, kMouseOnJumpButton, kTouchOnJumpButton}) {
+    Restart();
+    LoadPlaying();
+    Step(kFps / 2);
+    const float before = player->lastJumpTime;
+    if (source == kSpace) {
+      Key(SDLK_SPACE, true);
+      Key(SDLK_SPACE, false);
+    } else {
+      const int id = source == kTouchOnJumpButton ? 1 : 0;
+      Finger(engine::InputEvent::Kind::PointerDown, "Hud/JumpButton", id);
+      Finger(engine::InputEvent::Kind::PointerUp, "Hud/JumpButton", id);
+    }
+    Step();
+    EXPECT_GT(player->lastJumpTime, before) << "source " << source;
+    Step(2);
+    EXPECT_FALSE(input->JumpButtonPressed()) << "source " << source << ": let go after";
+    EXPECT_FALSE(mover->State().IsGrounded()) << "source " << source;
+  }
+}
+
+// An addition: S while the attack cannot start flashes the ring, which then fades back.
+TEST_F(HudTest, ARefusedAttackFlashesTheRingAndItFadesBack) {
+  LoadPlaying();
+  Step(kFps);
+  engine::UiImage& ring = *At("Hud/AttackButton/Cooldown").GetComponent<engine::UiImage>();
+  const engine::Color own = ring.color;
+  Tap(SDLK_s);
+  ASSERT_EQ(player->state, PlayerState::Attacking);
+  EXPECT_EQ(ring.color, own) << "an accepted attack is no refusal";
+  Step(kFps);
+  Tap(SDLK_s);  // cooling down
+  EXPECT_NEAR(ring.color.g, game::AttackButtonController::kRefusedColor.g, 0.1f);
+  Step(kFps);
+  EXPECT_EQ(ring.color, own);
+}
+
 }  // namespace
 }  // namespace player_test

@@ -131,6 +131,55 @@ TEST_F(PlayerControllerTest, HoldingJumpOnLandingJumpsAgainAtOnce) {
   EXPECT_LE(takeOffs[1] - landedAt, 2.5f / kFps);
 }
 
+// A press let go just before landing jumps on landing only within jumpBufferTime; a press just
+// after running off the floor's end jumps only within coyoteTime. Both are 0 in the class.
+TEST_F(PlayerControllerTest, TheJumpBufferAndTheGraceAfterAnEdgeAreOffUnlessSet) {
+  struct Case {
+    float buffer, coyote;
+    bool offAnEdge;  // else a press released in the air before landing
+    int pressAfter;  // frames after leaving the floor's end
+    bool jumps;
+  };
+  const Case cases[] = {
+      {0, 0, false, 0, false},  {0.15f, 0, false, 0, true}, {0, 0, true, 3, false},
+      {0, 0.1f, true, 3, true}, {0, 0.1f, true, 12, false},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    LoadPlaying();
+    player->jumpBufferTime = c.buffer;
+    player->coyoteTime = c.coyote;
+    const std::string what = "buffer " + std::to_string(c.buffer) + " coyote " +
+                             std::to_string(c.coyote) + " after " + std::to_string(c.pressAfter);
+    float pressedAt = 0;
+    if (c.offAnEdge) {
+      // The floor now ends just ahead of the runner.
+      engine::GameObject& floor = *world->FindByPath("Floor");
+      const float edge = player->transform().position().x + 1.5f;
+      floor.transform().SetPosition({edge - 120, -3.5f, 0});
+      ASSERT_TRUE(StepUntil([&] { return !mover->State().IsGrounded(); }, kFps)) << what;
+      Step(c.pressAfter);
+      ASSERT_EQ(player->state, PlayerState::Running) << what << ": falling keeps Running";
+      pressedAt = Now();
+      Tap(SDLK_SPACE);
+      Step(3);
+    } else {
+      Tap(SDLK_SPACE);
+      const float first = player->lastJumpTime;
+      ASSERT_TRUE(
+          StepUntil([&] { return mover->Speed().y < 0 && Feet() < kFloorY + 1.0f; }, 2 * kFps))
+          << what;
+      pressedAt = Now();
+      Tap(SDLK_SPACE);
+      ASSERT_FALSE(mover->State().IsGrounded()) << what << ": let go before landing";
+      ASSERT_EQ(player->lastJumpTime, first) << what;
+      ASSERT_TRUE(StepUntil([&] { return mover->State().IsGrounded(); }, kFps)) << what;
+      Step(4);
+    }
+    EXPECT_EQ(player->lastJumpTime >= pressedAt, c.jumps) << what;
+  }
+}
+
 TEST_F(PlayerControllerTest, TheCooldownGrowsLinearlyAndASecondAttackWaitsForIt) {
   LoadPlaying();
   Tap(SDLK_s);

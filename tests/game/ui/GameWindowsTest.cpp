@@ -96,8 +96,14 @@ TEST_F(GameWindowsTest, BackKeySequences) {
 
   menu().ShowWindow(WindowID::GameOverPopup, WindowTransitionType::Default);
   SettleWindows();
-  PressBack();
-  EXPECT_EQ(menu().WindowShowingCount(), 0) << "the game-over window closes";
+  for (const SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    PressKey(back);
+    SettleWindows();
+    EXPECT_TRUE(Showing(WindowID::GameOverPopup)) << "its buttons are the only way on";
+    EXPECT_TRUE(gameOver().IsCanvasActive());
+    EXPECT_EQ(menu().WindowShowingCount(), 1);
+  }
+  menu().GoBack();
   SettleWindows();
   PressKey(SDLK_AC_BACK);
   EXPECT_TRUE(Showing(WindowID::QuitGamePopup)) << "the phone's back key is the back key too";
@@ -139,6 +145,8 @@ TEST_F(GameWindowsTest, TheGameOverWindowShowsTheScoreOrTheNewHighscore) {
     menu().ShowWindow(WindowID::GameOverPopup, WindowTransitionType::Default);
     EXPECT_EQ(gameOver().highscoreText->text, c.title);
     EXPECT_EQ(gameOver().scoreText->text, "3 MTS");
+    ASSERT_TRUE(gameOver().recordOnly);
+    EXPECT_EQ(gameOver().recordOnly->activeSelf(), c.storedBest < 3) << "the trophy: a record only";
     EXPECT_FALSE(gameOver().myAnimator->enabled());
     SettleWindows();
     EXPECT_TRUE(gameOver().myAnimator->enabled()) << "on once fully shown";

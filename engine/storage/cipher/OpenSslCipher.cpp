@@ -1,5 +1,4 @@
-#include "engine/storage/SaveCipher.h"
-
+// The save cipher on OpenSSL 3's libcrypto (the desktop build).
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -9,6 +8,8 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include "engine/storage/SaveCipher.h"
 
 namespace engine::save_cipher {
 namespace {
