@@ -107,10 +107,11 @@ TEST(SaveWaysOut, ClosingTheWindowInTheMenuKeepsTheNewBestScore) {
       dir, std::string(kBestScoreThenMenu) + kMarker + (dir / "menu.png").string() + "\n");
   const auto log = dir / "run.log";
   std::ofstream(dir / "close.sh")
-      << "openbox > /dev/null 2>&1 & WM=$!; sleep 1; '" << ZANDREL_EXE << "' --data-dir '"
-      << (dir / "data").string() << "' --scene WindowsDemo --script '" << script.string()
-      << "' --summary '" << (dir / "summary.json").string() << "' --log '" << log.string()
-      << "' > '" << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
+      // A close that never arrives fails the test after 90 s instead of hanging it.
+      << "openbox > /dev/null 2>&1 & WM=$!; sleep 1; timeout 90 '" << ZANDREL_EXE
+      << "' --data-dir '" << (dir / "data").string() << "' --scene WindowsDemo --script '"
+      << script.string() << "' --summary '" << (dir / "summary.json").string() << "' --log '"
+      << log.string() << "' > '" << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
       << "timeout 60 sh -c \"until grep -qs 'Screenshot saved' '" << log.string()
       << "'; do sleep 0.1; done\"; "
       << "WIN=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zandrel$' | head -n 1); "
