@@ -117,8 +117,10 @@ TEST(SaveWaysOut, ClosingTheWindowInTheMenuKeepsTheNewBestScore) {
       << "WIN=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zandrel$' | head -n 1); "
       << "xdotool windowactivate --sync \"$WIN\" 2> /dev/null || xdotool windowfocus --sync "
          "\"$WIN\"; "
-      << "xdotool key --window \"$WIN\" alt+F4; wait $GAME; echo $? > '" << (dir / "exit").string()
-      << "'; kill $WM\n";
+      // A loaded machine may drop the first press before the window has the focus: press again.
+      << "for i in 1 2 3 4 5; do xdotool key --window \"$WIN\" alt+F4; sleep 2; "
+      << "kill -0 $GAME 2> /dev/null || break; done; wait $GAME; echo $? > '"
+      << (dir / "exit").string() << "'; kill $WM\n";
   std::system(("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
                "1280x720x24' sh '" +
                (dir / "close.sh").string() + "' > /dev/null 2>&1")
