@@ -41,7 +41,6 @@ class HeadlessPlatform : public Platform {
  public:
   bool PumpEvents() override { return false; }
   int StepsThisFrame() override { return 1; }
-  void EndDisplayFrame() override {}
 };
 
 // Of a display frame's steps only the last one draws.
@@ -82,7 +81,6 @@ class PacedHeadlessPlatform : public Platform {
     } while (steps == 0);
     return draws_.Begin(steps);
   }
-  void EndDisplayFrame() override {}
 
  private:
   LastStepDraws draws_;
@@ -120,7 +118,6 @@ class WindowPlatform : public Platform {
   }
 
   // The drawn step presented (with vsync) already.
-  void EndDisplayFrame() override {}
 
  private:
   WindowEvents events_;
@@ -170,8 +167,6 @@ class WebPlatform : public Platform {
     last_ = now;
     return draws_.Begin(pacer_.Advance(elapsed));
   }
-
-  void EndDisplayFrame() override {}
 
   // The page was hidden (another tab or app, the screen off, leaving) or shown again: the game's
   // pause notification, once per change.

@@ -21,7 +21,6 @@ class Platform {
   virtual bool PumpEvents() = 0;
   // Fixed steps to run before the next display frame.
   virtual int StepsThisFrame() = 0;
-  virtual void EndDisplayFrame() = 0;
 };
 
 // Null (with the reason printed) when the platform cannot start.

@@ -228,7 +228,6 @@ std::optional<std::string> DisplayFrame(engine::World& world, Platform& platform
     if (tour) tour->Watch(world);
     if (maxFrames && world.frame() >= maxFrames) return limitReason;
   }
-  platform.EndDisplayFrame();
   return std::nullopt;
 }
 

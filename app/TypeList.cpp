@@ -43,8 +43,9 @@ void PrintType(const engine::TypeInfo& type, std::ostream& out) {
 }  // namespace
 
 void PrintTypeList(const engine::Registry& registry, std::ostream& out) {
-  out << "Types that scenes, templates and resources name by \"type\"; fields as name, type, "
-         "default:\n";
+  out << "Types that scenes, templates and resources name by \"type\" (an object made from a\n"
+         "template overrides fields of its components by \"type\", \"Type#1\" the second of a "
+         "type);\nfields as name, type, default:\n";
   for (const engine::TypeInfo* type : registry.Types()) {
     out << "\n";
     PrintType(*type, out);

@@ -1,11 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "game/core/CoreTypes.h"
-#include "game/core/GameManager.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/motion/MotionTypes.h"
-#include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/pooling/PoolingTypes.h"
 #include "game/services/audio/AudioTypes.h"
@@ -34,8 +32,6 @@ void RegisterGameTypes(engine::Registry& r) {
   game::RegisterEnemyTypes(r);
   game::RegisterUiTypes(r);
   game::RegisterFrontendTypes(r);
-  // The game flow sits below the player, so it hears the death through this.
-  GameManager::SetPlayerDeathEvent(&PlayerController::OnPlayerDeath);
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "assets", "templates", "enemies", "EnemySpawner.json")
-CAUSES = ["bouncer", "truck", "helicopter", "fall"]
+CAUSES = ["bouncer", "truck", "helicopter"]
 SKILLS = ["idle", "novice", "hold", "skilled"]  # no input, random jumps, jump held, the bot
 SEEN_ENOUGH = 1.0  # seconds a fatal enemy should have been on screen before its hit
 WAIT_BEFORE_PLAY = 2  # seconds of the Game scene before the score counts

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/data/ProjectSettings.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+using Mathf::LerpUnclamped;
 
 }  // namespace
 
@@ -53,12 +54,12 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
   const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
-  return {Lerp(startColor.r, endColor.r, t), Lerp(startColor.g, endColor.g, t),
-          Lerp(startColor.b, endColor.b, t), Lerp(startColor.a, endColor.a, t)};
+  return {LerpUnclamped(startColor.r, endColor.r, t), LerpUnclamped(startColor.g, endColor.g, t),
+          LerpUnclamped(startColor.b, endColor.b, t), LerpUnclamped(startColor.a, endColor.a, t)};
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
-  return Lerp(startSize, endSize, p.lifetime > 0 ? p.age / p.lifetime : 1);
+  return LerpUnclamped(startSize, endSize, p.lifetime > 0 ? p.age / p.lifetime : 1);
 }
 
 void ParticleSystem::Simulate(float seconds) {

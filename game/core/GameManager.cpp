@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/core/scene/SceneManager.h"
 #include "game/core/HurtRecord.h"
-#include "game/core/IMenuController.h"
+#include "game/core/RunEvents.h"
 #include "game/pooling/PoolManager.h"
 #include "game/services/audio/AudioController.h"
 #include "game/services/overlay/ScreenEffectsManager.h"
@@ -48,7 +48,7 @@ void GameManager::Awake() {
   }
   AudioController::Create();
   PoolManager::Instance()->Initialize();
-  if (playerDeathEvent) playerDeath = playerDeathEvent->Subscribe([this] { HandlePlayerDeath(); });
+  playerDeath = RunEvents::PlayerDeath.Subscribe([this] { HandlePlayerDeath(); });
   if (const engine::Ref<ScreenEffectsManager> overlay = ScreenEffectsManager::Instance())
     overlay->OverlayFadeTo(0, fadeAnimationTime, false, {}, kFadeInDelay);
   world().Service<HurtRecord>().Clear();
@@ -117,7 +117,16 @@ void GameManager::SetState(GameState newState) {
 
 void GameManager::HandlePlayerDeath() { SetState(GameState::GameOver); }
 
-void GameManager::ShowGameOverPopup() { IMenuController::Current()->ShowGameOverPopup(); }
+void GameManager::ShowGameOverPopup() {
+  if (!RunEvents::ShowGameOverPopup.HasHandlers()) {
+    engine::Log::Error(
+        "GameManager on '{}': no menu controller in the scene opens the game-over "
+        "window",
+        gameObject().path());
+    return;
+  }
+  RunEvents::ShowGameOverPopup.Raise();
+}
 
 void GameManager::RetryGame() { FadeOutThen(&GameManager::OnCompleteRetryAnimation); }
 

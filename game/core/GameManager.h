@@ -38,10 +38,6 @@ class GameManager : public Singleton<GameManager> {
   // An addition: the slow-speed assist runs Waiting and Playing at its own scale instead of 1.
   void SetState(GameState newState);
 
-  // The player's death event. The player sits above core, so the game's type registration points
-  // this at it; every manager created afterwards listens to it.
-  static void SetPlayerDeathEvent(engine::Event<>* event) { playerDeathEvent = event; }
-
   // Called by what makes the scene a run (the enemy spawner, when created): a run needs the
   // player, so without an object tagged "Player" on the first frame the manager names it once and
   // plays no run: it stays Waiting, and no score is counted or saved. A scene with a game manager
@@ -107,8 +103,6 @@ class GameManager : public Singleton<GameManager> {
   AssistSet assistsUsed_;
   engine::Subscription assistsChanged_;
   std::string playerRequiredBy;  // the object that makes this scene a run, if any
-
-  inline static engine::Event<>* playerDeathEvent = nullptr;
 };
 
 }  // namespace game

@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kBlinkStep = 0.1f;  // seconds each look of the hit blink is shown
 
-float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+using engine::Mathf::Clamp01;
+using engine::Mathf::Lerp;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/IInteractuableCharacter.h"
+#include "game/core/RunEvents.h"
 #include "game/motion/CharacterController2D.h"
 #include "game/player/PlayerInputState.h"
 #include "game/player/PlayerState.h"
@@ -43,8 +44,9 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
  public:
   engine::AssetRef<engine::Material> normalMaterial;
   engine::AssetRef<engine::Material> damagedMaterial;
-  // Raised once when the player dies; subscribers remove their handler when destroyed.
-  inline static engine::Event<> OnPlayerDeath;
+  // Raised once when the player dies; subscribers remove their handler when destroyed. The run's
+  // own event (core/RunEvents.h), so that the game flow below hears it without knowing the player.
+  inline static engine::Event<>& OnPlayerDeath = RunEvents::PlayerDeath;
   // An addition: raised when an attack is asked for while it cannot start (the HUD's cue).
   engine::Event<> OnAttackRefused;
   float HorizontalSpeed = 0;  // units/s, the run speed

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/core/data/Registry.h"
 #include "engine/input/Input.h"
+#include "game/core/RunEvents.h"
 
 namespace game {
 namespace {
@@ -23,7 +24,7 @@ std::string NameOf(WindowID id) {
 
 void MenuController::Awake() {
   _instance = this;
-  IMenuController::SetCurrent(engine::Ref<MenuController>(this));
+  gameOver_ = RunEvents::ShowGameOverPopup.Subscribe([this] { ShowGameOverPopup(); });
   forwarding_.reserve(menuWindows.size() * 4);
   for (const engine::Ref<MenuWindow>& window : menuWindows) {
     if (!window) {

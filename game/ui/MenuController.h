@@ -11,7 +11,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/core/IMenuController.h"
 #include "game/ui/MenuSystemController.h"
 #include "game/ui/MenuWindow.h"
 #include "game/ui/WindowID.h"
@@ -21,7 +20,7 @@ namespace game {
 
 using MenuControllerEvent = engine::Event<>;
 
-class MenuController : public engine::Behaviour, public IMenuController {
+class MenuController : public engine::Behaviour {
  public:
   // The controller created last; null once its scene has gone.
   static engine::Ref<MenuController> Instance() { return _instance; }
@@ -51,7 +50,9 @@ class MenuController : public engine::Behaviour, public IMenuController {
   // Quits through the engine's quit path (the save file is written on the way).
   void QuitGame();
 
-  void ShowGameOverPopup() override;
+  // Opens the game-over window with the stack's default transition (the game manager's
+  // RunEvents::ShowGameOverPopup).
+  void ShowGameOverPopup();
 
   void Awake() override;
   // The back key.
@@ -67,6 +68,7 @@ class MenuController : public engine::Behaviour, public IMenuController {
   std::unordered_map<WindowID, engine::Ref<MenuWindow>> menuWindowsDictionary;
   engine::Ref<MenuSystemController> _menuSystem;
   std::vector<engine::Subscription> forwarding_;  // lives as long as this controller
+  engine::Subscription gameOver_;
 
   inline static engine::Ref<MenuController> _instance;
 };

@@ -107,17 +107,20 @@ TEST(SaveWaysOut, ClosingTheWindowInTheMenuKeepsTheNewBestScore) {
       dir, std::string(kBestScoreThenMenu) + kMarker + (dir / "menu.png").string() + "\n");
   const auto log = dir / "run.log";
   std::ofstream(dir / "close.sh")
-      << "openbox > /dev/null 2>&1 & WM=$!; sleep 1; '" << ZANDREL_EXE << "' --data-dir '"
-      << (dir / "data").string() << "' --scene WindowsDemo --script '" << script.string()
-      << "' --summary '" << (dir / "summary.json").string() << "' --log '" << log.string()
-      << "' > '" << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
+      // A close that never arrives fails the test after 90 s instead of hanging it.
+      << "openbox > /dev/null 2>&1 & WM=$!; sleep 1; timeout 90 '" << ZANDREL_EXE
+      << "' --data-dir '" << (dir / "data").string() << "' --scene WindowsDemo --script '"
+      << script.string() << "' --summary '" << (dir / "summary.json").string() << "' --log '"
+      << log.string() << "' > '" << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
       << "timeout 60 sh -c \"until grep -qs 'Screenshot saved' '" << log.string()
       << "'; do sleep 0.1; done\"; "
       << "WIN=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zandrel$' | head -n 1); "
       << "xdotool windowactivate --sync \"$WIN\" 2> /dev/null || xdotool windowfocus --sync "
          "\"$WIN\"; "
-      << "xdotool key --window \"$WIN\" alt+F4; wait $GAME; echo $? > '" << (dir / "exit").string()
-      << "'; kill $WM\n";
+      // A loaded machine may drop the first press before the window has the focus: press again.
+      << "for i in 1 2 3 4 5; do xdotool key --window \"$WIN\" alt+F4; sleep 2; "
+      << "kill -0 $GAME 2> /dev/null || break; done; wait $GAME; echo $? > '"
+      << (dir / "exit").string() << "'; kill $WM\n";
   std::system(("env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
                "1280x720x24' sh '" +
                (dir / "close.sh").string() + "' > /dev/null 2>&1")

@@ -20,6 +20,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunEvents.h"
 #include "game/ui/MenuController.h"
 #include "support/GameFixture.h"
 
@@ -48,9 +49,7 @@ class MenuTest : public GameTest {
       {"type": "AudioFacility", "Playlist": [{"Name": "select", "File": "select.wav"},
                                              {"Name": "Zandrel8bit", "File": "select.wav"}]},
       {"type": "AudioController"}]})");
-    game::GameManager::SetPlayerDeathEvent(&playerDeath);
   }
-  ~MenuTest() override { game::GameManager::SetPlayerDeathEvent(nullptr); }
 
   static std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -137,7 +136,7 @@ class MenuTest : public GameTest {
   // Enough unscaled time for any show or hide of the fixture's windows to end.
   void SettleWindows() { Step(kFps / 2); }
 
-  engine::Event<> playerDeath;
+  engine::Event<>& playerDeath = game::RunEvents::PlayerDeath;
 };
 
 }  // namespace game_test

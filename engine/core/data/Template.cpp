@@ -1,7 +1,10 @@
 #include "engine/core/data/Template.h"
 
 #include <algorithm>
-#include <optional>
+#include <iterator>
+#include <tuple>
+#include <typeindex>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -16,6 +19,31 @@ namespace detail {
 // Bounds that no real data comes near; deeper nesting is bad data, not a stack overflow.
 constexpr std::size_t kMaxTemplateNesting = 256;
 constexpr int kMaxObjectDepth = 1024;  // well within the stack of a sanitizer build
+
+// "Type#n" split into the type and n (0 without a suffix); false when n is not a number.
+bool SplitType(const std::string& written, std::string& type, std::size_t& index) {
+  const std::size_t mark = written.rfind('#');
+  type = written.substr(0, mark);
+  index = 0;
+  if (mark == std::string::npos) return true;
+  const std::string digits = written.substr(mark + 1);
+  if (digits.empty() || digits.size() > 4 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  index = std::stoul(digits);
+  return true;
+}
+
+const std::string* TemplateNameOf(const nlohmann::json& j) {
+  const auto t = j.find("template");
+  return j.is_object() && t != j.end() && t->is_string() ? &t->get_ref<const std::string&>()
+                                                         : nullptr;
+}
+
+std::string NameIn(const nlohmann::json& j) {
+  const auto name = j.find("name");
+  return name != j.end() && name->is_string() ? name->get<std::string>() : "GameObject";
+}
 
 // The fields a component's JSON sets (and its "enabled" flag), read into `b`.
 void ReadComponentFields(const TypeInfo& info, Behaviour& b, const nlohmann::json& j,
@@ -47,122 +75,85 @@ class Builder {
     ctx_.world = &world;
   }
 
+  // An object made from templates is read in layers: the object itself, then the template it is
+  // made from, and so on down to a template that is a plain object (the base). The base builds the
+  // tree; each layer above it, from the inside out, sets the plain keys it names and overrides the
+  // tree's components and children. An object without a template is its own base.
   GameObject& Object(const nlohmann::json& j, Transform* parent, const std::string& parentPath) {
     if (!j.is_object()) ctx_.Fail(std::string("expected an object, got ") + JsonKind(j));
     const auto pathOf = [&parentPath](const std::string& n) {
       return parentPath.empty() ? n : parentPath + "/" + n;
     };
-    const nlohmann::json* data = &j;
-    nlohmann::json merged;
-    std::string templateName;  // what the template's own references call its root
-    std::shared_ptr<Template> from;
-    const std::string usedAt = ctx_.pointer + "/template";
-    // What the template gives (every key the object does not override) is read in its own file,
-    // so that a mistake there names the template's line and then this object.
-    const auto inTemplate = [&](std::optional<LoadContext::TemplateScope>& scope,
-                                const std::string& key) {
-      if (from && !j.contains(key))
-        scope.emplace(ctx_, from->assetName(), usedAt, from->file(), from->text(), from->pointer());
-    };
-    if (j.contains("template")) {
-      // A missing template names the object that wanted it.
+    if (j.contains("template"))  // a missing template names the object that wanted it
       ctx_.objectPath = pathOf(
           NameOf(j, j["template"].is_string() ? j["template"].get<std::string>() : "GameObject"));
-      merged = FromTemplate(j, templateName, from), data = &merged;
-    }
+    std::vector<Layer> layers = Layers(j);
+    const std::size_t base = layers.size() - 1;
     std::string name;
-    {
-      std::optional<LoadContext::TemplateScope> scope;
-      inTemplate(scope, "name");
-      name = NameOf(*data);
+    for (std::size_t k = base + 1; k-- > 0;) {
+      Layer& l = layers[k];
+      Enter(l, l.source);
+      if (k < base) l.treeName = name;  // the tree this layer overrides
+      if (k == base || l.json->contains("name")) name = NameOf(*l.json);
+      if (k == base) l.treeName = name;
     }
     ctx_.objectPath = pathOf(name);
+    for (std::size_t k = base + 1; k-- > 0;) {
+      Enter(layers[k], layers[k].source);
+      CheckKeys(*layers[k].json);
+    }
     const std::size_t firstFixup = ctx_.fixups.size();
     if (depth_ >= kMaxObjectDepth)
       ctx_.Fail(fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
     GameObject& o = world_.NewObject(name, scene_, parent);
     if (depth_ == 0) roots_.push_back(&o);
     depth_++;
-    for (auto it = data->begin(); it != data->end(); ++it) {
-      std::optional<LoadContext::TemplateScope> source;
-      inTemplate(source, it.key());
-      LoadContext::Scope scope(ctx_, it.key());
-      ctx_.field = it.key();
-      const std::string& key = it.key();
-      const auto& v = it.value();
-      if (key == "name" || key == "template") {
-        if (!v.is_string()) ctx_.Fail(std::string("expected a string, got ") + JsonKind(v));
-      } else if (key == "tag") {
-        std::string tag;
-        FieldReader<std::string>::Read(tag, v, ctx_);
-        o.SetTag(tag);
-      } else if (key == "layer") {
-        o.SetLayer(Layer(v));
-      } else if (key == "active") {
-        bool active = true;
-        FieldReader<bool>::Read(active, v, ctx_);
-        o.SetActive(active);  // held back while building
-      } else if (key == "position") {
-        Vector3 p;
-        FieldReader<Vector3>::Read(p, v, ctx_);
-        o.transform().SetLocalPosition(p);
-      } else if (key == "rotation") {
-        float r = 0;
-        FieldReader<float>::Read(r, v, ctx_);
-        o.transform().SetLocalRotation(r);
-      } else if (key == "scale") {
-        Vector3 s{1, 1, 1};
-        FieldReader<Vector3>::Read(s, v, ctx_);
-        o.transform().SetLocalScale(s);
-      } else if (key == "components" || key == "children") {
-        // after the plain keys, below
-      } else {
-        ctx_.Fail("unknown object key '" + key + "'");
-      }
-    }
-    ctx_.field.clear();
+    for (const char* key : kPlainKeys)
+      for (const Layer& l : layers)  // the outermost layer that sets it
+        if (l.json->contains(key)) {
+          Enter(l, l.source);
+          Plain(o, key, (*l.json)[key]);
+          break;
+        }
     const std::string myPath = ctx_.objectPath;
-    if (data->contains("components")) {
-      std::optional<LoadContext::TemplateScope> source;
-      inTemplate(source, "components");
-      LoadContext::Scope scope(ctx_, "components");
-      const auto& list = (*data)["components"];
-      if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        LoadContext::Scope item(ctx_, std::to_string(i));
-        Component(o, list[i]);
-      }
-      ctx_.component.clear();
-    }
-    if (data->contains("children")) {
-      std::optional<LoadContext::TemplateScope> source;
-      inTemplate(source, "children");
-      LoadContext::Scope scope(ctx_, "children");
-      const auto& list = (*data)["children"];
-      if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        LoadContext::Scope item(ctx_, std::to_string(i));
-        Object(list[i], &o.transform(), myPath);
-      }
+    std::vector<TreeName> names{{ctx_.fixups.size(), layers[base].treeName}};
+    Enter(layers[base], layers[base].source);
+    Components(o, *layers[base].json);
+    Children(o, *layers[base].json, myPath);
+    for (std::size_t k = base; k-- > 0;) {
+      Enter(layers[k], layers[k].overrideSource);
+      names.push_back({ctx_.fixups.size(), layers[k].treeName});
+      Override(o, *layers[k].json, myPath);
     }
     // References inside a template point inside this copy of it, whatever else the file holds.
-    if (data == &merged) {
-      ResolveReferences(firstFixup, &o, templateName);
+    if (base > 0) {
+      ResolveReferences(firstFixup, &o, names);
       ctx_.component.clear();
       ctx_.field.clear();
-      templateChain_.pop_back();
+      templateChain_.resize(templateChain_.size() - base);
     }
+    Enter(layers[0], layers[0].source);
     ctx_.objectPath = parentPath;
     depth_--;
     return o;
   }
 
-  // Resolves the references recorded from `first` on: inside `scope` (called `scopeName` by them)
-  // when given, else against the file's roots.
+  // What the references recorded from `first` on call the root of the clone they point into.
+  struct TreeName {
+    std::size_t first;
+    std::string name;
+  };
+
+  // Resolves the references recorded from `first` on: inside `scope` (whose root `names` say what
+  // they call) when given, else against the file's roots.
   void ResolveReferences(std::size_t first = 0, GameObject* scope = nullptr,
-                         const std::string& scopeName = "") {
+                         const std::vector<TreeName>& names = {}) {
     const LoadContext::Source source = ctx_.source();
+    static const std::string kNoName;
+    std::size_t mark = 0;
     for (std::size_t i = first; i < ctx_.fixups.size(); ++i) {
+      while (mark + 1 < names.size() && names[mark + 1].first <= i) ++mark;
+      const std::string& scopeName = names.empty() ? kNoName : names[mark].name;
       auto& f = ctx_.fixups[i];
       ctx_.SetSource(f.source);
       ctx_.pointer = f.pointer;
@@ -198,8 +189,43 @@ class Builder {
     return name;
   }
 
-  nlohmann::json FromTemplate(const nlohmann::json& j, std::string& rootName,
-                              std::shared_ptr<Template>& t) {
+  // One file's part of an object made from templates (see Object).
+  struct Layer {
+    const nlohmann::json* json;
+    LoadContext::Source source;          // the file it is read in
+    std::string pointer;                 // where json sits there
+    std::shared_ptr<Template> made;      // the template it is made from; none for the base
+    LoadContext::Source overrideSource;  // source, naming that template as the one overridden
+    std::string treeName;  // what its references call the clone's root, as the template's own do
+  };
+
+  static constexpr const char* kPlainKeys[] = {"active",   "layer", "position",
+                                               "rotation", "scale", "tag"};
+
+  void Enter(const Layer& l, const LoadContext::Source& source) {
+    ctx_.SetSource(source);
+    ctx_.pointer = l.pointer;
+  }
+
+  // `j`, then each template under it; the chain of templates being built grows by one per template.
+  std::vector<Layer> Layers(const nlohmann::json& j) {
+    std::vector<Layer> layers;
+    layers.push_back({&j, ctx_.source(), ctx_.pointer, nullptr, {}, {}});
+    while (layers.back().json->contains("template")) {
+      Layer& l = layers.back();
+      Enter(l, l.source);
+      l.made = LoadTemplate(*l.json);
+      l.overrideSource = l.source;
+      l.overrideSource.usedBy = "overrides template '" + l.made->assetName() + "'" +
+                                (l.source.usedBy.empty() ? "" : "; " + l.source.usedBy);
+      LoadContext::TemplateScope scope(ctx_, l.made->assetName(), l.pointer + "/template",
+                                       l.made->file(), l.made->text(), l.made->pointer());
+      layers.push_back({&l.made->json(), ctx_.source(), ctx_.pointer, nullptr, {}, {}});
+    }
+    return layers;
+  }
+
+  std::shared_ptr<Template> LoadTemplate(const nlohmann::json& j) {
     LoadContext::Scope scope(ctx_, "template");
     if (!j["template"].is_string()) ctx_.Fail("\"template\" must be a template's name");
     const std::string name = j["template"].get<std::string>();
@@ -212,21 +238,164 @@ class Builder {
       ctx_.Fail(
           fmt::format("templates nest deeper than {} levels: {}", kMaxTemplateNesting, Chain()));
     try {
-      t = Assets::Get().Load<Template>(name);
+      return Assets::Get().Load<Template>(name);
     } catch (const std::exception& e) {
       ctx_.Fail(e.what());
     }
-    nlohmann::json merged = t->json();
-    rootName = NameOf(merged);
+  }
+
+  void CheckKeys(const nlohmann::json& j) {
+    static constexpr const char* kKeys[] = {"name", "template", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "template") continue;
-      if (it.key() == "components" || it.key() == "children")
-        ctx_.Fail(
-            "an object made from a template can override only name, tag, layer, active, position, "
-            "rotation, scale");
-      merged[it.key()] = it.value();
+      const auto known = [&it](const char* key) { return it.key() == key; };
+      if (std::any_of(std::begin(kKeys), std::end(kKeys), known) ||
+          std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known))
+        continue;
+      LoadContext::Scope scope(ctx_, it.key());
+      ctx_.field = it.key();
+      ctx_.Fail("unknown object key '" + it.key() + "'");
     }
-    return merged;
+  }
+
+  // One of kPlainKeys.
+  void Plain(GameObject& o, const std::string& key, const nlohmann::json& v) {
+    LoadContext::Scope scope(ctx_, key);
+    ctx_.field = key;
+    if (key == "tag") {
+      std::string tag;
+      FieldReader<std::string>::Read(tag, v, ctx_);
+      o.SetTag(tag);
+    } else if (key == "layer") {
+      o.SetLayer(LayerIndex(v));
+    } else if (key == "active") {
+      bool active = true;
+      FieldReader<bool>::Read(active, v, ctx_);
+      o.SetActive(active);  // held back while building
+    } else if (key == "position") {
+      Vector3 p;
+      FieldReader<Vector3>::Read(p, v, ctx_);
+      o.transform().SetLocalPosition(p);
+    } else if (key == "rotation") {
+      float r = 0;
+      FieldReader<float>::Read(r, v, ctx_);
+      o.transform().SetLocalRotation(r);
+    } else {
+      Vector3 s{1, 1, 1};
+      FieldReader<Vector3>::Read(s, v, ctx_);
+      o.transform().SetLocalScale(s);
+    }
+    ctx_.field.clear();
+  }
+
+  void Components(GameObject& o, const nlohmann::json& j) {
+    if (!j.contains("components")) return;
+    LoadContext::Scope scope(ctx_, "components");
+    const auto& list = j["components"];
+    if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      LoadContext::Scope item(ctx_, std::to_string(i));
+      Component(o, list[i]);
+    }
+    ctx_.component.clear();
+  }
+
+  void Children(GameObject& o, const nlohmann::json& j, const std::string& path) {
+    if (!j.contains("children")) return;
+    LoadContext::Scope scope(ctx_, "children");
+    const auto& list = j["children"];
+    if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      LoadContext::Scope item(ctx_, std::to_string(i));
+      Object(list[i], &o.transform(), path);
+    }
+  }
+
+  // A layer's "components" and "children" over the tree built so far: each component entry sets
+  // fields of a component `o` has; a child entry with a "path" overrides that object below `o`,
+  // any other is a new child.
+  void Override(GameObject& o, const nlohmann::json& j, const std::string& path) {
+    if (j.contains("components")) {
+      LoadContext::Scope scope(ctx_, "components");
+      const auto& list = j["components"];
+      if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        LoadContext::Scope item(ctx_, std::to_string(i));
+        OverrideComponent(o, list[i]);
+      }
+      ctx_.component.clear();
+    }
+    if (!j.contains("children")) return;
+    LoadContext::Scope scope(ctx_, "children");
+    const auto& list = j["children"];
+    if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      LoadContext::Scope item(ctx_, std::to_string(i));
+      if (list[i].is_object() && list[i].contains("path"))
+        OverrideChild(o, list[i], path);
+      else
+        Object(list[i], &o.transform(), path);
+    }
+  }
+
+  void OverrideChild(GameObject& o, const nlohmann::json& j, const std::string& path) {
+    Transform* found = nullptr;
+    {
+      LoadContext::Scope scope(ctx_, "path");
+      const auto& p = j["path"];
+      if (!p.is_string() || p.get<std::string>().empty())
+        ctx_.Fail("\"path\" must name an object below '" + path + "', as \"Child/Grandchild\"");
+      found = o.transform().Find(p.get<std::string>());
+      if (!found)
+        ctx_.Fail("path '" + p.get<std::string>() + "' names no object below '" + path + "'");
+    }
+    GameObject& target = found->gameObject();
+    ctx_.objectPath = path + "/" + j["path"].get<std::string>();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const auto known = [&it](const char* key) { return it.key() == key; };
+      if (std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known)) {
+        Plain(target, it.key(), it.value());
+      } else if (it.key() != "path" && it.key() != "components" && it.key() != "children") {
+        LoadContext::Scope scope(ctx_, it.key());
+        ctx_.field = it.key();
+        ctx_.Fail(
+            "an object inside a template can have overridden only tag, layer, active, "
+            "position, rotation, scale, components and children");
+      }
+    }
+    Override(target, j, ctx_.objectPath);
+    ctx_.objectPath = path;
+  }
+
+  // Sets the fields `j` names on o's component of `j`'s type ("Type#1": the second of that type).
+  void OverrideComponent(GameObject& o, const nlohmann::json& j) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+      ctx_.Fail(
+          "a component override needs a \"type\" naming a component of the object, as "
+          "\"SpriteRenderer\" or \"SpriteRenderer#1\"");
+    const TypeInfo* info = nullptr;
+    Behaviour* target = nullptr;
+    {
+      LoadContext::Scope scope(ctx_, "type");
+      std::tie(info, target) = OverriddenComponent(o, j["type"].get<std::string>());
+    }
+    ReadComponentFields(*info, *target, j, ctx_);
+    if (info->validate) info->validate(*target, ctx_);
+    ctx_.field.clear();
+  }
+
+  std::pair<const TypeInfo*, Behaviour*> OverriddenComponent(GameObject& o,
+                                                             const std::string& written) {
+    ctx_.component = written;
+    std::string type;
+    std::size_t index = 0;
+    if (!SplitType(written, type, index)) ctx_.Fail("expected a component number after '#'");
+    const TypeInfo* info = Registry::Get().Find(type);
+    if (!info || !info->makeComponent) ctx_.Fail("unknown component type '" + type + "'");
+    std::size_t count = 0;
+    for (const auto& c : o.components())
+      if (std::type_index(typeid(*c)) == info->type && count++ == index) return {info, c.get()};
+    if (count == 0) ctx_.Fail(fmt::format("'{}' has no {} to override", ctx_.objectPath, type));
+    ctx_.Fail(fmt::format("'{}' has {} {} (#0 to #{})", ctx_.objectPath, count, type, count - 1));
   }
 
   // The templates being built, outermost first ("A -> B -> A"), long chains shortened.
@@ -244,7 +413,7 @@ class Builder {
     return chain;
   }
 
-  int Layer(const nlohmann::json& v) {
+  int LayerIndex(const nlohmann::json& v) {
     if (v.is_number_integer()) {
       // Compared before narrowing: 2^32 + 5 is no layer 5.
       if (v.is_number_unsigned() ? v.get<std::uint64_t>() > 31
@@ -317,65 +486,152 @@ std::shared_ptr<Template> Template::FromFile(const std::string& path, const std:
   return t;
 }
 
+namespace {
+
+bool ReadRoot(const Template& t, const TypeInfo& info, Behaviour& out, std::size_t depth) {
+  const nlohmann::json& j = t.json();
+  const bool hasList = j.contains("components") && j["components"].is_array();
+  LoadContext ctx(t.file(), t.text());
+  ctx.pointer = t.pointer() + "/components";
+  ctx.objectPath = detail::NameIn(j);
+  ctx.component = info.name;
+  const std::string* base = detail::TemplateNameOf(j);
+  bool found = false;
+  if (base) {
+    if (depth >= detail::kMaxTemplateNesting)
+      throw LoadError(fmt::format("{}: templates nest deeper than {} levels", t.file(),
+                                  detail::kMaxTemplateNesting));
+    found = ReadRoot(*Assets::Get().Load<Template>(*base), info, out, depth + 1);
+  }
+  if (!hasList || (base && !found)) return found;
+  const auto& list = j["components"];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& c = list[i];
+    std::string type;
+    std::size_t index = 0;
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string() ||
+        !detail::SplitType(c["type"].get<std::string>(), type, index) || type != info.name ||
+        index != 0)
+      continue;
+    LoadContext::Scope item(ctx, std::to_string(i));
+    detail::ReadComponentFields(info, out, c, ctx);
+    if (!base) return true;  // a plain object's first one; an override's every one
+    found = true;
+  }
+  return found;
+}
+
+}  // namespace
+
 bool Template::ReadRootComponent(Behaviour& out) const {
   const TypeInfo* info = Registry::Get().FindByType(typeid(out));
   if (!info || !info->makeComponent)
     throw KeyError("ReadRootComponent: " + TypeNameOf(typeid(out)) +
                    " is not a registered component");
-  if (object_.contains("template") && object_["template"].is_string())
-    return Assets::Get()
-        .Load<Template>(object_["template"].get<std::string>())
-        ->ReadRootComponent(out);
-  if (!object_.contains("components") || !object_["components"].is_array()) return false;
-  const auto& list = object_["components"];
-  LoadContext ctx(file_, text_);
-  ctx.pointer = pointer_ + "/components";
-  ctx.objectPath = object_.value("name", std::string("GameObject"));
-  ctx.component = info->name;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& c = list[i];
-    if (!c.is_object() || c.value("type", std::string()) != info->name) continue;
-    LoadContext::Scope item(ctx, std::to_string(i));
-    detail::ReadComponentFields(*info, out, c, ctx);
-    return true;
-  }
-  return false;
+  return ReadRoot(*this, *info, out, 0);
 }
 
 namespace {
 
-// `chain`: the templates being visited, outermost first; one that holds itself is refused, as
-// building it would be, before it can multiply.
-void VisitComponents(const nlohmann::json& j, const std::string& path,
-                     std::vector<std::string>& chain,
-                     const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
-  if (!j.is_object()) return;
-  if (j.contains("template") && j["template"].is_string()) {
-    const std::string name = j["template"].get<std::string>();
-    if (std::find(chain.begin(), chain.end(), name) != chain.end())
-      throw LoadError(
-          fmt::format("templates include each other: '{}' holds itself under '{}'", name, path));
-    if (chain.size() >= detail::kMaxTemplateNesting)
-      throw LoadError(fmt::format("templates nest deeper than {} levels under '{}'",
-                                  detail::kMaxTemplateNesting, path));
-    const auto t = Assets::Get().Load<Template>(name);
-    chain.push_back(name);
-    VisitComponents(t->json(), path, chain, visit);
-    chain.pop_back();
-    return;
+nlohmann::json Flatten(const nlohmann::json& j, const std::string& path,
+                       std::vector<std::string>& chain);
+
+// Merges an override's component fields into the matching component of `node`.
+void MergeComponents(nlohmann::json& node, const nlohmann::json& list) {
+  if (!list.is_array() || !node.contains("components") || !node["components"].is_array()) return;
+  for (const auto& c : list) {
+    std::string type;
+    std::size_t index = 0;
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string() ||
+        !detail::SplitType(c["type"].get<std::string>(), type, index))
+      continue;
+    for (auto& mine : node["components"])
+      if (mine.is_object() && mine.contains("type") && mine["type"] == type && index-- == 0) {
+        for (auto it = c.begin(); it != c.end(); ++it)
+          if (it.key() != "type") mine[it.key()] = it.value();
+        break;
+      }
   }
+}
+
+nlohmann::json* ChildAt(nlohmann::json& node, const std::string& path) {
+  nlohmann::json* at = &node;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, slash - start);
+    nlohmann::json* next = nullptr;
+    if (at->contains("children") && (*at)["children"].is_array())
+      for (auto& c : (*at)["children"])
+        if (c.is_object() && detail::NameIn(c) == name) {
+          next = &c;
+          break;
+        }
+    if (!next) return nullptr;
+    at = next;
+    start = slash + 1;
+  }
+  return at;
+}
+
+// Applies an override (a layer over a template, or a "path" entry) to the flat `node`.
+void MergeOverride(nlohmann::json& node, const nlohmann::json& over, const std::string& path,
+                   std::vector<std::string>& chain) {
+  for (auto it = over.begin(); it != over.end(); ++it) {
+    if (it.key() == "template" || it.key() == "path") continue;
+    if (it.key() == "components") {
+      MergeComponents(node, it.value());
+    } else if (it.key() == "children") {
+      if (!it.value().is_array()) continue;
+      for (const auto& c : it.value()) {
+        if (c.is_object() && c.contains("path") && c["path"].is_string()) {
+          if (nlohmann::json* child = ChildAt(node, c["path"].get<std::string>()))
+            MergeOverride(*child, c, path + "/" + c["path"].get<std::string>(), chain);
+        } else {
+          node["children"].push_back(Flatten(c, path, chain));
+        }
+      }
+    } else {
+      node[it.key()] = it.value();
+    }
+  }
+}
+
+// The plain tree (no "template" left) that building `j` makes, overrides merged in; `path` is the
+// parent's. `chain`: the templates being followed, outermost first; one that holds itself is
+// refused, as building it would be, before it can multiply. Overrides that name nothing are left
+// for the build to report.
+nlohmann::json Flatten(const nlohmann::json& j, const std::string& path,
+                       std::vector<std::string>& chain) {
+  if (!j.is_object()) return nlohmann::json::object();
+  const std::string* name = detail::TemplateNameOf(j);
+  if (!name) {
+    nlohmann::json out = j;
+    if (out.contains("children") && out["children"].is_array())
+      for (auto& c : out["children"]) c = Flatten(c, path, chain);
+    return out;
+  }
+  if (std::find(chain.begin(), chain.end(), *name) != chain.end())
+    throw LoadError(
+        fmt::format("templates include each other: '{}' holds itself under '{}'", *name, path));
+  if (chain.size() >= detail::kMaxTemplateNesting)
+    throw LoadError(fmt::format("templates nest deeper than {} levels under '{}'",
+                                detail::kMaxTemplateNesting, path));
+  const auto t = Assets::Get().Load<Template>(*name);
+  chain.push_back(*name);
+  nlohmann::json out = Flatten(t->json(), path, chain);
+  MergeOverride(out, j, path, chain);
+  chain.pop_back();
+  return out;
+}
+
+void VisitComponents(const nlohmann::json& j, const std::string& path,
+                     const std::function<void(const std::string&, const nlohmann::json&)>& visit) {
   if (j.contains("components") && j["components"].is_array())
     for (const auto& c : j["components"]) visit(path, c);
   if (j.contains("children") && j["children"].is_array())
     for (const auto& child : j["children"]) {
-      const auto text = [&child](const char* key) {
-        return child.is_object() && child.contains(key) && child[key].is_string()
-                   ? child[key].get<std::string>()
-                   : std::string();
-      };
-      std::string name = text("name");
-      if (name.empty()) name = text("template");
-      VisitComponents(child, path + "/" + (name.empty() ? "GameObject" : name), chain, visit);
+      VisitComponents(child, path + "/" + detail::NameIn(child), visit);
     }
 }
 
@@ -384,10 +640,8 @@ void VisitComponents(const nlohmann::json& j, const std::string& path,
 void Template::ForEachComponent(
     const std::function<void(const std::string&, const nlohmann::json&)>& visit) const {
   std::vector<std::string> chain{assetName()};
-  const auto name = object_.find("name");
-  VisitComponents(
-      object_, name != object_.end() && name->is_string() ? name->get<std::string>() : "GameObject",
-      chain, visit);
+  const std::string root = detail::NameIn(object_);
+  VisitComponents(Flatten(object_, root, chain), root, visit);
 }
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,

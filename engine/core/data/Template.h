@@ -1,5 +1,14 @@
 // A template: the data of one object tree (a file in templates/ or resources/). Building it makes
 // a fresh tree whose internal references point inside the new tree.
+//
+// An object made from a template ({"template": "T", ...}, a template's root included) may set
+// name, tag, layer, active, position, rotation and scale, and override the tree's parts:
+// - "components": [{"type": "SpriteRenderer", "sprite": "a"}] sets fields of the root's first
+//   component of that type; "SpriteRenderer#1" the second (numbered as references number them);
+// - "children": an entry with a "path" ("Child/Grandchild") overrides that object of the tree the
+//   same way (tag, layer, active, position, rotation, scale, components, children); any other
+//   entry is a new child, after the template's own.
+// References in overrides resolve inside the clone, named as the template's own name them.
 #pragma once
 
 #include <functional>
@@ -32,14 +41,16 @@ class Template : public Asset {
                     const std::function<void(GameObject&)>& place) const;
 
   // Reads the fields this template sets on its root's component of out's registered type into
-  // `out`, as building would (object references are left unset), without building anything.
+  // `out`, as building would (overrides included; object references are left unset), without
+  // building anything.
   // False when the root has no such component. Throws LoadError on a bad value, KeyError when
   // out's type is not a registered component.
   bool ReadRootComponent(Behaviour& out) const;
 
   // Calls `visit` with the path (from this template's root) and the JSON of each component that
-  // a tree built from this template would have, nested templates followed, without building
-  // anything. Throws LoadError for a missing template or nesting past the builder's bound.
+  // a tree built from this template would have, nested templates followed and their overrides
+  // merged in, without building anything. Throws LoadError for a missing template or nesting past
+  // the builder's bound.
   void ForEachComponent(const std::function<void(const std::string& objectPath,
                                                  const nlohmann::json& component)>& visit) const;
 

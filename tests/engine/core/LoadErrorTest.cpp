@@ -296,6 +296,7 @@ TEST_F(LoadErrorTest, TemplateCyclesAndEndlessNestingAreLoadErrors) {
   WriteAsset("templates/Self.json", holding("Self"));
   WriteAsset("templates/Ping.json", holding("Pong"));
   WriteAsset("templates/Pong.json", holding("Ping"));
+  WriteAsset("templates/Variant.json", "{\"template\": \"Variant\", \"name\": \"V\"}");
   constexpr int kChain = 300;  // Chain0 holds Chain1 ... holds Chain299: no cycle, only deep
   for (int i = 0; i < kChain; ++i)
     WriteAsset("templates/Chain" + std::to_string(i) + ".json",
@@ -312,6 +313,7 @@ TEST_F(LoadErrorTest, TemplateCyclesAndEndlessNestingAreLoadErrors) {
   } cases[] = {
       {"itself", "Self", "templates include each other: Self -> Self"},
       {"through another", "Ping", "templates include each other: Ping -> Pong -> Ping"},
+      {"a variant of itself", "Variant", "templates include each other: Variant -> Variant"},
       {"a long chain", "Chain0",
        "templates nest deeper than 256 levels: Chain0 -> Chain1 -> Chain2 -> ... -> Chain254 -> "
        "Chain255 -> Chain256"},

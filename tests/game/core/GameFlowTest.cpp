@@ -100,7 +100,8 @@ TEST_F(GameFlowTest, WithoutAMenuControllerTheGameOverWindowIsAnError) {
   Step(kFramesToPlaying);
   playerDeath.Raise();
   Step(3 * kFps + 1);
-  EXPECT_TRUE(Logged(engine::LogLevel::Error, "IMenuController"));
+  EXPECT_TRUE(
+      Logged(engine::LogLevel::Error, "no menu controller in the scene opens the game-over"));
   EXPECT_EQ(manager().gameState, GameState::GameOver);
 }
 
