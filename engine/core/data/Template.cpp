@@ -392,8 +392,11 @@ class Builder {
     const TypeInfo* info = Registry::Get().Find(type);
     if (!info || !info->makeComponent) ctx_.Fail("unknown component type '" + type + "'");
     std::size_t count = 0;
-    for (const auto& c : o.components())
-      if (std::type_index(typeid(*c)) == info->type && count++ == index) return {info, c.get()};
+    for (const auto& c : o.components()) {
+      const auto& component = *c;  // typeid of a plain reference: clang warns on `*c`
+      if (std::type_index(typeid(component)) == info->type && count++ == index)
+        return {info, c.get()};
+    }
     if (count == 0) ctx_.Fail(fmt::format("'{}' has no {} to override", ctx_.objectPath, type));
     ctx_.Fail(fmt::format("'{}' has {} {} (#0 to #{})", ctx_.objectPath, count, type, count - 1));
   }
