@@ -287,54 +287,40 @@ class Builder {
     ctx_.field.clear();
   }
 
-  void Components(GameObject& o, const nlohmann::json& j) {
-    if (!j.contains("components")) return;
-    LoadContext::Scope scope(ctx_, "components");
-    const auto& list = j["components"];
-    if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
+  // Calls `each` on every entry of the list `j[key]` (when present), each in its own error scope.
+  template <class F>
+  void EachOf(const nlohmann::json& j, const char* key, F&& each) {
+    if (!j.contains(key)) return;
+    LoadContext::Scope scope(ctx_, key);
+    const auto& list = j[key];
+    if (!list.is_array()) ctx_.Fail(fmt::format("\"{}\" must be a list", key));
     for (std::size_t i = 0; i < list.size(); ++i) {
       LoadContext::Scope item(ctx_, std::to_string(i));
-      Component(o, list[i]);
+      each(list[i]);
     }
+  }
+
+  void Components(GameObject& o, const nlohmann::json& j) {
+    EachOf(j, "components", [&](const nlohmann::json& c) { Component(o, c); });
     ctx_.component.clear();
   }
 
   void Children(GameObject& o, const nlohmann::json& j, const std::string& path) {
-    if (!j.contains("children")) return;
-    LoadContext::Scope scope(ctx_, "children");
-    const auto& list = j["children"];
-    if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      LoadContext::Scope item(ctx_, std::to_string(i));
-      Object(list[i], &o.transform(), path);
-    }
+    EachOf(j, "children", [&](const nlohmann::json& c) { Object(c, &o.transform(), path); });
   }
 
   // A layer's "components" and "children" over the tree built so far: each component entry sets
   // fields of a component `o` has; a child entry with a "path" overrides that object below `o`,
   // any other is a new child.
   void Override(GameObject& o, const nlohmann::json& j, const std::string& path) {
-    if (j.contains("components")) {
-      LoadContext::Scope scope(ctx_, "components");
-      const auto& list = j["components"];
-      if (!list.is_array()) ctx_.Fail("\"components\" must be a list");
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        LoadContext::Scope item(ctx_, std::to_string(i));
-        OverrideComponent(o, list[i]);
-      }
-      ctx_.component.clear();
-    }
-    if (!j.contains("children")) return;
-    LoadContext::Scope scope(ctx_, "children");
-    const auto& list = j["children"];
-    if (!list.is_array()) ctx_.Fail("\"children\" must be a list");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      LoadContext::Scope item(ctx_, std::to_string(i));
-      if (list[i].is_object() && list[i].contains("path"))
-        OverrideChild(o, list[i], path);
+    EachOf(j, "components", [&](const nlohmann::json& c) { OverrideComponent(o, c); });
+    ctx_.component.clear();
+    EachOf(j, "children", [&](const nlohmann::json& c) {
+      if (c.is_object() && c.contains("path"))
+        OverrideChild(o, c, path);
       else
-        Object(list[i], &o.transform(), path);
-    }
+        Object(c, &o.transform(), path);
+    });
   }
 
   void OverrideChild(GameObject& o, const nlohmann::json& j, const std::string& path) {

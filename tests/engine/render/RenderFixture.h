@@ -34,6 +34,17 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+// The message of what `f` throws (empty when it throws nothing).
+template <class F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // Channels within `tolerance` of each other (filtering and blending round a little).
 inline bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance = 6) {
   auto close = [&](int x, int y) { return std::abs(x - y) <= tolerance; };

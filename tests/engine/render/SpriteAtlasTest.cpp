@@ -8,6 +8,8 @@
 
 namespace {
 
+using render_test::ErrorOf;
+
 using engine::SpriteSheet;
 
 // The source frame: 12x7 pixels, transparent but for a 6x4 box at (3, 2) whose every pixel
@@ -76,16 +78,6 @@ class SpriteAtlasTest : public render_test::RenderTest {
                                        swap ? placed.h : placed.w, swap ? placed.w : placed.h,
                                        rotated, trimmed, placed.x, placed.y, placed.w, placed.h));
     return SpriteSheet::Load(display_.Renderer(), folder_ / "atlas.json");
-  }
-
-  template <class F>
-  static std::string ErrorOf(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
 };
 

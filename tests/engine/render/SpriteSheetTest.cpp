@@ -10,23 +10,14 @@
 
 namespace {
 
+using render_test::ErrorOf;
+
 using engine::SpriteSheet;
 using engine::SpriteSheetCache;
 
 class SpriteSheetTest : public render_test::RenderTest {
  protected:
   void SetUp() override { WriteTestSheet(); }
-
-  // The message of what `f` throws (empty when it throws nothing).
-  template <class F>
-  static std::string ErrorOf(F&& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
 };
 
 TEST_F(SpriteSheetTest, FramesCarryRegionPivotAndScale) {

@@ -51,7 +51,7 @@ TEST(SaveCipherTest, DerivesThePbkdf2HmacSha256Key) {
   }
 }
 
-// The AES-256 cases of the GCM specification's test vectors (test cases 13, 14 and 16).
+// The AES-256 cases of the published GCM test vectors (test cases 13, 14 and 16).
 struct GcmCase {
   const char* name;
   std::string key, nonce, aad, plain, sealed;  // sealed: ciphertext then tag
