@@ -260,7 +260,8 @@ void RenderSystem::DrawFrame() {
     return;
   }
   const Ref<Camera> main = MainCamera();
-  renderer_->BeginFrame(main ? main->backgroundColor : Color::black());
+  // A captured frame is drawn whole; others spread the making of new scaled copies.
+  renderer_->BeginFrame(main ? main->backgroundColor : Color::black(), captures_.empty());
 
   cameraOrder_.assign(cameras_.begin(), cameras_.end());
   // Equal depths keep creation order; std::sort, unlike stable_sort, takes no buffer each frame.

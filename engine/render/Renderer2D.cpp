@@ -43,13 +43,13 @@ bool Renderer2D::SetDrawColor(Color color) {
   return c.a > 0;
 }
 
-void Renderer2D::BeginFrame(Color clear) {
+void Renderer2D::BeginFrame(Color clear, bool spreadCopies) {
   // Also restores what other code may have changed on the shared SDL renderer.
   Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND), "blend mode");
   Check(SDL_RenderSetClipRect(renderer_, nullptr), "clip");
   screen_ = {0, 0, 0, 0};
   Check(SDL_GetRendererOutputSize(renderer_, &screen_.w, &screen_.h), "screen size");
-  scaled_.NextFrame();
+  scaled_.NextFrame(spreadCopies);
   SetDrawColor(clear);
   Check(SDL_RenderClear(renderer_), "clear");
 }
@@ -70,6 +70,8 @@ void Renderer2D::DrawTexture(const Texture& texture, const SDL_Rect& region, con
       scaled_.Get(texture, region, x.size, y.size, quad.flipX, quad.flipY, quad.rotation != 0);
   if (copy.texture) {
     Copy(copy, {0, 0, x.size, y.size}, dest, quad, tint);
+  } else if (copy.later) {
+    return;  // SDL's own stretch would cost more than the copy spread over frames saves
   } else if (quad.rotation != 0 || !DrawTiles(texture, region, quad, tint)) {
     DrawStretched(texture, region, quad, tint);
   }
@@ -132,6 +134,7 @@ bool Renderer2D::DrawTiles(const Texture& texture, const SDL_Rect& region, const
       const SDL_Rect part{region.x + u, region.y + v, u1 - u, v1 - v};
       const ScaledTextureCache::Copy copy =
           scaled_.Get(texture, part, right - left, bottom - top, quad.flipX, quad.flipY, false);
+      if (copy.later) continue;
       if (!copy.texture) return false;
       Copy(copy, {0, 0, right - left, bottom - top}, {left, top, right - left, bottom - top}, quad,
            tint);

@@ -43,8 +43,9 @@ class Renderer2D {
  public:
   explicit Renderer2D(SDL_Renderer* renderer);
 
-  // Clears the whole screen.
-  void BeginFrame(Color clear);
+  // Clears the whole screen. `spreadCopies`: a frame nobody captures may leave out sprites whose
+  // scaled copies are over its share (ScaledTextureCache.h); they show a few frames later.
+  void BeginFrame(Color clear, bool spreadCopies = false);
   // `region` in texture pixels from its top-left. Nothing is drawn at a (clamped) alpha of 0, nor
   // for coordinates that are NaN or a million pixels or more away (far off the screen).
   void DrawTexture(const Texture& texture, const SDL_Rect& region, const Quad& quad);

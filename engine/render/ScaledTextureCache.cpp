@@ -1,6 +1,7 @@
 #include "engine/render/ScaledTextureCache.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -54,8 +55,10 @@ ScaledTextureCache::~ScaledTextureCache() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.copy.texture);
 }
 
-void ScaledTextureCache::NextFrame() {
+void ScaledTextureCache::NextFrame(bool spread) {
   ++frame_;
+  madeThisFrame_ = 0;
+  share_ = spread ? kPixelsPerFrame : std::numeric_limits<std::size_t>::max();
   // A scene's first frame makes many copies in a row: the scratch stays as large as the largest
   // for that frame, then goes back to its kept size.
   if (scratchSize_ > kKeptScratch) {
@@ -81,8 +84,12 @@ ScaledTextureCache::Copy ScaledTextureCache::Get(const Texture& source, const SD
     it->second.lastUse = frame_;
     return it->second.copy;
   }
-  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  const std::size_t bytes = pixels * 4;
   if (bytes > kMaxCopyBytes) return {};
+  if (madeThisFrame_ > 0 && pixels > share_ - std::min(share_, madeThisFrame_))
+    return {nullptr, false, true};
+  madeThisFrame_ += pixels;
   MakeRoom(bytes);
   const Copy copy = Make(source, key);
   if (copy.texture) {

@@ -3,10 +3,14 @@
 // stretches into a fresh temporary surface and blends it, per sprite and per frame. A copy that
 // has no transparent pixel is kept in the screen's own pixel format and drawn without blending.
 //
-// A copy is made on first use, smoothed the way SDL stretches (bilinear), and kept while used;
-// past kMaxBytes the copies unused for longest go, and copies unused for kIdleFrames frames go at
-// the next sweep, so a resize or a finished animation leaves nothing behind for long. Belongs to
-// the renderer it was made with and must go before it. Main thread only.
+// A copy is made on first use, smoothed the way SDL stretches (bilinear), and kept while used.
+// A frame told to spread makes at most kPixelsPerFrame pixels of new copies (and always its first
+// one): a scene that appears with many sprites at new sizes spreads their making over its first
+// frames instead of one long frame, and a sprite whose copy waits is left out of the frames until
+// it is made (SDL's own stretch of it would cost more than the spreading saves). Past kMaxBytes
+// the copies unused for longest go, and copies unused for kIdleFrames frames go at the next sweep,
+// so a resize or a finished animation leaves nothing behind for long. Belongs to the renderer it
+// was made with and must go before it. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -24,14 +28,17 @@ class ScaledTextureCache {
  public:
   static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;
   static constexpr std::uint64_t kIdleFrames = 600;
-  // Larger copies (a layer stretched over many screens) are not made: Renderer2D draws such a
-  // texture in tiles.
+  // Larger copies (a layer wider than the screen) are not made: Renderer2D draws such a texture in
+  // tiles, and only the tiles on the screen get copies, each at most about a 512x512 square.
   static constexpr int kMaxSide = 4096;
-  static constexpr std::size_t kMaxCopyBytes = std::size_t{16} << 20;
+  static constexpr std::size_t kMaxCopyBytes = std::size_t{1} << 20;
+  // About 3 ms of making copies on a desktop core; a screen of 1280x720 is 0.92 million.
+  static constexpr std::size_t kPixelsPerFrame = std::size_t{1} << 20;
 
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: no copy, draw the source stretched
     bool opaque = false;             // needs no blending unless tinted translucent
+    bool later = false;              // not made yet: this frame's share of new copies is spent
   };
 
   explicit ScaledTextureCache(SDL_Renderer* renderer);
@@ -41,11 +48,12 @@ class ScaledTextureCache {
 
   // `region` of `source` at `width` x `height` pixels, mirrored as asked; `turned` for a copy
   // drawn rotated, which SDL then smooths (others are copied 1:1, nearest). A failure to make the
-  // copy is logged once and answered with no copy.
+  // copy is logged once and answered with no copy; a copy over this frame's share, with `later`.
   Copy Get(const Texture& source, const SDL_Rect& region, int width, int height, bool flipX,
            bool flipY, bool turned);
-  // Called once per drawn frame: the clock of "unused for longest".
-  void NextFrame();
+  // Called once per drawn frame: the clock of "unused for longest". `spread`: this frame makes
+  // at most its share of new copies.
+  void NextFrame(bool spread);
 
   std::size_t Size() const { return entries_.size(); }
   std::size_t Bytes() const { return bytes_; }
@@ -82,6 +90,8 @@ class ScaledTextureCache {
   std::unique_ptr<std::uint32_t[]> scratch_;  // the copy being made, reused
   std::size_t scratchSize_ = 0;               // pixels
   std::size_t bytes_ = 0;
+  std::size_t madeThisFrame_ = 0;  // pixels
+  std::size_t share_ = 0;          // pixels this frame may make
   std::uint64_t frame_ = 0;
   bool reportedFailure_ = false;
 };

@@ -141,3 +141,45 @@ TEST_F(ScaledDrawTest, ALayerManyScreensWideShowsItsVisiblePartWithoutSeams) {
 }
 
 }  // namespace
+
+// A frame that spreads its copies makes about kPixelsPerFrame of new ones and leaves the other
+// sprites out until a later frame has made them; a captured frame (not spread) makes them all.
+// No copy is made twice.
+TEST_F(ScaledDrawTest, NewCopiesOverAFramesShareWaitForTheNextFrames) {
+  const auto sheet = engine::SpriteSheet::Load(display_.Renderer(), WriteTestSheet());
+  using Cache = engine::ScaledTextureCache;
+  // Each copy a quarter of the share, so that four fit a frame and the fifth does not.
+  constexpr int kSide = 512;
+  static_assert(std::size_t{kSide} * kSide * 4 == Cache::kPixelsPerFrame);
+  static_assert(std::size_t{kSide} * kSide * 4 <= Cache::kMaxCopyBytes);
+  constexpr int kSprites = 6;
+  struct Case {
+    const char* name;
+    bool spread;
+    std::size_t madeByFrame[2];
+    bool lastShownInFirstFrame;
+  } cases[] = {
+      {"spread", true, {4, kSprites}, false},
+      {"captured", false, {kSprites, kSprites}, true},
+  };
+  for (const Case& c : cases) {
+    engine::Renderer2D renderer(display_.Renderer());
+    for (int frame = 0; frame < 2; ++frame) {
+      renderer.BeginFrame(render_test::kBackground, c.spread);
+      engine::Quad quad;
+      // Regions that differ by a column: every sprite asks for its own copy. All but the last lie
+      // off the screen (copied all the same); the last, the red half, where it is looked for.
+      quad.dest = {-600, -600, kSide, kSide};
+      for (int i = kSprites - 1; i >= 0; --i) {
+        if (i == 0) quad.dest = {10, 10, kSide, kSide};
+        renderer.DrawTexture(sheet->Image(), SDL_Rect{i, 0, 16, 32}, quad);
+      }
+      EXPECT_EQ(renderer.ScaledCopies().Size(), c.madeByFrame[frame])
+          << c.name << ", frame " << frame;
+      const bool shown = frame > 0 || c.lastShownInFirstFrame;
+      EXPECT_EQ(render_test::Near(Frame().At(20, 20), kRed), shown)
+          << c.name << ", frame " << frame;
+      renderer.EndFrame();
+    }
+  }
+}
