@@ -32,8 +32,13 @@ class ScaledTextureCache {
   // tiles, and only the tiles on the screen get copies, each at most about a 512x512 square.
   static constexpr int kMaxSide = 4096;
   static constexpr std::size_t kMaxCopyBytes = std::size_t{1} << 20;
-  // About 3 ms of making copies on a desktop core; a screen of 1280x720 is 0.92 million.
+  // About 3 ms of making copies on a desktop core, and 4 ms in a phone's browser, where the same
+  // work takes about four times as long; a screen of 1280x720 is 0.92 million.
+#ifdef __EMSCRIPTEN__
+  static constexpr std::size_t kPixelsPerFrame = std::size_t{1} << 18;
+#else
   static constexpr std::size_t kPixelsPerFrame = std::size_t{1} << 20;
+#endif
 
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: no copy, draw the source stretched
