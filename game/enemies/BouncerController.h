@@ -14,9 +14,9 @@ class BouncerController : public EnemyBase {
  public:
   BouncerState state = BouncerState::Idle;
   float TacklingSpeed = 0;         // units/s
-  float followDistance = 5;        // closer than this, an idle bouncer starts running
-  float endfollowingDistance = 5;  // from this far, a tackle ends
-  float tacklingDistance = 2;      // closer than this, running turns into a tackle
+  float followDistance = 5;        // units: closer than this, an idle bouncer starts running
+  float endfollowingDistance = 5;  // units: from this far, a tackle ends
+  float tacklingDistance = 2;      // units: closer than this, running turns into a tackle
   engine::Ref<engine::BoxCollider2D> normalCollider;
   engine::Ref<engine::BoxCollider2D> tackleCollider;
 

@@ -46,9 +46,9 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
   engine::AssetRef<engine::Material> normalMaterial;
   engine::AssetRef<engine::Material> damagedMaterial;
   float HorizontalSpeed = 0;  // units/s
-  float AttackDamage = 10;    // dealt to the player on contact
+  float AttackDamage = 10;    // hit points dealt to the player on contact
   float Health = 1;           // hit points
-  float CurrentHealth = 0;    // Health again at every activation
+  float CurrentHealth = 0;    // hit points; Health again at every activation
   engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
   engine::Ref<engine::Animator> myAnimator;
   engine::Ref<CharacterController2D> myCharacterController;

@@ -14,8 +14,8 @@ class TruckController : public EnemyBase {
  public:
   TruckStates state = TruckStates::Idle;
   engine::Ref<TruckRoof> myRoof;
-  float followDistance = 5;         // closer than this, an idle truck starts driving
-  float endfollowingDistance = 15;  // from this far, a driving truck stops
+  float followDistance = 5;         // units: closer than this, an idle truck starts driving
+  float endfollowingDistance = 15;  // units: from this far, a driving truck stops
 
   void OnEnable() override;
   void OnDisable() override;
