@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/HelicopterState.h"
+#include "game/pooling/PoolKeys.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ class HelicopterController : public EnemyBase {
   float warningViewportX = 0.95f;  // viewport x of the sign
   float warningBlink = 0.25f;      // seconds of one blink of the sign
 
-  HelicopterController() { damageParticleKey = "truck_explosion"; }
+  HelicopterController() { damageParticleKey = PoolKeys::truck_explosion; }
 
   // The body's local scale.
   void SetScale(engine::Vector3 scale) override;
