@@ -1,8 +1,8 @@
 // The web build in Debian's headless chromium, on a loopback server, as a phone would use it:
-// the whole flow by touch (splash, "Jugar", a held jump, a shot, death, game over, the share,
-// "Reintentar", the back gesture, the quit window, quitting), a reload that keeps the best score,
-// a start with the server gone (the service worker), and the share's fallback without the Web
-// Share API. A screenshot of each step goes to OUT_DIR; none may be blank.
+// the whole flow by touch (splash, "Jugar", two fingers at once, a held jump, a shot, death, game
+// over, the share, "Reintentar", the back gesture, the quit window, quitting), a reload that keeps
+// the best score, a start with the server gone (the service worker), and the share's fallback
+// without the Web Share API. A screenshot of each step goes to OUT_DIR; none may be blank.
 //   node tools/web/test/browser_test.js SITE_DIR OUT_DIR
 'use strict';
 const assert = require('assert');
@@ -100,6 +100,42 @@ async function summary(page) {
     Module.UTF8ToString(Module.ccall('zandrel_summary', 'number', [], []))));
 }
 
+// The object at `path` as the game has it: x, y and, for a control, pressed and interactable.
+async function objectState(page, path) {
+  return page.evaluate((path) => {
+    const at = Module.ccall('zandrel_object_state', 'number', ['string'], [path]);
+    return at ? JSON.parse(Module.UTF8ToString(at)) : null;
+  }, path);
+}
+
+// Two fingers at once through the DevTools protocol: one taps the attack button and, while it is
+// still down, another takes the jump control; the first lifts, which must not end the jump, and
+// the held jump takes off once the attack is over.
+async function twoFingers(page) {
+  const control = async (path, flag) => ((await objectState(page, path)) || {})[flag];
+  const jump = await centre(page, C.jump), attack = await centre(page, C.attack);
+  await until('the attack button to be usable', 15, () => control(C.attack, 'interactable'));
+  const ground = (await objectState(page, 'Player')).y;
+  const cdp = await page.createCDPSession();
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const a = { x: attack.x, y: attack.y, id: 1 }, j = { x: jump.x, y: jump.y, id: 2 };
+  await touch('touchStart', [a]);
+  await until('the attack to start', 5, async () => !(await control(C.attack, 'interactable')));
+  await touch('touchStart', [a, j]);
+  await until('the second finger on the jump control', 5, () => control(C.jump, 'pressed'));
+  await shot(page, 'two-fingers');
+  await touch('touchMove', [j]);  // the attack finger lifts
+  await until('the attack finger to lift', 5, async () => !(await control(C.attack, 'pressed')));
+  assert.ok(await control(C.jump, 'pressed'), 'lifting the attack finger keeps the jump held');
+  await until('the held jump to take off', 5, async () =>
+    (await objectState(page, 'Player')).y > ground + 0.3);
+  assert.ok(await control(C.jump, 'pressed'), 'the jump is held until its own finger lifts');
+  await touch('touchEnd', []);
+  await until('the jump finger to lift', 5, async () => !(await control(C.jump, 'pressed')));
+  await cdp.detach();
+  log('two fingers: the attack and the held jump both acted');
+}
+
 async function tap(page, control, seconds = 30) {
   const at = await until(`'${control}' on screen`, seconds, () => centre(page, control));
   await page.touchscreen.tap(at.x, at.y);
@@ -159,11 +195,14 @@ async function playToGameOver(page, withShots) {
   if (withShots) {
     await new Promise((r) => setTimeout(r, 1500));  // the fade from black
     await shot(page, 'game');
+    await twoFingers(page);
     await page.touchscreen.touchStart(jump.x, jump.y);
     await new Promise((r) => setTimeout(r, 350));
     await shot(page, 'held-jump');
     await page.touchscreen.touchEnd();
     await new Promise((r) => setTimeout(r, 2500));
+    await until('the attack button to be usable', 10, async () =>
+      ((await objectState(page, C.attack)) || {}).interactable);
     await tap(page, C.attack);
     await new Promise((r) => setTimeout(r, 300));
     await shot(page, 'shot');
