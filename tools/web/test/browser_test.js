@@ -135,6 +135,34 @@ async function twoFingers(page) {
   log('two fingers: the attack and the held jump both acted');
 }
 
+// The protocol cannot lift one finger of two, so this sequence is sent as the browser's own touch
+// events on the canvas: a finger on attack, another on the jump control, then the jump finger
+// lifts first, which ends the jump and leaves the attack finger's press alone.
+async function fingersLiftOneByOne(page) {
+  const control = async (path, flag) => ((await objectState(page, path)) || {})[flag];
+  const jump = await centre(page, C.jump), attack = await centre(page, C.attack);
+  await until('the attack button to be usable', 15, () => control(C.attack, 'interactable'));
+  const send = (type, changed, touching) => page.evaluate((type, changed, touching) => {
+    const canvas = Module.canvas;
+    const make = (p) => new Touch({ identifier: p.id, target: canvas, clientX: p.x, clientY: p.y,
+      pageX: p.x, pageY: p.y, screenX: p.x, screenY: p.y });
+    canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true,
+      touches: touching.map(make), targetTouches: touching.map(make),
+      changedTouches: changed.map(make) }));
+  }, type, changed, touching);
+  const a = { x: attack.x, y: attack.y, id: 11 }, j = { x: jump.x, y: jump.y, id: 12 };
+  await send('touchstart', [a], [a]);
+  await until('the attack to start', 5, async () => !(await control(C.attack, 'interactable')));
+  await send('touchstart', [j], [a, j]);
+  await until('the second finger on the jump control', 5, () => control(C.jump, 'pressed'));
+  await send('touchend', [j], [a]);
+  await until('the jump to end with its finger', 5, async () => !(await control(C.jump, 'pressed')));
+  assert.ok(await control(C.attack, 'pressed'), 'the attack finger still holds its button');
+  await send('touchend', [a], []);
+  await until('the attack finger to lift', 5, async () => !(await control(C.attack, 'pressed')));
+  log('one finger lifted of two: only its own control let go');
+}
+
 async function tap(page, control, seconds = 30) {
   const at = await until(`'${control}' on screen`, seconds, () => centre(page, control));
   await page.touchscreen.tap(at.x, at.y);
@@ -277,6 +305,8 @@ async function main() {
     page = await openGame(browser, url);
     await tap(page, C.play, 60);
     await until('the HUD', 30, () => centre(page, C.jump));
+    await new Promise((r) => setTimeout(r, 1500));  // the fade from black
+    await fingersLiftOneByOne(page);
     // The best score on disk, as the save store read it at the start.
     const again = await until('the best score read', 10, async () => (await summary(page)).best_score);
     assert.strictEqual(again, best, 'the best score survives a reload');
