@@ -126,7 +126,10 @@ Ref<Camera> RenderSystem::MainCamera() const {
 }
 
 void RenderSystem::Add(Camera& camera) { InsertBySerial(cameras_, camera); }
-void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderSystem::Remove(Camera& camera) {
+  std::erase(cameras_, &camera);
+  cameraSince_.erase(&camera);
+}
 void RenderSystem::Add(SpriteRenderer& renderer) { InsertBySerial(renderers_, renderer); }
 void RenderSystem::Remove(SpriteRenderer& renderer) { std::erase(renderers_, &renderer); }
 void RenderSystem::Add(WorldDrawable& drawable) {
@@ -260,14 +263,21 @@ void RenderSystem::DrawFrame() {
     return;
   }
   const Ref<Camera> main = MainCamera();
-  // A captured frame is drawn whole; others spread the making of new scaled copies.
-  renderer_->BeginFrame(main ? main->backgroundColor : Color::black(), captures_.empty());
+  renderer_->BeginFrame(main ? main->backgroundColor : Color::black());
 
   cameraOrder_.assign(cameras_.begin(), cameras_.end());
   // Equal depths keep creation order; std::sort, unlike stable_sort, takes no buffer each frame.
   std::sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
   });
+  // In a camera's first frames (a scene coming in, usually under a fade) sprites whose scaled
+  // copies are over the frame's share wait for a later frame, so that no one frame makes them all.
+  // Other frames, and captured ones, draw whole: a zoom mid-game never leaves a hole.
+  bool young = false;
+  for (Camera* camera : cameraOrder_)
+    young |=
+        drawnFrames_ - cameraSince_.try_emplace(camera, drawnFrames_).first->second < kYoungFrames;
+  renderer_->SetSpreadCopies(young && captures_.empty());
   for (Camera* camera : cameraOrder_) DrawCameraList(*camera, camera->View());
   const engine::ScreenSize size = ScreenSize();
   const Vector2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};

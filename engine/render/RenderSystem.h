@@ -132,7 +132,11 @@ class RenderSystem {
   bool drawOnDemand_ = false;
   std::int64_t drawnFrames_ = 0;
   std::uint64_t serial_ = 0;
-  std::vector<Camera*> cameras_;              // enabled, in creation order
+  std::vector<Camera*> cameras_;  // enabled, in creation order
+  // The drawn frame at which each enabled camera first drew; for kYoungFrames after it, frames
+  // spread their new scaled copies.
+  static constexpr std::int64_t kYoungFrames = 60;
+  std::unordered_map<const Camera*, std::int64_t> cameraSince_;
   std::vector<SpriteRenderer*> renderers_;    // enabled
   std::vector<Camera*> cameraOrder_;          // per frame, reused
   std::vector<SpriteRenderer*> drawList_;     // per camera, reused

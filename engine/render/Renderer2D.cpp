@@ -43,13 +43,13 @@ bool Renderer2D::SetDrawColor(Color color) {
   return c.a > 0;
 }
 
-void Renderer2D::BeginFrame(Color clear, bool spreadCopies) {
+void Renderer2D::BeginFrame(Color clear) {
   // Also restores what other code may have changed on the shared SDL renderer.
   Check(SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND), "blend mode");
   Check(SDL_RenderSetClipRect(renderer_, nullptr), "clip");
   screen_ = {0, 0, 0, 0};
   Check(SDL_GetRendererOutputSize(renderer_, &screen_.w, &screen_.h), "screen size");
-  scaled_.NextFrame(spreadCopies);
+  scaled_.NextFrame();
   SetDrawColor(clear);
   Check(SDL_RenderClear(renderer_), "clear");
 }

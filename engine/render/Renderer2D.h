@@ -43,9 +43,11 @@ class Renderer2D {
  public:
   explicit Renderer2D(SDL_Renderer* renderer);
 
-  // Clears the whole screen. `spreadCopies`: a frame nobody captures may leave out sprites whose
-  // scaled copies are over its share (ScaledTextureCache.h); they show a few frames later.
-  void BeginFrame(Color clear, bool spreadCopies = false);
+  // Clears the whole screen.
+  void BeginFrame(Color clear);
+  // While on (until the next BeginFrame), textures whose scaled copies are over the frame's share
+  // are left out (ScaledTextureCache.h); they show a few frames later.
+  void SetSpreadCopies(bool on) { scaled_.SetSpread(on); }
   // `region` in texture pixels from its top-left. Nothing is drawn at a (clamped) alpha of 0, nor
   // for coordinates that are NaN or a million pixels or more away (far off the screen).
   void DrawTexture(const Texture& texture, const SDL_Rect& region, const Quad& quad);

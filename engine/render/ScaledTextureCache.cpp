@@ -1,7 +1,6 @@
 #include "engine/render/ScaledTextureCache.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -55,10 +54,10 @@ ScaledTextureCache::~ScaledTextureCache() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.copy.texture);
 }
 
-void ScaledTextureCache::NextFrame(bool spread) {
+void ScaledTextureCache::NextFrame() {
   ++frame_;
   madeThisFrame_ = 0;
-  share_ = spread ? kPixelsPerFrame : std::numeric_limits<std::size_t>::max();
+  spread_ = false;
   // A scene's first frame makes many copies in a row: the scratch stays as large as the largest
   // for that frame, then goes back to its kept size.
   if (scratchSize_ > kKeptScratch) {
@@ -87,7 +86,8 @@ ScaledTextureCache::Copy ScaledTextureCache::Get(const Texture& source, const SD
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
   const std::size_t bytes = pixels * 4;
   if (bytes > kMaxCopyBytes) return {};
-  if (madeThisFrame_ > 0 && pixels > share_ - std::min(share_, madeThisFrame_))
+  if (spread_ && madeThisFrame_ > 0 &&
+      pixels > kPixelsPerFrame - std::min(kPixelsPerFrame, madeThisFrame_))
     return {nullptr, false, true};
   madeThisFrame_ += pixels;
   MakeRoom(bytes);

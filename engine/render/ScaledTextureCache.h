@@ -4,13 +4,13 @@
 // has no transparent pixel is kept in the screen's own pixel format and drawn without blending.
 //
 // A copy is made on first use, smoothed the way SDL stretches (bilinear), and kept while used.
-// A frame told to spread makes at most kPixelsPerFrame pixels of new copies (and always its first
-// one): a scene that appears with many sprites at new sizes spreads their making over its first
-// frames instead of one long frame, and a sprite whose copy waits is left out of the frames until
-// it is made (SDL's own stretch of it would cost more than the spreading saves). Past kMaxBytes
-// the copies unused for longest go, and copies unused for kIdleFrames frames go at the next sweep,
-// so a resize or a finished animation leaves nothing behind for long. Belongs to the renderer it
-// was made with and must go before it. Main thread only.
+// While spreading, a frame makes at most kPixelsPerFrame pixels of new copies (and always its
+// first one): a scene that appears with many sprites at new sizes spreads their making over its
+// first frames instead of one long frame, and a sprite whose copy waits is left out of the frames
+// until it is made (SDL's own stretch of it would cost more than the spreading saves). Past
+// kMaxBytes the copies unused for longest go, and copies unused for kIdleFrames frames go at the
+// next sweep, so a resize or a finished animation leaves nothing behind for long. Belongs to the
+// renderer it was made with and must go before it. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -56,9 +56,10 @@ class ScaledTextureCache {
   // copy is logged once and answered with no copy; a copy over this frame's share, with `later`.
   Copy Get(const Texture& source, const SDL_Rect& region, int width, int height, bool flipX,
            bool flipY, bool turned);
-  // Called once per drawn frame: the clock of "unused for longest". `spread`: this frame makes
-  // at most its share of new copies.
-  void NextFrame(bool spread);
+  // Called once per drawn frame: the clock of "unused for longest". Spreading ends.
+  void NextFrame();
+  // While on, the frame makes at most its share of new copies.
+  void SetSpread(bool on) { spread_ = on; }
 
   std::size_t Size() const { return entries_.size(); }
   std::size_t Bytes() const { return bytes_; }
@@ -96,7 +97,7 @@ class ScaledTextureCache {
   std::size_t scratchSize_ = 0;               // pixels
   std::size_t bytes_ = 0;
   std::size_t madeThisFrame_ = 0;  // pixels
-  std::size_t share_ = 0;          // pixels this frame may make
+  bool spread_ = false;
   std::uint64_t frame_ = 0;
   bool reportedFailure_ = false;
 };

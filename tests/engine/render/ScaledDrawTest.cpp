@@ -143,8 +143,8 @@ TEST_F(ScaledDrawTest, ALayerManyScreensWideShowsItsVisiblePartWithoutSeams) {
 }  // namespace
 
 // A frame that spreads its copies makes about kPixelsPerFrame of new ones and leaves the other
-// sprites out until a later frame has made them; a captured frame (not spread) makes them all.
-// No copy is made twice.
+// sprites out until a later frame has made them; one that does not makes them all. No copy is made
+// twice.
 TEST_F(ScaledDrawTest, NewCopiesOverAFramesShareWaitForTheNextFrames) {
   const auto sheet = engine::SpriteSheet::Load(display_.Renderer(), WriteTestSheet());
   using Cache = engine::ScaledTextureCache;
@@ -160,12 +160,13 @@ TEST_F(ScaledDrawTest, NewCopiesOverAFramesShareWaitForTheNextFrames) {
     bool lastShownInFirstFrame;
   } cases[] = {
       {"spread", true, {4, kSprites}, false},
-      {"captured", false, {kSprites, kSprites}, true},
+      {"whole", false, {kSprites, kSprites}, true},
   };
   for (const Case& c : cases) {
     engine::Renderer2D renderer(display_.Renderer());
     for (int frame = 0; frame < 2; ++frame) {
-      renderer.BeginFrame(render_test::kBackground, c.spread);
+      renderer.BeginFrame(render_test::kBackground);
+      renderer.SetSpreadCopies(c.spread);
       engine::Quad quad;
       // Regions that differ by a column: every sprite asks for its own copy. All but the last lie
       // off the screen (copied all the same); the last, the red half, where it is looked for.
