@@ -109,7 +109,7 @@ bool Renderer2D::DrawTiles(const Texture& texture, const SDL_Rect& region, const
                            Rgba8 tint) {
   // Tiles of at most about kTileSide screen pixels, each scaled once like a sprite; only those on
   // the screen are drawn, so a layer many screens wide costs what its visible part does.
-  constexpr float kTileSide = 512;
+  constexpr auto kTileSide = static_cast<float>(ScaledTextureCache::kTileSide);
   const float sx = quad.dest.width / static_cast<float>(region.w);
   const float sy = quad.dest.height / static_cast<float>(region.h);
   const int tileW = std::clamp(static_cast<int>(kTileSide / sx), 1, region.w);

@@ -75,7 +75,7 @@ class Renderer2D {
   // screen.
   void Copy(const ScaledTextureCache::Copy& copy, SDL_Rect source, SDL_Rect dest, const Quad& quad,
             Rgba8 tint);
-  // Too large for one copy (a layer stretched over many screens), unturned: in scaled tiles.
+  // Too large for one copy (drawn over more than about 512x512 pixels), unturned: in scaled tiles.
   // False when a tile cannot be made either.
   bool DrawTiles(const Texture& texture, const SDL_Rect& region, const Quad& quad, Rgba8 tint);
   // Without a scaled copy (too large): SDL scales, mirrors and turns it.

@@ -29,9 +29,11 @@ class ScaledTextureCache {
   static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;
   static constexpr std::uint64_t kIdleFrames = 600;
   // Larger copies (a layer wider than the screen) are not made: Renderer2D draws such a texture in
-  // tiles, and only the tiles on the screen get copies, each at most about a 512x512 square.
+  // tiles of at most kTileSide screen pixels a side, and only the tiles on the screen get copies.
   static constexpr int kMaxSide = 4096;
-  static constexpr std::size_t kMaxCopyBytes = std::size_t{1} << 20;
+  static constexpr int kTileSide = 512;
+  // A tile, with room for its edges' rounding to whole pixels.
+  static constexpr std::size_t kMaxCopyBytes = std::size_t{4} * (kTileSide + 2) * (kTileSide + 2);
   // About 3 ms of making copies on a desktop core, and 4 ms in a phone's browser, where the same
   // work takes about four times as long; a screen of 1280x720 is 0.92 million.
 #ifdef __EMSCRIPTEN__
