@@ -344,7 +344,7 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   return Cast(*ray, distance, layerMask, [&](const auto& visit) {
     float reach = distance;
     if (!grid_.oversized().empty()) reach = visit(grid_.oversized());
-    grid_.ForEachCellOnRay(*ray, reach, visit);
+    grid_.ForEachCellOnRay(*ray, reach, layerMask, visit);
   });
 }
 
