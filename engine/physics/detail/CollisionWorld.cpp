@@ -287,39 +287,43 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   float best = distance;
   std::uint32_t bestIndex = kNoShape;
   Vector2 bestNormal;
-  // The bounds of the ray up to the closest hit so far: most candidates of a short ray lie outside
-  // them and are passed over with four comparisons. Unbounded for an unbounded ray.
-  constexpr float kUnbounded = std::numeric_limits<float>::infinity();
-  Vector2 reachMin{-kUnbounded, -kUnbounded}, reachMax{kUnbounded, kUnbounded};
-  const auto reach = [&] {
-    if (!std::isfinite(best)) return;
-    const Vector2 end = origin + ray.direction * best;
-    const float pad = RoundingPad(end);
-    reachMin = {std::min(origin.x, end.x) - pad, std::min(origin.y, end.y) - pad};
-    reachMax = {std::max(origin.x, end.x) + pad, std::max(origin.y, end.y) + pad};
-  };
-  reach();
-  const std::uint32_t stamp = NextStamp();
+  const bool hitsTriggers = queriesHitTriggers_;
+  std::uint32_t stamp = 0;  // taken at the first shape that is not a box
   // Inlined into the walk of the cells: a call per cell costs about as much as its tests.
   const auto visit = [&](std::span<const GridEntry> entries) __attribute__((always_inline)) {
     for (const GridEntry& e : entries) {
-      if (e.max.x < reachMin.x || e.min.x > reachMax.x || e.max.y < reachMin.y ||
-          e.min.y > reachMax.y || !Queryable(e, layerMask))
-        continue;
-      RayContact contact;
+      // Bitwise, not short-circuit: one branch per box instead of one per test, as the outcomes
+      // of a ray's candidates follow no pattern a predictor could learn.
+      const bool queryable = ((e.layerBit & layerMask) != 0) & (hitsTriggers | !e.trigger);
       if (e.kind == ShapeKind::Box) {
         // Cheaper to test a box again in the next cell than to stamp it: the answer is the same.
-        if (!RaycastAabb(ray, e.min, e.max, best, contact)) continue;
-      } else {
-        if (stamps_[e.shape] == stamp) continue;
-        stamps_[e.shape] = stamp;
-        if (!slots_[e.shape].geometry.Raycast(ray, best, contact)) continue;
+        const Slab slab = SlabOf(ray, e.min, e.max);
+        const float d = slab.Distance();
+        if (!(queryable & slab.Hits(best) & ((d < best) | (e.shape < bestIndex)))) continue;
+        best = d;
+        bestIndex = e.shape;
+        bestNormal = slab.Normal(ray.direction);
+        continue;
       }
+      if (!queryable) continue;
+      // The bounds of the ray up to the closest hit so far, with slack for rounding: most other
+      // shapes lie outside them and are passed over before their exact test.
+      if (std::isfinite(best)) {
+        const Vector2 end = origin + ray.direction * best;
+        const float pad = RoundingPad(end);
+        if (e.max.x < std::min(origin.x, end.x) - pad || e.min.x > std::max(origin.x, end.x) + pad ||
+            e.max.y < std::min(origin.y, end.y) - pad || e.min.y > std::max(origin.y, end.y) + pad)
+          continue;
+      }
+      if (stamp == 0) stamp = NextStamp();
+      if (stamps_[e.shape] == stamp) continue;
+      stamps_[e.shape] = stamp;
+      RayContact contact;
+      if (!slots_[e.shape].geometry.Raycast(ray, best, contact)) continue;
       if (contact.distance < best || e.shape < bestIndex) {
         best = contact.distance;
         bestIndex = e.shape;
         bestNormal = contact.normal;
-        reach();
       }
     }
     return best;
