@@ -114,6 +114,12 @@ bool CollisionWorld::Remove(ShapeId id) {
   return true;
 }
 
+void CollisionWorld::Reserve(std::size_t count) {
+  slots_.reserve(count);
+  stamps_.reserve(count);
+  freeSlots_.reserve(count);
+}
+
 void CollisionWorld::SetBox(ShapeId id, Vector2 center, Vector2 halfSize) {
   Slot& slot = Live(id, "SetBox");
   if (slot.geometry.kind() != ShapeKind::Box)
@@ -311,7 +317,8 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
       if (std::isfinite(best)) {
         const Vector2 end = origin + ray.direction * best;
         const float pad = RoundingPad(end);
-        if (e.max.x < std::min(origin.x, end.x) - pad || e.min.x > std::max(origin.x, end.x) + pad ||
+        if (e.max.x < std::min(origin.x, end.x) - pad ||
+            e.min.x > std::max(origin.x, end.x) + pad ||
             e.max.y < std::min(origin.y, end.y) - pad || e.min.y > std::max(origin.y, end.y) + pad)
           continue;
       }

@@ -233,6 +233,40 @@ void PhysicsSystem::FreeSlot(ColliderSlot* slot) {
   freeSlots_.push_back(slot);
 }
 
+void PhysicsSystem::Prepare(GameObject& root) {
+  preparing_.clear();
+  root.GetComponentsInChildren(preparing_, true);
+  std::size_t waiting = 0;
+  // The colliders of one object come one after another.
+  for (std::size_t i = 0; i < preparing_.size();) {
+    const GameObject* object = &preparing_[i]->gameObject();
+    std::size_t unregistered = 0;
+    for (; i < preparing_.size() && &preparing_[i]->gameObject() == object; ++i)
+      unregistered += !preparing_[i]->registered();
+    if (unregistered == 0) continue;
+    std::vector<Collider2D*>& onObject = byObject_[object];
+    onObject.reserve(onObject.size() + unregistered);
+    waiting += unregistered;
+  }
+  preparing_.clear();
+  if (waiting == 0) return;
+  // Every prepared collider may be registered at once, beside all those registered now.
+  prepared_ += waiting;
+  const std::size_t room = active_.size() + prepared_;
+  active_.reserve(room);
+  dirty_.reserve(room);
+  shapes_.Reserve(room);
+  // A slot stays taken until the trigger pass after its collider left: room for both.
+  retired_.reserve(room);
+  slots_.reserve(room);
+  freeSlots_.reserve(room);
+  while (slots_.size() < room) {
+    slots_.push_back(std::make_unique<ColliderSlot>());
+    freeSlots_.push_back(slots_.back().get());
+  }
+  freeSlots_.reserve(slots_.size());
+}
+
 void PhysicsSystem::Add(Collider2D& c) {
   if (c.registered()) return;
   ColliderSlot* slot = NewSlot(c);

@@ -71,6 +71,12 @@ class PhysicsSystem {
   Collider2D* OverlapPoint(Vector2 point, std::uint32_t layerMask);
   Collider2D* OverlapBox(Vector2 center, Vector2 size, std::uint32_t layerMask);
 
+  // An addition: makes room ahead for the colliders in `root`'s subtree that have no shape yet
+  // (instances built inactive, waiting in a pool), so that their first activation allocates
+  // nothing here: their object's entry, their slot, their place in the lists and their shape's
+  // record. Answers and events are unchanged.
+  void Prepare(GameObject& root);
+
   // The physics stage (also callable directly by tests and tools).
   void Step();
   // Rebuilds the shapes of moved or changed colliders (inline: every query asks, most find none).
@@ -126,6 +132,8 @@ class PhysicsSystem {
   std::vector<ColliderSlot*> freeSlots_;
   std::vector<ColliderSlot*> retired_;  // removed shapes whose Exit events are still to come
   std::vector<Contact> contacts_;       // trigger contacts reported and not yet ended
+  std::size_t prepared_ = 0;            // colliders Prepare made room for, over the world's life
+  std::vector<Ref<Collider2D>> preparing_;  // Prepare's scratch
 };
 
 }  // namespace engine

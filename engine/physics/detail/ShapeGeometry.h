@@ -51,7 +51,9 @@ struct PreparedRay {
 struct Slab {
   float nearX, nearY, enter, exit;
   // Hit within maxDistance (inclusive).
-  bool Hits(float maxDistance) const { return std::max(enter, 0.0f) <= std::min(exit, maxDistance); }
+  bool Hits(float maxDistance) const {
+    return std::max(enter, 0.0f) <= std::min(exit, maxDistance);
+  }
   float Distance() const { return enter <= 0 ? 0.0f : enter; }
   // The face entered: -direction from inside, else the entered side's axis normal.
   Vector2 Normal(Vector2 direction) const {

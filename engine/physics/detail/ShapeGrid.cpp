@@ -85,19 +85,16 @@ bool ShapeGrid::Cover(const CellRange& cells) {
       window_.Contains(cells.maxX, cells.maxY))
     return true;
   // The cells in use, not the old window: a window left behind by the street is let go. The
-  // bound kept of them is tightened by a scan only when it would not fit.
-  CellRange used = usedCells_ > 0 ? occupied_ : CellRange{};
-  CellRange needed = Union(used, cells);
+  // bound kept of them is tightened by a scan (the window moves seldom), so that a street running
+  // on keeps a window of the same size and the table's storage is reused.
+  CellRange used;
+  for (std::int32_t y = occupied_.minY; usedCells_ > 0 && y <= occupied_.maxY; ++y)
+    for (std::int32_t x = occupied_.minX; x <= occupied_.maxX; ++x)
+      if (table_[Index(x, y)].room != 0) used = Union(used, {x, y, x, y});
+  const CellRange needed = Union(used, cells);
   if (needed.Count() > kMaxWindowCells) {
-    used = {};
-    for (std::int32_t y = occupied_.minY; usedCells_ > 0 && y <= occupied_.maxY; ++y)
-      for (std::int32_t x = occupied_.minX; x <= occupied_.maxX; ++x)
-        if (table_[Index(x, y)].room != 0) used = Union(used, {x, y, x, y});
-    needed = Union(used, cells);
-    if (needed.Count() > kMaxWindowCells) {
-      occupied_ = used;
-      return false;
-    }
+    occupied_ = used;
+    return false;
   }
   const auto widen = [](std::int32_t lo, std::int32_t hi, std::int64_t slack) {
     const std::int64_t room = std::max<std::int64_t>(slack, (std::int64_t{hi} - lo + 1) / 2);
@@ -110,10 +107,12 @@ bool ShapeGrid::Cover(const CellRange& cells) {
   auto [minY, maxY] = widen(needed.minY, needed.maxY, kSlackRows);
   CellRange next{minX, minY, maxX, maxY};
   if (next.Count() > kMaxWindowCells) next = needed;
-  // The previous table is kept for the next move: a window sliding along at the same size
-  // allocates nothing.
+  // The previous table is kept for the next move: a window sliding along at the same size, or a
+  // little larger (room for half as much again is taken when it grows), allocates nothing.
   std::vector<Slot>& table = spareTable_;
-  table.assign(static_cast<std::size_t>(next.Count()), Slot{});
+  const auto count = static_cast<std::size_t>(next.Count());
+  if (table.capacity() < count) table.reserve(count + count / 2);
+  table.assign(count, Slot{});
   const std::int32_t columns = next.maxX - next.minX + 1;
   for (std::int32_t y = used.minY; used.Count() > 0 && y <= used.maxY; ++y)
     for (std::int32_t x = used.minX; x <= used.maxX; ++x)
@@ -151,6 +150,8 @@ std::uint32_t ShapeGrid::TakeBlock(std::uint32_t sizeClass) {
   }
   const auto begin = static_cast<std::uint32_t>(entries_.size());
   entries_.resize(entries_.size() + (std::size_t{1} << sizeClass));
+  // Room to give every block of the class back, so that emptying cells never allocates.
+  if (free.capacity() < ++blocks_[sizeClass]) free.reserve(2 * blocks_[sizeClass]);
   return begin;
 }
 

@@ -131,6 +131,7 @@ class ShapeGrid {
   std::size_t usedCells_ = 0;
   std::vector<GridEntry> entries_;                   // every cell's block
   std::vector<std::uint32_t> freeBlocks_[kClasses];  // by size class: starts of unused blocks
+  std::uint32_t blocks_[kClasses] = {};              // by size class: blocks made
   std::vector<GridEntry> oversized_;
   CellRange occupied_;  // cells that held a shape since the window last moved: a bound for rays
 };
