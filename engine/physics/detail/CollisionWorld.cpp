@@ -292,7 +292,9 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   const Vector2 origin = ray.origin;
   float best = distance;
   std::uint32_t bestIndex = kNoShape;
-  Vector2 bestNormal;
+  Vector2 bestNormal;  // of the closest shape when it is not a box
+  Slab bestSlab{};     // of the closest shape when it is a box: its normal is made at the end
+  bool bestIsBox = false;
   const bool hitsTriggers = queriesHitTriggers_;
   std::uint32_t stamp = 0;  // taken at the first shape that is not a box
   // Inlined into the walk of the cells: a call per cell costs about as much as its tests.
@@ -305,10 +307,14 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
         // Cheaper to test a box again in the next cell than to stamp it: the answer is the same.
         const Slab slab = SlabOf(ray, e.min, e.max);
         const float d = slab.Distance();
-        if (!(queryable & slab.Hits(best) & ((d < best) | (e.shape < bestIndex)))) continue;
-        best = d;
-        bestIndex = e.shape;
-        bestNormal = slab.Normal(ray.direction);
+        // Selects, not a branch: whether a box is the closest so far is as unpredictable.
+        const bool take = queryable & slab.Hits(best) & ((d < best) | (e.shape < bestIndex));
+        best = take ? d : best;
+        bestIndex = take ? e.shape : bestIndex;
+        bestSlab.enter = take ? slab.enter : bestSlab.enter;
+        bestSlab.nearX = take ? slab.nearX : bestSlab.nearX;
+        bestSlab.nearY = take ? slab.nearY : bestSlab.nearY;
+        bestIsBox |= take;
         continue;
       }
       if (!queryable) continue;
@@ -331,6 +337,7 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
         best = contact.distance;
         bestIndex = e.shape;
         bestNormal = contact.normal;
+        bestIsBox = false;
       }
     }
     return best;
@@ -340,7 +347,7 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   RaycastHit hit;
   if (bestIndex == kNoShape) return hit;
   hit.point = origin + ray.direction * best;
-  hit.normal = bestNormal;
+  hit.normal = bestIsBox ? bestSlab.Normal(ray.direction) : bestNormal;
   hit.distance = best;
   hit.fraction = std::isinf(distance) ? 0.0f : best / distance;
   hit.shape = {bestIndex, slots_[bestIndex].generation};
