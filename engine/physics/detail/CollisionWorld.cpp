@@ -300,15 +300,15 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   // Inlined into the walk of the cells: a call per cell costs about as much as its tests.
   const auto visit = [&](std::span<const GridEntry> entries) __attribute__((always_inline)) {
     for (const GridEntry& e : entries) {
-      // Bitwise, not short-circuit: one branch per box instead of one per test, as the outcomes
-      // of a ray's candidates follow no pattern a predictor could learn.
-      const bool queryable = ((e.layerBit & layerMask) != 0) & (hitsTriggers | !e.trigger);
+      // A shape's layer and trigger flag say the same to every ray of a mask: easy to predict.
+      if (!((e.layerBit & layerMask) != 0 && (hitsTriggers || !e.trigger))) continue;
       if (e.kind == ShapeKind::Box) {
         // Cheaper to test a box again in the next cell than to stamp it: the answer is the same.
         const Slab slab = SlabOf(ray, e.min, e.max);
         const float d = slab.Distance();
-        // Selects, not a branch: whether a box is the closest so far is as unpredictable.
-        const bool take = queryable & slab.Hits(best) & ((d < best) | (e.shape < bestIndex));
+        // Bitwise, not short-circuit, and selects rather than a branch: whether a box is hit, and
+        // is the closest so far, follows no pattern a predictor could learn.
+        const bool take = slab.Hits(best) & ((d < best) | (e.shape < bestIndex));
         best = take ? d : best;
         bestIndex = take ? e.shape : bestIndex;
         bestSlab.enter = take ? slab.enter : bestSlab.enter;
@@ -317,7 +317,6 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
         bestIsBox |= take;
         continue;
       }
-      if (!queryable) continue;
       // The bounds of the ray up to the closest hit so far, with slack for rounding: most other
       // shapes lie outside them and are passed over before their exact test.
       if (std::isfinite(best)) {
