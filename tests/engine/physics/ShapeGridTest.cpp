@@ -61,8 +61,8 @@ class ShapeGridModel {
         });
         std::sort(held.begin(), held.end());
         ASSERT_EQ(held, expected) << step << ": cell (" << x << ", " << y << ")";
-        ASSERT_EQ(grid.CellLayers(x, y), layers) << step << ": layers of cell (" << x << ", " << y
-                                                 << ")";
+        ASSERT_EQ(grid.CellLayers(x, y), layers)
+            << step << ": layers of cell (" << x << ", " << y << ")";
       }
   }
 
@@ -81,12 +81,12 @@ TEST(ShapeGridTest, CellsHoldExactlyTheirShapesAndTheUnionOfTheirLayers) {
   // disable; a few shapes span most of the patch.
   for (int step = 0; step < 900; ++step) {
     const int op = step < 120 ? 0 : step % 4;
-    const auto it = std::next(model.shapes.begin(),
-                              model.shapes.empty() ? 0 : pick(rng) % model.shapes.size());
+    const auto it =
+        std::next(model.shapes.begin(), model.shapes.empty() ? 0 : pick(rng) % model.shapes.size());
     if (op == 0 || model.shapes.empty()) {
       const Vector2 min{corner(rng), corner(rng)};
-      const Vector2 max = next % 17 == 0 ? min + Vector2{5.5f, 5.5f}
-                                         : min + Vector2{extent(rng), extent(rng)};
+      const Vector2 max =
+          next % 17 == 0 ? min + Vector2{5.5f, 5.5f} : min + Vector2{extent(rng), extent(rng)};
       model.Insert(next++, min, max, 1u << layer(rng));
     } else if (op == 1) {
       model.Erase(it->first);
