@@ -177,12 +177,14 @@ void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, std:
   std::ptrdiff_t stride[2];  // of the slot index per step
   float next[2], delta[2];   // distance to the next cell edge on each axis, and between edges
   for (int axis = 0; axis < 2; ++axis) {
-    step[axis] = d[axis] > 0 ? 1 : (d[axis] < 0 ? -1 : 0);
+    // Arithmetic on the signs, not branches: a random direction's signs are not predictable.
+    const bool up = d[axis] > 0;
+    step[axis] = static_cast<std::int32_t>(up) - static_cast<std::int32_t>(d[axis] < 0);
     stride[axis] = axis == 0 ? step[0] : std::ptrdiff_t{step[1]} * columns_;
     if (step[axis] == 0) {
       next[axis] = delta[axis] = std::numeric_limits<float>::infinity();
     } else {
-      const float edge = (cell[axis] + (step[axis] > 0 ? 1.0f : 0.0f)) * cellSize_;
+      const float edge = (static_cast<float>(cell[axis]) + static_cast<float>(up)) * cellSize_;
       next[axis] = (edge - o[axis]) * inv[axis];
       delta[axis] = cellSize_ * std::abs(inv[axis]);
     }
