@@ -55,11 +55,12 @@ struct Slab {
     return std::max(enter, 0.0f) <= std::min(exit, maxDistance);
   }
   float Distance() const { return enter <= 0 ? 0.0f : enter; }
-  // The face entered: -direction from inside, else the entered side's axis normal.
+  // The face entered: -direction from inside, else the entered side's axis normal. Selects, not
+  // branches: which face a ray enters is as unpredictable as its direction.
   Vector2 Normal(Vector2 direction) const {
-    if (enter <= 0) return -direction;
-    if (nearX >= nearY) return {direction.x > 0 ? -1.0f : 1.0f, 0};
-    return {0, direction.y > 0 ? -1.0f : 1.0f};
+    const bool inside = enter <= 0, xFace = nearX >= nearY;
+    const float x = direction.x > 0 ? -1.0f : 1.0f, y = direction.y > 0 ? -1.0f : 1.0f;
+    return {inside ? -direction.x : (xFace ? x : 0.0f), inside ? -direction.y : (xFace ? 0.0f : y)};
   }
 };
 
