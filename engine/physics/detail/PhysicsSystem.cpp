@@ -47,30 +47,9 @@ PhysicsSystem::~PhysicsSystem() { world_.onObjectMoved = previousMoved_; }
 
 // ---------------------------------------------------------------- queries
 
-Collider2D* PhysicsSystem::ColliderOf(void* user) {
-  return static_cast<ColliderSlot*>(user)->collider;
-}
-
-RaycastHit2D PhysicsSystem::ToHit2D(const RaycastHit& hit) {
-  if (!hit) return {};
-  return {hit.point, hit.normal, hit.distance, hit.fraction, ColliderOf(hit.user)};
-}
-
-RaycastHit2D PhysicsSystem::Raycast(Vector2 origin, Vector2 direction, float distance,
-                                    std::uint32_t layerMask) {
-  ApplyPendingMoves();
-  return ToHit2D(shapes_.Raycast(origin, direction, distance, layerMask));
-}
-
 RayBatch2D PhysicsSystem::BeginRayBatch(Vector2 min, Vector2 max, std::uint32_t layerMask) {
   ApplyPendingMoves();
   return {shapes_.BeginBatch(min, max, layerMask)};
-}
-
-RaycastHit2D PhysicsSystem::Raycast(const RayBatch2D& batch, Vector2 origin, Vector2 direction,
-                                    float distance, std::uint32_t layerMask) {
-  ApplyPendingMoves();  // a move since the batch began makes this a plain cast
-  return ToHit2D(shapes_.RaycastInBatch(batch.serial, origin, direction, distance, layerMask));
 }
 
 Collider2D* PhysicsSystem::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
