@@ -34,9 +34,9 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenTarget.h"
 #include "engine/tween/detail/ShakeOffsets.h"
 #include "engine/tween/detail/ShakePath.h"
-#include "engine/tween/detail/TweenTarget.h"
 
 namespace engine {
 

@@ -5,9 +5,8 @@
 
 #include <memory>
 
-#include <SDL.h>
-
 #include "engine/render/Font.h"
+#include "engine/render/SdlTypes.h"
 
 namespace engine {
 
