@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <fmt/format.h>
 
 #include "engine/core/Errors.h"

@@ -15,9 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include "engine/render/SdlTypes.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

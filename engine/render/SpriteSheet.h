@@ -19,8 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL.h>
-
+#include "engine/render/SdlTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 

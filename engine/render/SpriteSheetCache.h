@@ -19,9 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include <SDL.h>
-
 #include "engine/core/Errors.h"
+#include "engine/render/SdlTypes.h"
 #include "engine/render/SpriteSheet.h"
 
 namespace engine {

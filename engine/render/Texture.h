@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include <SDL.h>
+#include "engine/render/SdlTypes.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include <SDL.h>
+#include "engine/render/SdlTypes.h"
 
 namespace engine::detail {
 

@@ -1,5 +1,7 @@
 #include <string>
 
+#include <SDL_ttf.h>
+
 #include "RenderFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/ScreenCapture.h"

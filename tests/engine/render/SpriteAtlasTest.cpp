@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "RenderFixture.h"

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "RenderFixture.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/SpriteSheetCache.h"
