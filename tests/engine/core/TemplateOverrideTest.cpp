@@ -2,6 +2,7 @@
 // the type), its tree's objects by path, and add children; references in overrides point inside
 // the clone. Every mistake in an override names its file and line, the template and the field.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "CoreFixture.h"
 #include "engine/core/World.h"
