@@ -1,7 +1,6 @@
 // End-to-end runs of the real executable, headless, checked the way a player or CI sees them:
 // exit codes, messages, the summary and the log file.
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/render/Image.h"
