@@ -6,6 +6,14 @@
 #include "engine/core/data/Template.h"
 
 namespace engine {
+namespace {
+
+void ReserveStorageOfTree(GameObject& object) {
+  for (const auto& behaviour : object.components()) behaviour->ReserveStorage();
+  for (Transform* child : object.transform().children()) ReserveStorageOfTree(child->gameObject());
+}
+
+}  // namespace
 
 ObjectPool& ObjectPool::Of(World& world) { return world.Service<ObjectPool>(); }
 
@@ -52,6 +60,7 @@ void ObjectPool::Reserve(const std::shared_ptr<Template>& tmpl, int count, Trans
         tmpl->Build(world_, nullptr, parent, [](GameObject& root) { root.SetActive(false); });
     made_[&made] = {&made, tmpl.get(), tmpl};
     stack.push_back(&made);
+    ReserveStorageOfTree(made);
   }
 }
 
