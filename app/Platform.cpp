@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
 namespace app {
@@ -221,6 +222,24 @@ EMSCRIPTEN_KEEPALIVE const float* zandrel_control_centre(const char* path) {
   centre[0] = at->x;
   centre[1] = at->y;
   return centre;
+}
+// An addition for the page's tests: the object at `path` as JSON, its position (x, y in world
+// units) and, for a control, whether a pointer holds it and whether it takes pointers; null when
+// no active object is there.
+EMSCRIPTEN_KEEPALIVE const char* zandrel_object_state(const char* path) {
+  static std::string text;
+  auto* web = WebPlatform::Current();
+  if (!web) return nullptr;
+  const engine::Ref<engine::GameObject> object = web->world().FindByPath(path);
+  if (!object) return nullptr;
+  const engine::Vector3 at = object->transform().position();
+  nlohmann::json state = {{"x", at.x}, {"y", at.y}};
+  if (const engine::Ref<engine::Button> button = object->GetComponent<engine::Button>()) {
+    state["pressed"] = button->IsPressed();
+    state["interactable"] = button->IsInteractable();
+  }
+  text = state.dump();
+  return text.c_str();
 }
 // An addition for the page's tests: the run's summary so far (best score, runs, texts) as JSON.
 EMSCRIPTEN_KEEPALIVE const char* zandrel_summary() {

@@ -294,12 +294,16 @@ class Session {
     // A FIFO output whose reader goes away is a write error to report, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
     if (auto code = Configure(o_)) return code;
+    std::vector<engine::ScriptAction> actions;
+    if (auto code = LoadActions(o_, actions)) return code;
+    if (const std::string clash = ScreenshotPathClash(o_, actions); !clash.empty()) {
+      std::cerr << "zandrel: " << clash << "\n";
+      return 2;
+    }
     // Checked before any work, so a run never ends with its output lost.
     if (!OpenOutput(summary_, "summary", o_.summaryFile) ||
         !OpenOutput(recording_, "recording", o_.recordFile))
       return 2;
-    std::vector<engine::ScriptAction> actions;
-    if (auto code = LoadActions(o_, actions)) return code;
     if (auto code = MakeAutopilot(o_, autopilot_)) return code;
     std::string scene;
     if (auto code = StartScene(o_, scene)) return code;

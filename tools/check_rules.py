@@ -4,6 +4,7 @@
   check_rules.py suites ROOT        a GoogleTest suite name belongs to one test executable
   check_rules.py game-folders ROOT  lower game folders (and the core/ leaves) never include upper ones
   check_rules.py detail ROOT        game/, app/ and demo/ never include an engine detail/ header
+  check_rules.py demo ROOT          demo/ includes from game/ only the character mover (motion/)
 
 Prints each violation as file:line and exits 1 when there is one."""
 import re
@@ -11,6 +12,7 @@ import sys
 from pathlib import Path
 
 LOWER = ("core", "motion", "pooling", "services", "world")
+DEMO_MAY_INCLUDE = "game/motion/"  # MoverDemo drives the game's character mover
 UPPER = ("player", "enemies", "ui", "frontend")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SUITE = re.compile(r'^\s*TEST(?:_F|_P)?\(\s*(\w+)\s*,')
@@ -96,7 +98,18 @@ def check_detail(root):
     return problems
 
 
-RULES = {"suites": check_suites, "game-folders": check_game_folders, "detail": check_detail}
+def check_demo(root):
+    problems = []
+    for path in sources(root, "demo"):
+        for number, header in game_includes(root, path):
+            if not header.startswith(DEMO_MAY_INCLUDE):
+                problems.append(f"{path.relative_to(root)}:{number}: includes the game's "
+                                f"'{header}'; the demos use the engine and {DEMO_MAY_INCLUDE} only")
+    return problems
+
+
+RULES = {"suites": check_suites, "game-folders": check_game_folders, "detail": check_detail,
+         "demo": check_demo}
 
 
 def main():

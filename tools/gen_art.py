@@ -1432,9 +1432,14 @@ def background_sheet():
     sky.glow(760, 170, 150, rgb("#fff3c4", 0.8))
     sky.fill(Circle(760, 170, 46), rgb("#fff6d8"))
     sheet.add("sky", sky, pivot=(0.5, 0.5))
-    # The sky's gradient alone: stretched sideways it covers a screen of any aspect.
+    # The sky's gradient alone: stretched sideways it covers a screen of any aspect. Above row
+    # `knee` (the top of a landscape view of the street) it deepens towards the zenith, which a
+    # tall screen shows.
     band = Canvas(16, 512)
-    band.fill(rect(0, 0, 16, 512), linear(0, 0, 0, 512, rgb("#4fb0ff"), rgb("#ffe1b5")))
+    knee = 150
+    day = linear(0, 0, 0, 512, rgb("#4fb0ff"), rgb("#ffe1b5"))
+    high = linear(0, 0, 0, knee, rgb("#2f7fe6"), day(0, knee))
+    band.fill(rect(0, 0, 16, 512), lambda x, y: high(x, y) if y < knee else day(x, y))
     sheet.add("sky_band", band, pivot=(0.5, 0.5))
     sun = Canvas(320, 320)
     sun.glow(160, 160, 150, rgb("#fff3c4", 0.8))

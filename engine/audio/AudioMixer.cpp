@@ -4,6 +4,7 @@
 
 #include "engine/audio/detail/AudioUnits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ void AudioMixer::Update(float gameDeltaTime) {
   bool done = transition_.elapsed + kAudioTimeSlack >= transition_.duration;
   float t = done ? 1.0f : static_cast<float>(transition_.elapsed / transition_.duration);
   for (Group& g : groups_)
-    if (g.moving) g.volume = g.from + (g.to - g.from) * t;
+    if (g.moving) g.volume = Mathf::LerpUnclamped(g.from, g.to, t);
   if (done) {
     for (Group& g : groups_) g.moving = false;
     transition_.running = false;

@@ -52,8 +52,11 @@ std::filesystem::path Font::Locate(std::string_view fileName) {
       fileName, tried));
 }
 
-Font::Font(SDL_Renderer* renderer, std::filesystem::path file)
-    : renderer_(renderer), file_(std::move(file)) {
+Font::Font(SDL_Renderer* renderer, std::filesystem::path file, int outline)
+    : renderer_(renderer), file_(std::move(file)), outline_(outline) {
+  if (outline < 0 || outline > kMaxOutline)
+    throw std::invalid_argument(fmt::format("outline {} with font '{}' is outside 0..{}", outline,
+                                            file_.string(), kMaxOutline));
   if (TTF_Init() != 0)
     throw std::runtime_error(
         fmt::format("cannot start SDL_ttf for font '{}': {}", file_.string(), TTF_GetError()));
@@ -86,6 +89,8 @@ TTF_Font* Font::Face(int size) {
   if (!face)
     throw std::runtime_error(
         fmt::format("cannot open font '{}': {}", file_.string(), TTF_GetError()));
+  // The outline keeps the advances and the line skip, so the rim lays out as the plain text does.
+  if (outline_ > 0) TTF_SetFontOutline(face, outline_);
   faces_.emplace(size, face);
   return face;
 }

@@ -3,6 +3,10 @@
 // no rendering and no allocation per frame; the least recently used strings are dropped past
 // kMaxCachedStrings. Belongs to the renderer that made it. Main thread only.
 //
+// An addition: a font made with an outline of N pixels draws every glyph's rim, N pixels wide,
+// instead of the glyph: drawn at the same position and alignment under the plain font's text, it
+// rings it (its textures are 2N pixels wider and taller and start N pixels up and left).
+//
 // The game's faces come from Debian's fonts-dejavu-core, found at run time (Locate).
 #pragma once
 
@@ -30,15 +34,17 @@ class Font {
   static constexpr const char* kRegular = "DejaVuSans.ttf";
   static constexpr const char* kBold = "DejaVuSans-Bold.ttf";
   static constexpr std::size_t kMaxCachedStrings = 256;
-  static constexpr int kMaxSize = 1024;  // pixels
+  static constexpr int kMaxSize = 1024;   // pixels
+  static constexpr int kMaxOutline = 64;  // pixels
 
   // Folders searched, in order: $ZANDREL_FONT_DIR when set, then the system's font folders.
   static std::vector<std::filesystem::path> SearchFolders();
   // The first folder holding `fileName`. Throws std::runtime_error listing every path tried.
   static std::filesystem::path Locate(std::string_view fileName);
 
-  // Opens the file. Throws std::runtime_error naming it when it is missing or not a font.
-  Font(SDL_Renderer* renderer, std::filesystem::path file);
+  // Opens the file. Throws std::runtime_error naming it when it is missing or not a font, and
+  // std::invalid_argument for an outline outside 0..kMaxOutline.
+  Font(SDL_Renderer* renderer, std::filesystem::path file, int outline = 0);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -67,6 +73,7 @@ class Font {
   GlyphRun Layout(std::string_view text, int size, TextAlign align = TextAlign::Left);
 
   const std::filesystem::path& File() const { return file_; }
+  int Outline() const { return outline_; }  // pixels
   std::size_t CachedStrings() const { return cache_.size(); }
 
  private:
@@ -108,6 +115,7 @@ class Font {
 
   SDL_Renderer* renderer_;
   std::filesystem::path file_;
+  int outline_;
   std::vector<std::uint8_t> bytes_;  // the file, which every face reads from while it is open
   std::map<int, TTF_Font*> faces_;
   std::map<Key, Entry, KeyLess> cache_;

@@ -190,11 +190,13 @@ void Renderer2D::DrawText(Font& font, std::string_view text, int size, Vector2 p
                           Color color, TextAlign align) {
   const Texture* texture = font.Render(text, size, align);
   if (!texture) return;
-  const float w = static_cast<float>(texture->Width());
+  // An outline font's texture is the plain text's grown by its outline on every side.
+  const float rim = static_cast<float>(font.Outline());
+  const float w = static_cast<float>(texture->Width()) - 2 * rim;
   const float shift = align == TextAlign::Center ? w * 0.5f : align == TextAlign::Right ? w : 0.0f;
   Quad quad;
   // Whole pixels: the glyphs are copied 1:1 and stay sharp.
-  quad.dest = {std::round(position.x - shift), std::round(position.y), w,
+  quad.dest = {std::round(position.x - shift) - rim, std::round(position.y) - rim, w + 2 * rim,
                static_cast<float>(texture->Height())};
   quad.tint = color;
   DrawTexture(*texture, SDL_Rect{0, 0, texture->Width(), texture->Height()}, quad);
@@ -205,7 +207,8 @@ void Renderer2D::DrawGlyphs(Font& font, std::string_view text, int size, Vector2
   const Font::GlyphRun run = font.Layout(text, size, align);
   const float w = static_cast<float>(run.width);
   const float shift = align == TextAlign::Center ? w * 0.5f : align == TextAlign::Right ? w : 0.0f;
-  const float left = std::round(position.x - shift), top = std::round(position.y);
+  const float rim = static_cast<float>(font.Outline());  // each glyph grown by it on every side
+  const float left = std::round(position.x - shift) - rim, top = std::round(position.y) - rim;
   Quad quad;
   quad.tint = color;
   for (const Font::PlacedGlyph& g : *run.glyphs) {

@@ -238,7 +238,7 @@ void Tweener::Advance(Tween& t, float dt) {
   }
   const float eased = Evaluate(t.ease, fraction);
   Values v;
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = t.from[i] + (t.to[i] - t.from[i]) * eased;
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = Mathf::LerpUnclamped(t.from[i], t.to[i], eased);
   Guard(t, [&] { Write(t, v); });
 }
 

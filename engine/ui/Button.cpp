@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -24,17 +25,21 @@ Color Button::CurrentTint(bool groupsInteractable) const {
   return IsPressed() ? pressedColor : normalColor;
 }
 
-bool Button::PointerDown() {
+bool Button::PointerDown(int pointerId) {
   if (!IsInteractable()) return false;
-  if (pressCount_++ == 0) Pressed();
+  if (std::find(holders_.begin(), holders_.end(), pointerId) != holders_.end()) return true;
+  holders_.push_back(pointerId);
+  if (holders_.size() == 1) Pressed();
   return true;
 }
 
-void Button::PointerUp(bool overThis) {
-  if (pressCount_ == 0) return;
+void Button::PointerUp(int pointerId, bool overThis) {
+  const auto holder = std::find(holders_.begin(), holders_.end(), pointerId);
+  if (holder == holders_.end()) return;
+  holders_.erase(holder);
   // A handler may destroy this button on the spot (a scene replaced at once).
   const std::shared_ptr<LifeToken> life = lifeToken();
-  if (--pressCount_ == 0) Released();
+  if (holders_.empty()) Released();
   if (overThis && life->alive) Click();
 }
 
@@ -46,8 +51,8 @@ void Button::Click() {
 }
 
 void Button::OnDisable() {
-  if (pressCount_ == 0) return;
-  pressCount_ = 0;
+  if (holders_.empty()) return;
+  holders_.clear();
   Released();
 }
 

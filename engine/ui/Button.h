@@ -1,7 +1,7 @@
 // A control that pointers press. Its graphics (those on its own object) are tinted by its state.
 //   onPress    the first pointer goes down on it (hold controls such as the jump control);
 //   onRelease  the last pointer holding it goes up anywhere, or it is disabled or deactivated
-//              while held;
+//              while held (that ends every pointer's press: one still down no longer holds it);
 //   onClick    a pointer that went down on it goes up over it while it is interactable (after
 //              onRelease). Clicking first calls the operation named `Operation` on the first
 //              component of `Target` whose registered type has it (data binding), then onClick.
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -37,13 +38,14 @@ class Button : public Behaviour {
   Event<> onRelease;
 
   bool IsInteractable() const;
-  bool IsPressed() const { return pressCount_ > 0; }
+  bool IsPressed() const { return !holders_.empty(); }
   // The tint of its graphics when the canvas groups above allow (or not) interaction.
   Color CurrentTint(bool groupsInteractable) const;
 
   // The event system's calls: a pointer went down on it, and that pointer went up (over it or not).
-  bool PointerDown();  // false when it did not take the press (not interactable)
-  void PointerUp(bool overThis);
+  // A pointer up that does not hold it (its press ended with a disable) changes nothing.
+  bool PointerDown(int pointerId);  // false when it did not take the press (not interactable)
+  void PointerUp(int pointerId, bool overThis);
   // Runs a click as a pointer would (the binding, then onClick), when interactable.
   void Click();
 
@@ -54,7 +56,7 @@ class Button : public Behaviour {
   // The bindings, then the event: the first pointer went down, the last one went up.
   void Pressed();
   void Released();
-  int pressCount_ = 0;
+  std::vector<int> holders_;  // the pointers holding it, by id
 };
 
 }  // namespace engine

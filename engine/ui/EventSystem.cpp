@@ -77,8 +77,8 @@ void EventSystem::Handle(const InputEvent& e) {
     released = held->button;
     presses_.erase(held);
   }
-  if (released) released->PointerUp(e.kind == Kind::PointerUp && landed == released);
-  if (e.kind == Kind::PointerDown && landed && landed->PointerDown())
+  if (released) released->PointerUp(e.pointerId, e.kind == Kind::PointerUp && landed == released);
+  if (e.kind == Kind::PointerDown && landed && landed->PointerDown(e.pointerId))
     presses_.push_back({e.pointerId, landed});
 }
 

@@ -6,9 +6,12 @@
 // of an enabled canvas, with no CanvasGroup above it that stops raycasts. That graphic takes the
 // pointer whether or not it reacts: the Button on its object or nearest ancestor gets the press
 // only when interactable, so a non-interactable control swallows the pointer rather than letting
-// it through to what lies below. An event aimed at an object by its hierarchy path goes to the
-// first active object at that path, at the centre of its rect, whatever covers it; a path that
-// finds nothing, or an object off every enabled canvas, is logged as a warning.
+// it through to what lies below. Each pointer (the mouse, each finger) holds only the control it
+// went down on, until it goes up anywhere: sliding off keeps the hold, sliding onto a control
+// presses nothing, and another pointer's events never end it. An event aimed at an object by its
+// hierarchy path goes to the first active object at that path, at the centre of its rect,
+// whatever covers it; a path that finds nothing, or an object off every enabled canvas, is
+// logged as a warning.
 #pragma once
 
 #include <optional>

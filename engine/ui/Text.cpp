@@ -24,6 +24,12 @@ int Text::ShownSize(const UiElementState& state, ScreenSize screen) const {
   return onScreen ? static_cast<int>(std::min<long>(pixels, Font::kMaxSize)) : 0;
 }
 
+int Text::RimPixels(const UiElementState& state, int size) const {
+  if (!(outline > 0)) return 0;  // NaN too
+  const float pixels = std::min(outline * state.frame.PixelScale().y, size * kMaxOutlineOfSize);
+  return std::clamp(static_cast<int>(std::lround(pixels)), 1, Font::kMaxOutline);
+}
+
 void Text::Report(bool changing) {
   if (text == reported_ || (changing && reports_ >= kMaxReports)) return;
   RunSummary::AddDistinct("ui_texts", text);
@@ -68,11 +74,21 @@ void Text::Draw(const UiDrawContext& context, const UiElementState& state) {
                  gameObject().path(), maxLineBytes);
   }
   if (!lines.empty()) {
-    // A cut line may still be far wider than a texture can be: glyph by glyph it needs none.
-    if (changing || cut)
-      context.renderer.DrawGlyphs(*font, lines, size, {x, shown.top}, DrawColor(state), align);
-    else
-      context.renderer.DrawText(*font, lines, size, {x, shown.top}, DrawColor(state), align);
+    const Color fill = DrawColor(state);
+    const auto draw = [&](Font& face, Color tint) {
+      // A cut line may still be far wider than a texture can be: glyph by glyph it needs none.
+      if (changing || cut)
+        context.renderer.DrawGlyphs(face, lines, size, {x, shown.top}, tint, align);
+      else
+        context.renderer.DrawText(face, lines, size, {x, shown.top}, tint, align);
+    };
+    if (const int rim = RimPixels(state, size); rim > 0) {
+      Color tint = outlineColor;
+      tint.a *= fill.a;
+      if (Font* rimFont = context.fonts.Get(context.renderer.Handle(), bold, rim))
+        draw(*rimFont, tint);
+    }
+    draw(*font, fill);
   }
   Report(changing);
 }

@@ -53,17 +53,24 @@ class Text : public Graphic {
   int fontSize = 14;  // canvas units; the drawn size follows the canvas scale
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool bold = false;
+  // An addition: a rim of this width (canvas units, scaled as fontSize is) drawn in outlineColor
+  // around the glyphs, so the label reads over any background; 0 draws none.
+  float outline = 0;
+  Color outlineColor = Color::black();  // its alpha times the label's own
 
   void Draw(const UiDrawContext& context, const UiElementState& state) override;
   void NotDrawn(RenderSystem& render, const UiElementState& state, ScreenSize screen) override;
 
   static constexpr std::int64_t kSettleFrames = 30;
+  static constexpr float kMaxOutlineOfSize = 0.25f;  // the widest rim, as a part of the size
   static constexpr int kMaxReports = 16;
 
  private:
   // Pixel size it shows at, or 0 when it shows nothing (empty, transparent, too small or its rect
   // off the screen).
   int ShownSize(const UiElementState& state, ScreenSize screen) const;
+  // Pixels of outline at `size` pixels, 0 for none.
+  int RimPixels(const UiElementState& state, int size) const;
   void Report(bool changing);
   // Notes a change of `text` since the last call; whether it is changing.
   bool Changing();

@@ -53,7 +53,9 @@ void RegisterUiTypes(Registry& r) {
       .Field("color", &Text::color)
       .Field("raycastTarget", &Text::raycastTarget)
       .Field("alignment", &Text::alignment)
-      .Field("bold", &Text::bold);
+      .Field("bold", &Text::bold)
+      .Field("outline", &Text::outline)
+      .Field("outlineColor", &Text::outlineColor);
   r.Component<Button>("Button")
       .Field("interactable", &Button::interactable)
       .Field("Target", &Button::Target)

@@ -3,47 +3,25 @@
 namespace game {
 namespace {
 constexpr float kTackleEndLift = 0.45f;  // units the bouncer is lifted when a tackle ends
-constexpr DamageReactionKind kReaction{"explosion2"};
 }  // namespace
-
-engine::Routine BouncerController::ApplyDamageEffect() {
-  return DamageReaction(kReaction, damageParticleKey, damageParticlePosition, dieTime);
-}
-
-void BouncerController::OnEnable() {
-  _canBeDamaged = true;
-  CurrentHealth = Health;
-  StartCoroutine(HandleState());
-}
 
 void BouncerController::OnDisable() {
   state = BouncerState::Idle;
   horizontalDirection = 0;
 }
 
-void BouncerController::OnTriggerEnter2D(engine::Collider2D& other) { HurtIfPlayer(other); }
-
-engine::Routine BouncerController::HandleState() {
-  while (true) {
-    switch (state) {
-      case BouncerState::Idle:
-        co_await Idle();
-        break;
-      case BouncerState::Running:
-        co_await FollowingPlayer();
-        break;
-      case BouncerState::Tackling:
-        co_await Tackling();
-        break;
-      case BouncerState::Dying:
-        co_await Dying();
-        break;
-    }
+engine::Routine BouncerController::StateRoutine() {
+  switch (state) {
+    case BouncerState::Running:
+      return FollowingPlayer();
+    case BouncerState::Tackling:
+      return Tackling();
+    case BouncerState::Dying:
+      return Dying();
+    case BouncerState::Idle:
+      break;
   }
-}
-
-void BouncerController::SetSpeedFloat(float v) {
-  myAnimator->SetFloat(HorizontalSpeedAnimatorName, v);
+  return Idle();
 }
 
 engine::Routine BouncerController::Idle() {

@@ -1,12 +1,8 @@
 // The ground enemy: stands until the player comes near, runs left at it, switches to a faster
 // tackle with its own hit box when close, and gives up once the player is far enough again.
-// Touching the player hurts it. One state routine runs a routine per state; a state change made
-// during a frame takes effect on the next one.
+// Touching the player hurts it.
 #pragma once
 
-#include <string>
-
-#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/enemies/BouncerState.h"
@@ -18,34 +14,26 @@ class BouncerController : public EnemyBase {
  public:
   BouncerState state = BouncerState::Idle;
   float TacklingSpeed = 0;         // units/s
-  float followDistance = 5;        // closer than this, an idle bouncer starts running
-  float endfollowingDistance = 5;  // from this far, a tackle ends
-  float tacklingDistance = 2;      // closer than this, running turns into a tackle
-  float dieTime = 0.7f;            // seconds of the death flicker
-  float horizontalDirection = 0;   // -1 once a chase starts: always to the left
+  float followDistance = 5;        // units: closer than this, an idle bouncer starts running
+  float endfollowingDistance = 5;  // units: from this far, a tackle ends
+  float tacklingDistance = 2;      // units: closer than this, running turns into a tackle
   engine::Ref<engine::BoxCollider2D> normalCollider;
   engine::Ref<engine::BoxCollider2D> tackleCollider;
-  std::string damageParticleKey;
-  engine::Ref<engine::GameObject> damageParticlePosition;
 
-  engine::Routine ApplyDamageEffect() override;
-
-  void OnEnable() override;
   void OnDisable() override;
-  void OnTriggerEnter2D(engine::Collider2D& other) override;
 
  protected:
+  DamageReactionKind Reaction() const override { return {"explosion2"}; }
+  engine::Routine StateRoutine() override;
   void EnterDyingState() override { state = BouncerState::Dying; }
   bool IsDying() const override { return state == BouncerState::Dying; }
   const char* Kind() const override { return "bouncer"; }
 
  private:
-  engine::Routine HandleState();
   engine::Routine Idle();
   engine::Routine FollowingPlayer();
   engine::Routine Tackling();
   engine::Routine Dying();
-  void SetSpeedFloat(float v);
 };
 
 }  // namespace game

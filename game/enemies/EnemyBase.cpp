@@ -36,9 +36,19 @@ PlayerController& EnemyBase::playerTarget() {
   return *_playerTarget;
 }
 
-engine::Routine EnemyBase::DamageReaction(
-    DamageReactionKind kind, const std::string& damageParticleKey,
-    const engine::Ref<engine::GameObject>& damageParticlePosition, float dieTime) {
+void EnemyBase::OnEnable() {
+  _canBeDamaged = true;
+  CurrentHealth = Health;
+  StartCoroutine(HandleState());
+}
+
+engine::Routine EnemyBase::HandleState() {
+  while (true) co_await StateRoutine();
+}
+
+engine::Routine EnemyBase::ApplyDamageEffect() { return DamageReaction(Reaction()); }
+
+engine::Routine EnemyBase::DamageReaction(DamageReactionKind kind) {
   // Like the player's hit: a scene without camera follower or audio object only misses those.
   if (CameraFollow* camera = CameraFollow::Instance.get()) camera->ShakeCamera();
   PoolManager::Instance()
@@ -86,6 +96,8 @@ engine::Routine EnemyBase::DamageReaction(
 float EnemyBase::SteerTowards(float target, float acceleration) {
   return game::SteerTowards(*myCharacterController, target, acceleration, DeltaTime());
 }
+
+void EnemyBase::SetSpeedFloat(float v) { myAnimator->SetFloat(HorizontalSpeedAnimatorName, v); }
 
 void EnemyBase::StopMoving() {
   myCharacterController->SetForce({0, 0});

@@ -1,10 +1,13 @@
 // What the bouncer, helicopter and truck share: health, the damage acceptance rule, the short
 // invulnerability after a hit, the hit-blink materials, the two facing scales, the animator
-// parameter names and the player they chase (found by its "Player" tag).
+// parameter names, the hit effect, the death flicker and the player they chase (found by its
+// "Player" tag).
 //
 // A hit takes health and starts the enemy's damage reaction on the enemy itself; the reaction is
-// one routine for every enemy (DamageReaction), given what differs between them. Deactivating the
-// enemy stops it where it stands; each enemy resets health and CanBeDamaged when activated.
+// one routine for every enemy (DamageReaction), given what differs between them. Each enemy runs
+// one state routine: the routine of its current state (StateRoutine), again and again, so a state
+// change made during a frame takes effect on the next one. Deactivating the enemy stops it where
+// it stands; activating it resets health and CanBeDamaged and starts the state routine.
 #pragma once
 
 #include <string>
@@ -43,14 +46,18 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
   engine::AssetRef<engine::Material> normalMaterial;
   engine::AssetRef<engine::Material> damagedMaterial;
   float HorizontalSpeed = 0;  // units/s
-  float AttackDamage = 10;    // dealt to the player on contact
+  float AttackDamage = 10;    // hit points dealt to the player on contact
   float Health = 1;           // hit points
-  float CurrentHealth = 0;    // Health again at every activation
+  float CurrentHealth = 0;    // hit points; Health again at every activation
   engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
   engine::Ref<engine::Animator> myAnimator;
   engine::Ref<CharacterController2D> myCharacterController;
   engine::Vector3 facingRightScale{1, 1, 1};  // local scale, a factor per axis
   engine::Vector3 facingLeftScale{-1, 1, 1};  // local scale, a factor per axis
+  float horizontalDirection = 0;              // -1 left, +1 right, 0 before any move
+  float dieTime = 0.7f;                       // seconds of the death flicker
+  std::string damageParticleKey;              // pool spawned where a hit lands
+  engine::Ref<engine::GameObject> damageParticlePosition;
 
  private:
   engine::Ref<PlayerController> _playerTarget;
@@ -67,7 +74,7 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
   float IntermittentTime() const override { return _intermittentTime; }
   void SetIntermittentTime(float value) override { _intermittentTime = value; }
   // The enemy's damage reaction: DamageReaction with its own kind.
-  virtual engine::Routine ApplyDamageEffect() = 0;
+  engine::Routine ApplyDamageEffect();
   // The local scale of the enemy's own transform (the helicopter's body instead).
   virtual void SetScale(engine::Vector3 scale);
   virtual engine::Vector3 Scale() const;
@@ -79,12 +86,18 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
   // is not dying.
   void HurtIfPlayer(engine::Collider2D& other);
 
+  void OnEnable() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override { HurtIfPlayer(other); }
+
  protected:
   // Shake, hit effect, sound, then the invulnerable blink; a killed enemy then flickers for
   // `dieTime` and stays hidden. The part before the first wait runs inside ApplyDamage.
-  engine::Routine DamageReaction(DamageReactionKind kind, const std::string& damageParticleKey,
-                                 const engine::Ref<engine::GameObject>& damageParticlePosition,
-                                 float dieTime);
+  engine::Routine DamageReaction(DamageReactionKind kind);
+  virtual DamageReactionKind Reaction() const = 0;
+  // The routine of the current state; it returns once the state has changed.
+  virtual engine::Routine StateRoutine() = 0;
+  // StateRoutine after StateRoutine for as long as the enemy is active.
+  engine::Routine HandleState();
   virtual void EnterDyingState() = 0;
   virtual bool IsDying() const = 0;
   // The enemy's kind as the summary names a cause of death ("bouncer").
@@ -93,6 +106,8 @@ class EnemyBase : public engine::Behaviour, public IInteractuableCharacter {
   // Brings the mover's horizontal speed towards `target` at `acceleration` (per second), sets it
   // as the mover's horizontal force and returns it.
   float SteerTowards(float target, float acceleration);
+  // The horizontal speed the animator shows.
+  void SetSpeedFloat(float v);
   // Zero force in both axes and the mover disabled: what every death does.
   void StopMoving();
   // Distance in the x-y plane to the player.

@@ -1,6 +1,6 @@
 // A group template as the enemy spawner places it: the template, with the length and spawn height
 // of the EnemyGroup on its root read from its data when the template is loaded (the spawner needs
-// both before it builds an instance). Data names it by template name: "enemies/group_bouncers".
+// both before it builds an instance). Data names it by template name: "enemies/BouncerGroup".
 #pragma once
 
 #include <memory>

@@ -258,7 +258,7 @@ void EnemySpawner::OnCameraUpdate() {
 void EnemySpawner::HandleLeftLimit() {
   if (spawnedObjects.empty()) return;
   EnemyGroup& oldest = *spawnedObjects.front();
-  if (std::abs(CameraFollow::Instance->LeftLimit() - oldest.RightLimit()) <= despawnDistance)
+  if (!PastRemovalLine(CameraFollow::Instance->LeftLimit(), oldest.RightLimit(), despawnDistance))
     return;
   TakeBack(oldest);
   spawnedObjects.erase(spawnedObjects.begin());
@@ -268,15 +268,17 @@ void EnemySpawner::HandleRightLimit() {
   const float cameraRight = CameraFollow::Instance->RightLimit();
   // A row without ground groups (only the empty row when no threshold matches) places nothing.
   fill_.Begin();
-  if (!currentDifficultyBlock.landedEnemies.empty())
-    while (SpawnedRightLimit() < cameraRight + spawnDistance && fill_.Allows(*this)) {
-      const EnemyGroupTemplate& group = currentDifficultyBlock.landedEnemies[ChooseLandedGroup()];
-      const float space = groundDraws_->Range(spawnSpaceRange().x, spawnSpaceRange().y);
-      Place(group, SpawnedRightLimit() + space + group._lenght * 0.5f);
-    }
+  const std::vector<EnemyGroupTemplate>& landed = currentDifficultyBlock.landedEnemies;
+  fill_.Fill(
+      *this, [&] { return !landed.empty() && SpawnedRightLimit() < cameraRight + spawnDistance; },
+      [&] {
+        const EnemyGroupTemplate& group = landed[ChooseLandedGroup()];
+        const float space = groundDraws_->Range(spawnSpaceRange().x, spawnSpaceRange().y);
+        Place(group, SpawnedRightLimit() + space + group._lenght * 0.5f);
+      });
   if (spawnedObjects.empty()) return;
   EnemyGroup& newest = *spawnedObjects.back();
-  if (std::abs(cameraRight - newest.LeftLimit()) <= despawnDistance) return;
+  if (!PastRemovalLine(cameraRight, newest.LeftLimit(), despawnDistance)) return;
   TakeBack(newest);
   spawnedObjects.pop_back();
 }

@@ -7,15 +7,10 @@
 
 namespace game {
 namespace {
-constexpr DamageReactionKind kReaction{"explosion3"};
 constexpr float kLeftScreenAt = -0.1f;  // viewport x past which the engine sound stops
 
 engine::Camera& GameCamera() { return CameraFollow::Instance->MyCamera(); }
 }  // namespace
-
-engine::Routine HelicopterController::ApplyDamageEffect() {
-  return DamageReaction(kReaction, damageParticleKey, damageParticlePosition, dieTime);
-}
 
 void HelicopterController::SetScale(engine::Vector3 scale) {
   helicopterBody->transform().SetLocalScale(scale);
@@ -32,7 +27,7 @@ void HelicopterController::OnEnable() {
       GameCamera().ViewportToWorldPoint(viewportPointForSpawnPosition));
   helicopterBody->SetActive(true);
   helicopterAudioSource->Play();
-  StartCoroutine(handleState());
+  StartCoroutine(HandleState());
 }
 
 void HelicopterController::OnDisable() {
@@ -52,20 +47,16 @@ void HelicopterController::ShowWarning(bool on) {
   if (warningSign->activeSelf() != lit) warningSign->SetActive(lit);
 }
 
-engine::Routine HelicopterController::handleState() {
-  while (true) {
-    switch (state) {
-      case HelicopterState::Showing:
-        co_await Showing();
-        break;
-      case HelicopterState::Attacking:
-        co_await Attacking();
-        break;
-      case HelicopterState::Dying:
-        co_await Dying();
-        break;
-    }
+engine::Routine HelicopterController::StateRoutine() {
+  switch (state) {
+    case HelicopterState::Attacking:
+      return Attacking();
+    case HelicopterState::Dying:
+      return Dying();
+    case HelicopterState::Showing:
+      break;
   }
+  return Showing();
 }
 
 engine::Routine HelicopterController::Showing() {

@@ -5,30 +5,25 @@
 // controller places and flips; HelicopterColliderController on it takes the hits and the contacts.
 #pragma once
 
-#include <string>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/HelicopterState.h"
+#include "game/pooling/PoolKeys.h"
 
 namespace game {
 
 class HelicopterController : public EnemyBase {
  public:
   HelicopterState state = HelicopterState::Showing;
-  float timeToAttack = 3;         // seconds of Showing before the attack
-  float horizontalDirection = 0;  // +1 while showing, -1 while attacking
+  float timeToAttack = 3;  // seconds of Showing before the attack
   engine::Ref<engine::GameObject> helicopterBody;
   // Viewport x and y (fractions of the view) and z (distance from the camera).
   engine::Vector3 viewportPointForSpawnPosition{-1, 0.8f, 0};
   engine::Ref<engine::AudioSource> helicopterAudioSource;
   float attackHeight = -2.37f;                              // world y of the attack run
   engine::Vector3 viewportPointForAttackPosition{1, 0, 0};  // its world x and z start the run
-  float dieTime = 0.7f;
-  std::string damageParticleKey = "truck_explosion";
-  engine::Ref<engine::GameObject> damageParticlePosition;
   // An addition: a sign at the right edge, at the height of the low pass, for the last
   // `warningTime` seconds before the pass and until the helicopter comes into view (0: none).
   engine::Ref<engine::GameObject> warningSign;
@@ -36,7 +31,8 @@ class HelicopterController : public EnemyBase {
   float warningViewportX = 0.95f;  // viewport x of the sign
   float warningBlink = 0.25f;      // seconds of one blink of the sign
 
-  engine::Routine ApplyDamageEffect() override;
+  HelicopterController() { damageParticleKey = PoolKeys::truck_explosion; }
+
   // The body's local scale.
   void SetScale(engine::Vector3 scale) override;
   engine::Vector3 Scale() const override;
@@ -45,12 +41,13 @@ class HelicopterController : public EnemyBase {
   void OnDisable() override;
 
  protected:
+  DamageReactionKind Reaction() const override { return {"explosion3"}; }
+  engine::Routine StateRoutine() override;
   void EnterDyingState() override { state = HelicopterState::Dying; }
   bool IsDying() const override { return state == HelicopterState::Dying; }
   const char* Kind() const override { return "helicopter"; }
 
  private:
-  engine::Routine handleState();
   engine::Routine Showing();
   engine::Routine Attacking();
   // Shows (blinking) or hides the warning sign; nothing without one.

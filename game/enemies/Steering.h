@@ -2,8 +2,7 @@
 // of (frame time × acceleration), clamped to 0..1, from the present speed towards the target.
 #pragma once
 
-#include <algorithm>
-
+#include "engine/core/Math.h"
 #include "game/motion/CharacterController2D.h"
 
 namespace game {
@@ -11,8 +10,7 @@ namespace game {
 // Sets the stepped speed as the mover's horizontal force and returns it.
 inline float SteerTowards(CharacterController2D& mover, float target, float acceleration,
                           float deltaTime) {
-  const float t = std::clamp(deltaTime * acceleration, 0.0f, 1.0f);
-  const float v = mover.Speed().x + (target - mover.Speed().x) * t;
+  const float v = engine::Mathf::Lerp(mover.Speed().x, target, deltaTime * acceleration);
   mover.SetHorizontalForce(v);
   return v;
 }

@@ -3,19 +3,10 @@
 #include "game/player/PlayerController.h"
 
 namespace game {
-namespace {
-constexpr DamageReactionKind kReaction{"explosion3"};
-}
-
-engine::Routine TruckController::ApplyDamageEffect() {
-  return DamageReaction(kReaction, damageParticleKey, damageParticlePosition, dieTime);
-}
 
 void TruckController::OnEnable() {
   myRoof->SetEnabled(true);
-  _canBeDamaged = true;
-  CurrentHealth = Health;
-  StartCoroutine(HandleState());
+  EnemyBase::OnEnable();
 }
 
 void TruckController::OnDisable() {
@@ -23,26 +14,16 @@ void TruckController::OnDisable() {
   horizontalDirection = 0;
 }
 
-void TruckController::OnTriggerEnter2D(engine::Collider2D& other) { HurtIfPlayer(other); }
-
-engine::Routine TruckController::HandleState() {
-  while (true) {
-    switch (state) {
-      case TruckStates::Idle:
-        co_await Idle();
-        break;
-      case TruckStates::Moving:
-        co_await FollowingPlayer();
-        break;
-      case TruckStates::Crashed:
-        co_await Crashed();
-        break;
-    }
+engine::Routine TruckController::StateRoutine() {
+  switch (state) {
+    case TruckStates::Moving:
+      return FollowingPlayer();
+    case TruckStates::Crashed:
+      return Crashed();
+    case TruckStates::Idle:
+      break;
   }
-}
-
-void TruckController::SetSpeedFloat(float v) {
-  myAnimator->SetFloat(HorizontalSpeedAnimatorName, v);
+  return Idle();
 }
 
 engine::Routine TruckController::Idle() {

@@ -3,9 +3,6 @@
 // (TruckRoof) is a moving platform the player can ride. A crash takes the roof away.
 #pragma once
 
-#include <string>
-
-#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/TruckRoof.h"
@@ -17,30 +14,23 @@ class TruckController : public EnemyBase {
  public:
   TruckStates state = TruckStates::Idle;
   engine::Ref<TruckRoof> myRoof;
-  float followDistance = 5;         // closer than this, an idle truck starts driving
-  float endfollowingDistance = 15;  // from this far, a driving truck stops
-  float horizontalDirection = 0;    // the player's side when the drive started
-  float dieTime = 0.7f;             // seconds of the death flicker
-  std::string damageParticleKey;
-  engine::Ref<engine::GameObject> damageParticlePosition;
-
-  engine::Routine ApplyDamageEffect() override;
+  float followDistance = 5;         // units: closer than this, an idle truck starts driving
+  float endfollowingDistance = 15;  // units: from this far, a driving truck stops
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnTriggerEnter2D(engine::Collider2D& other) override;
 
  protected:
+  DamageReactionKind Reaction() const override { return {"explosion3"}; }
+  engine::Routine StateRoutine() override;
   void EnterDyingState() override { state = TruckStates::Crashed; }
   bool IsDying() const override { return state == TruckStates::Crashed; }
   const char* Kind() const override { return "truck"; }
 
  private:
-  engine::Routine HandleState();
   engine::Routine Idle();
   engine::Routine FollowingPlayer();
   engine::Routine Crashed();
-  void SetSpeedFloat(float v);
 };
 
 }  // namespace game

@@ -8,21 +8,7 @@ namespace game {
 void CanvasScalerController::Update() {
   const engine::ScreenSize screen = world().Service<engine::RenderSystem>().ScreenSize();
   currentAspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-  switch (type) {
-    case ScaleType::Width:
-      ScaleWidth();
-      break;
-    case ScaleType::Height:
-      ScaleHeight();
-      break;
-    case ScaleType::Middle:
-      ScaleMiddle();
-      break;
-    case ScaleType::AspectRatioDepending:
-      currentCanvasScale = currentAspect > 0.5f ? 1.0f : 0.0f;
-      UpdateCanvasScale();
-      break;
-  }
+  ApplyScaleType(*this, type, currentAspect > 0.5f);
 }
 
 void CanvasScalerController::ScaleWidth() {

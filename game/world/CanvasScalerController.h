@@ -16,7 +16,7 @@ class CanvasScalerController : public engine::Behaviour {
   engine::Ref<engine::CanvasScaler> canvasScaler;
 
  private:
-  float lastCanvasScale = -1000;  // -1000: nothing applied yet
+  float lastCanvasScale = -1000;  // a factor; -1000: nothing applied yet
   float currentCanvasScale = 0;   // a factor
 
  public:

@@ -15,23 +15,7 @@ void MainCameraScaler::UpdateScale() {
   const engine::ScreenSize screen = world().Service<engine::RenderSystem>().ScreenSize();
   currentAspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
   if (!IsEnabled) return;
-  switch (type) {
-    case ScaleType::Width:
-      ScaleWidth();
-      break;
-    case ScaleType::Height:
-      ScaleHeight();
-      break;
-    case ScaleType::Middle:
-      ScaleMiddle();
-      break;
-    case ScaleType::AspectRatioDepending:
-      if (currentAspect >= 0.5f)
-        ScaleHeight();
-      else
-        ScaleWidth();
-      break;
-  }
+  ApplyScaleType(*this, type, currentAspect >= 0.5f);
 }
 
 void MainCameraScaler::ScaleWidth() { Apply(WidthSize()); }

@@ -28,7 +28,7 @@ class MainCameraScaler : public engine::Behaviour {
   std::int32_t targetHeight = 1334;  // reference resolution, pixels
 
  private:
-  float orthographicSize = 5;  // camera size at the reference resolution
+  float orthographicSize = 5;  // units: half the view's height at the reference resolution
 
  public:
   ScaleType type = ScaleType::Width;

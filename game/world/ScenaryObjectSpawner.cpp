@@ -154,24 +154,28 @@ void ScenaryObjectSpawner::OnCameraUpdate() {
   const float left = camera_->LeftLimit(), right = camera_->RightLimit();
   fill_.Begin();
 
-  while (SpawnedLeftLimit() > left - spawnDistance && fill_.Allows(*this)) {
-    const ScenaryPrefab& prefab = SelectRandomPrefab();
-    spawnedObjects.push_front(
-        Spawn(prefab, SpawnedLeftLimit() - (spawnSpace + 0.5f * prefab._lenght)));
-  }
+  fill_.Fill(
+      *this, [&] { return SpawnedLeftLimit() > left - spawnDistance; },
+      [&] {
+        const ScenaryPrefab& prefab = SelectRandomPrefab();
+        spawnedObjects.push_front(
+            Spawn(prefab, SpawnedLeftLimit() - (spawnSpace + 0.5f * prefab._lenght)));
+      });
   if (!spawnedObjects.empty() &&
-      std::abs(left - spawnedObjects.front()->RightLimit()) > despawnDistance) {
+      PastRemovalLine(left, spawnedObjects.front()->RightLimit(), despawnDistance)) {
     Despawn(spawnedObjects.front());
     spawnedObjects.pop_front();
   }
 
-  while (SpawnedRightLimit() < right + spawnDistance && fill_.Allows(*this)) {
-    const ScenaryPrefab& prefab = SelectRandomPrefab();
-    spawnedObjects.push_back(
-        Spawn(prefab, SpawnedRightLimit() + (spawnSpace + 0.5f * prefab._lenght)));
-  }
+  fill_.Fill(
+      *this, [&] { return SpawnedRightLimit() < right + spawnDistance; },
+      [&] {
+        const ScenaryPrefab& prefab = SelectRandomPrefab();
+        spawnedObjects.push_back(
+            Spawn(prefab, SpawnedRightLimit() + (spawnSpace + 0.5f * prefab._lenght)));
+      });
   if (!spawnedObjects.empty() &&
-      std::abs(right - spawnedObjects.back()->LeftLimit()) > despawnDistance) {
+      PastRemovalLine(right, spawnedObjects.back()->LeftLimit(), despawnDistance)) {
     Despawn(spawnedObjects.back());
     spawnedObjects.pop_back();
   }

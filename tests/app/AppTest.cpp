@@ -307,6 +307,72 @@ TEST(App, AnOutputNamingAnInputIsRefusedAndTheInputKept) {
             0);
 }
 
+// A script's screenshot is an output written mid-run: naming an input (the script itself, the
+// replay, through a link, the bot's controls) or another output is refused before the run starts,
+// naming the script's line, and nothing is written.
+TEST(App, AScreenshotNamingAnInputOrAnOutputIsRefusedByItsLine) {
+  const auto dir = testing_support::TempDir("app");
+  const auto rec = dir / "rec.txt";
+  ASSERT_EQ(
+      RunGame("--headless --scene CoreDemo --frames 30 --record '" + rec.string() + "'", dir).code,
+      0);
+  const auto controls =
+      WriteFile(dir / "controls.json", R"({"start": "MainMenu/Canvas/Menu/Play"})");
+  std::filesystem::create_symlink(controls, dir / "link.json");
+  const auto shotLine = [](const std::filesystem::path& file) {
+    return "30 screenshot \"" + file.string() + "\"\n";
+  };
+  const auto line = [&](const std::filesystem::path& file) {
+    return "5 key press Space\n" + shotLine(file);
+  };
+  const auto self = dir / "self.txt";
+  WriteFile(self, line(self));
+  const auto replay = dir / "replay.txt";
+  const std::string recorded = Slurp(rec);
+  WriteFile(replay, recorded + shotLine(replay));
+  const auto replayLine = std::count(recorded.begin(), recorded.end(), '\n') + 1;
+  const auto toControls = WriteFile(dir / "to-controls.txt", line(dir / "link.json"));
+  const auto toSummary = WriteFile(dir / "to-summary.txt", line(dir / "./out.json"));
+  const auto toLog = WriteFile(dir / "to-log.txt", line(rec));
+  const auto q = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+  const std::string game = "--headless --scene CoreDemo --frames 30 ";
+  const struct {
+    std::string args;
+    std::filesystem::path input;  // must be kept as it was
+    std::string message;
+  } cases[] = {
+      {game + "--script " + q(self), self,
+       self.string() + ":2: screenshot '" + self.string() + "' names the same file as --script '" +
+           self.string() + "': it would be overwritten"},
+      {"--headless --replay " + q(replay), replay,
+       replay.string() + ":" + std::to_string(replayLine) + ": screenshot '" + replay.string() +
+           "' names the same file as --replay"},
+      {game + "--autopilot --autopilot-controls " + q(controls) + " --script " + q(toControls),
+       controls,
+       "to-controls.txt:2: screenshot '" + (dir / "link.json").string() +
+           "' names the same file as --autopilot-controls"},
+      {game + "--script " + q(toSummary) + " --summary " + q(dir / "out.json"), toSummary,
+       "names the same file as --summary '" + (dir / "out.json").string() +
+           "': one would overwrite the other"},
+      {game + "--script " + q(toLog) + " --log " + q(rec), toLog,
+       "to-log.txt:2: screenshot '" + rec.string() + "' names the same file as --log"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = Slurp(c.input);
+    const auto r = RunGame(c.args, dir);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_EQ(Slurp(c.input), before) << c.args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.json")) << c.args;
+  }
+  // A file of its own is taken.
+  const auto shot = dir / "shot.png";
+  const auto fine = WriteFile(dir / "fine.txt", line(shot));
+  const auto r = RunGame(game + "--script " + q(fine), dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(shot)) << r.output;
+}
+
 // Inputs are read only from regular files of a bounded size; an output FIFO that nobody reads is
 // an error at once, never a start that blocks; with a reader it takes the output.
 TEST(App, DevicesFifosAndHugeFilesFailAtOnceNamingTheFile) {

@@ -1,4 +1,7 @@
 // The window's events as the game receives them, fed as SDL would deliver them.
+#include <cstdint>
+#include <vector>
+
 #include "VisibleFixture.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Behaviour.h"
@@ -97,6 +100,61 @@ TEST_F(WindowEventsTest, PointersComeInDrawablePixelsAndTouchesGetTheirOwnIds) {
   Step();
   EXPECT_EQ(PointerAt(1), (engine::Vector2{0, 0}));
   EXPECT_EQ(PointerAt(2), (engine::Vector2{kWidth / 2.0f, kHeight / 2.0f}));
+}
+
+// SDL's finger ids become pointer ids 1..10 that each finger keeps while down: what reaches the
+// game for each finger sequence, as (kind, pointer id) in order.
+TEST_F(WindowEventsTest, EachFingerKeepsItsPointerIdUntilItLifts) {
+  using K = engine::InputEvent::Kind;
+  struct Seen {
+    K kind;
+    int id;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  engine::Input::Of(*world).SetRecorder([&seen](std::int64_t, const engine::InputEvent& e) {
+    seen.push_back({e.kind, e.pointerId});
+  });
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> fingers;
+    std::vector<Seen> expected;
+  };
+  std::vector<SDL_Event> eleven;
+  std::vector<Seen> ten;
+  for (int f = 0; f < 11; ++f) eleven.push_back(Finger(SDL_FINGERDOWN, 100 + f, 0.5f, 0.5f));
+  eleven.push_back(Finger(SDL_FINGERMOTION, 110, 0.1f, 0.1f));
+  eleven.push_back(Finger(SDL_FINGERUP, 110, 0.1f, 0.1f));
+  for (int id = 1; id <= 10; ++id) ten.push_back({K::PointerDown, id});
+  const Case cases[] = {
+      {"the first finger lifts while the second holds",
+       {Finger(SDL_FINGERDOWN, 5, 0.2f, 0.5f), Finger(SDL_FINGERDOWN, 9, 0.8f, 0.5f),
+        Finger(SDL_FINGERUP, 5, 0.2f, 0.5f), Finger(SDL_FINGERMOTION, 9, 0.7f, 0.5f),
+        Finger(SDL_FINGERUP, 9, 0.7f, 0.5f)},
+       {{K::PointerDown, 1},
+        {K::PointerDown, 2},
+        {K::PointerUp, 1},
+        {K::PointerMove, 2},
+        {K::PointerUp, 2}}},
+      {"SDL's finger 0 is a finger like any other",
+       {Finger(SDL_FINGERDOWN, 0, 0.2f, 0.5f), Finger(SDL_FINGERUP, 0, 0.2f, 0.5f)},
+       {{K::PointerDown, 1}, {K::PointerUp, 1}}},
+      {"a finger whose down was never seen is dropped",
+       {Finger(SDL_FINGERMOTION, 7, 0.2f, 0.5f), Finger(SDL_FINGERUP, 7, 0.2f, 0.5f)},
+       {}},
+      {"an eleventh finger is dropped, motion and lift included", eleven, ten},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    for (const SDL_Event& e : c.fingers) events.Handle(e);
+    Step();
+    EXPECT_EQ(seen, c.expected) << c.name;
+    // Lift whatever the case left down, for the next one.
+    for (const SDL_Event& e : c.fingers)
+      if (e.type == SDL_FINGERDOWN)
+        events.Handle(Finger(SDL_FINGERUP, e.tfinger.fingerId, 0.5f, 0.5f));
+    Step(2);
+  }
 }
 
 TEST_F(WindowEventsTest, FocusPausesOncePerChangeAndClosingQuits) {

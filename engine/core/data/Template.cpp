@@ -100,7 +100,7 @@ class Builder {
     ctx_.objectPath = pathOf(name);
     for (std::size_t k = base + 1; k-- > 0;) {
       Enter(layers[k], layers[k].source);
-      CheckKeys(*layers[k].json);
+      CheckKeys(*layers[k].json, k < base);
     }
     const std::size_t firstFixup = ctx_.fixups.size();
     if (depth_ >= kMaxObjectDepth)
@@ -201,6 +201,7 @@ class Builder {
 
   static constexpr const char* kPlainKeys[] = {"active",   "layer", "position",
                                                "rotation", "scale", "tag"};
+  static constexpr const char* kAddComponents = "addComponents";
 
   void Enter(const Layer& l, const LoadContext::Source& source) {
     ctx_.SetSource(source);
@@ -244,15 +245,21 @@ class Builder {
     }
   }
 
-  void CheckKeys(const nlohmann::json& j) {
+  // `overrides`: the layer overrides a template's tree, so it may add components too.
+  void CheckKeys(const nlohmann::json& j, bool overrides) {
     static constexpr const char* kKeys[] = {"name", "template", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
       const auto known = [&it](const char* key) { return it.key() == key; };
       if (std::any_of(std::begin(kKeys), std::end(kKeys), known) ||
-          std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known))
+          std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known) ||
+          (overrides && it.key() == kAddComponents))
         continue;
       LoadContext::Scope scope(ctx_, it.key());
       ctx_.field = it.key();
+      if (it.key() == kAddComponents)
+        ctx_.Fail(
+            "\"addComponents\" adds to an object made from a template; an object of its own "
+            "lists every component in \"components\"");
       ctx_.Fail("unknown object key '" + it.key() + "'");
     }
   }
@@ -309,11 +316,13 @@ class Builder {
     EachOf(j, "children", [&](const nlohmann::json& c) { Object(c, &o.transform(), path); });
   }
 
-  // A layer's "components" and "children" over the tree built so far: each component entry sets
-  // fields of a component `o` has; a child entry with a "path" overrides that object below `o`,
-  // any other is a new child.
+  // A layer's "components", "addComponents" and "children" over the tree built so far: each
+  // component entry sets fields of a component `o` has; each added one is a new component after
+  // `o`'s own; a child entry with a "path" overrides that object below `o`, any other is a new
+  // child.
   void Override(GameObject& o, const nlohmann::json& j, const std::string& path) {
     EachOf(j, "components", [&](const nlohmann::json& c) { OverrideComponent(o, c); });
+    EachOf(j, kAddComponents, [&](const nlohmann::json& c) { Component(o, c); });
     ctx_.component.clear();
     EachOf(j, "children", [&](const nlohmann::json& c) {
       if (c.is_object() && c.contains("path"))
@@ -340,12 +349,13 @@ class Builder {
       const auto known = [&it](const char* key) { return it.key() == key; };
       if (std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known)) {
         Plain(target, it.key(), it.value());
-      } else if (it.key() != "path" && it.key() != "components" && it.key() != "children") {
+      } else if (it.key() != "path" && it.key() != "components" && it.key() != kAddComponents &&
+                 it.key() != "children") {
         LoadContext::Scope scope(ctx_, it.key());
         ctx_.field = it.key();
         ctx_.Fail(
             "an object inside a template can have overridden only tag, layer, active, "
-            "position, rotation, scale, components and children");
+            "position, rotation, scale, components, addComponents and children");
       }
     }
     Override(target, j, ctx_.objectPath);
@@ -477,25 +487,15 @@ std::shared_ptr<Template> Template::FromFile(const std::string& path, const std:
 
 namespace {
 
-bool ReadRoot(const Template& t, const TypeInfo& info, Behaviour& out, std::size_t depth) {
-  const nlohmann::json& j = t.json();
-  const bool hasList = j.contains("components") && j["components"].is_array();
-  LoadContext ctx(t.file(), t.text());
-  ctx.pointer = t.pointer() + "/components";
-  ctx.objectPath = detail::NameIn(j);
-  ctx.component = info.name;
-  const std::string* base = detail::TemplateNameOf(j);
+// Reads the entries of `j[key]` whose type is `info`'s (index 0 only): a plain object's first
+// one, an override's every one, an addition's first. True when one was read.
+bool ReadEntries(const nlohmann::json& j, const char* key, const TypeInfo& info, Behaviour& out,
+                 LoadContext& ctx, bool everyOne) {
+  if (!j.contains(key) || !j[key].is_array()) return false;
+  LoadContext::Scope list(ctx, key);
   bool found = false;
-  if (base) {
-    if (depth >= detail::kMaxTemplateNesting)
-      throw LoadError(fmt::format("{}: templates nest deeper than {} levels", t.file(),
-                                  detail::kMaxTemplateNesting));
-    found = ReadRoot(*Assets::Get().Load<Template>(*base), info, out, depth + 1);
-  }
-  if (!hasList || (base && !found)) return found;
-  const auto& list = j["components"];
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& c = list[i];
+  for (std::size_t i = 0; i < j[key].size(); ++i) {
+    const auto& c = j[key][i];
     std::string type;
     std::size_t index = 0;
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string() ||
@@ -504,10 +504,30 @@ bool ReadRoot(const Template& t, const TypeInfo& info, Behaviour& out, std::size
       continue;
     LoadContext::Scope item(ctx, std::to_string(i));
     detail::ReadComponentFields(info, out, c, ctx);
-    if (!base) return true;  // a plain object's first one; an override's every one
+    if (!everyOne) return true;
     found = true;
   }
   return found;
+}
+
+bool ReadRoot(const Template& t, const TypeInfo& info, Behaviour& out, std::size_t depth) {
+  const nlohmann::json& j = t.json();
+  LoadContext ctx(t.file(), t.text());
+  ctx.pointer = t.pointer();
+  ctx.objectPath = detail::NameIn(j);
+  ctx.component = info.name;
+  const std::string* base = detail::TemplateNameOf(j);
+  if (!base) return ReadEntries(j, "components", info, out, ctx, false);
+  if (depth >= detail::kMaxTemplateNesting)
+    throw LoadError(fmt::format("{}: templates nest deeper than {} levels", t.file(),
+                                detail::kMaxTemplateNesting));
+  // An override sets fields of the root's component; one it adds is the root's only when the
+  // template under it has none.
+  if (ReadRoot(*Assets::Get().Load<Template>(*base), info, out, depth + 1)) {
+    ReadEntries(j, "components", info, out, ctx, true);
+    return true;
+  }
+  return ReadEntries(j, "addComponents", info, out, ctx, false);
 }
 
 }  // namespace
@@ -570,6 +590,9 @@ void MergeOverride(nlohmann::json& node, const nlohmann::json& over, const std::
     if (it.key() == "template" || it.key() == "path") continue;
     if (it.key() == "components") {
       MergeComponents(node, it.value());
+    } else if (it.key() == "addComponents") {
+      if (!it.value().is_array()) continue;
+      for (const auto& c : it.value()) node["components"].push_back(c);
     } else if (it.key() == "children") {
       if (!it.value().is_array()) continue;
       for (const auto& c : it.value()) {

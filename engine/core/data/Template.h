@@ -5,9 +5,10 @@
 // name, tag, layer, active, position, rotation and scale, and override the tree's parts:
 // - "components": [{"type": "SpriteRenderer", "sprite": "a"}] sets fields of the root's first
 //   component of that type; "SpriteRenderer#1" the second (numbered as references number them);
+// - "addComponents": [{"type": "Button", ...}] adds components to the root, after its own;
 // - "children": an entry with a "path" ("Child/Grandchild") overrides that object of the tree the
-//   same way (tag, layer, active, position, rotation, scale, components, children); any other
-//   entry is a new child, after the template's own.
+//   same way (tag, layer, active, position, rotation, scale, components, addComponents,
+//   children); any other entry is a new child, after the template's own.
 // References in overrides resolve inside the clone, named as the template's own name them.
 #pragma once
 

@@ -1,6 +1,7 @@
 // Objects made from a template override its components' fields by type ("#n" for a later one of
-// the type), its tree's objects by path, and add children; references in overrides point inside
-// the clone. Every mistake in an override names its file and line, the template and the field.
+// the type), its tree's objects by path, and add components and children; references in overrides
+// point inside the clone. Every mistake in an override names its file and line, the template and
+// the field.
 #include <gmock/gmock.h>
 
 #include "CoreFixture.h"
@@ -95,6 +96,20 @@ TEST_F(TemplateOverrideTest, AnOverrideChangesOnlyWhatItNamesInsideItsOwnClone) 
          EXPECT_EQ(root.transform().children()[2]->gameObject().name(), "Handle");
          EXPECT_FLOAT_EQ(Below(root, "Handle").GetComponent<Stats>()->Speed, 5);
        }},
+      {"components added after the root's own and below it, referring inside the clone",
+       R"("template": "Box",
+         "addComponents": [{"type": "Linker", "Target": "Box/Lid"}, {"type": "Stats", "Speed": 5}],
+         "children": [{"path": "Lid/Knob", "addComponents": [{"type": "Stats", "Speed": 6}]}])",
+       [](engine::GameObject& root) {
+         std::vector<engine::Ref<Linker>> linkers;
+         root.GetComponents<Linker>(linkers);
+         ASSERT_EQ(linkers.size(), 2u);
+         EXPECT_EQ(linkers[1]->Target.get(), &Below(root, "Lid"));
+         ASSERT_EQ(StatsOf(root).size(), 3u);
+         EXPECT_FLOAT_EQ(StatsOf(root)[0]->Speed, 1);  // the template's own come first
+         EXPECT_FLOAT_EQ(StatsOf(root)[2]->Speed, 5);
+         EXPECT_FLOAT_EQ(Below(root, "Lid/Knob").GetComponent<Stats>()->Speed, 6);
+       }},
       {"a variant of a variant, the outermost last", R"("template": "HugeBox",
          "components": [{"type": "Stats", "Speed": 6}])",
        [](engine::GameObject& root) {
@@ -134,6 +149,32 @@ TEST_F(TemplateOverrideTest, ReadersWithoutBuildingSeeTheOverrides) {
                                             "HugeBox Linker  BigBox/Wheel", "HugeBox/Lid Stats  ",
                                             "HugeBox/Wheel Stats wheel "}));
   EXPECT_TRUE(world->objects().empty());
+  // A component a variant adds is the root's when the template has none of its type, and only
+  // then; a variant above it overrides it like any other.
+  WriteAsset("templates/Crate.json", R"({"name": "Crate", "children": [{"name": "Lid"}]})");
+  WriteAsset("templates/StatCrate.json", R"({"template": "Crate", "name": "StatCrate",
+    "addComponents": [{"type": "Stats", "Speed": 7, "Title": "added"}]})");
+  WriteAsset("templates/FastCrate.json", R"({"template": "StatCrate", "name": "FastCrate",
+    "components": [{"type": "Stats", "Speed": 8}]})");
+  WriteAsset("templates/MoreBox.json", R"({"template": "Box", "name": "MoreBox",
+    "addComponents": [{"type": "Stats", "Title": "more"}]})");
+  const struct {
+    const char* name;
+    const char* title;
+    float speed;
+  } readers[] = {{"StatCrate", "added", 7}, {"FastCrate", "added", 8}, {"MoreBox", "box", 1}};
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.name);
+    Stats read;
+    ASSERT_TRUE(load(r.name)->ReadRootComponent(read));
+    EXPECT_EQ(read.Title, r.title);
+    EXPECT_FLOAT_EQ(read.Speed, r.speed);
+  }
+  seen.clear();
+  load("FastCrate")->ForEachComponent([&](const std::string& path, const nlohmann::json& c) {
+    seen.push_back(path + " " + c["type"].get<std::string>() + " " + c.value("Title", ""));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"FastCrate Stats added"}));
   // A variant of itself is refused, not followed until the stack runs out.
   WriteAsset("templates/Loop.json", R"({"template": "Loop", "name": "Loop"})");
   EXPECT_THROW(load("Loop")->ReadRootComponent(stats), engine::LoadError);
@@ -187,6 +228,15 @@ TEST_F(TemplateOverrideTest, EachMistakeNamesTheLineTheTemplateAndTheField) {
       {"renaming an object in the tree", R"("children": [{"path": "Lid", "name": "Top"}])",
        "Bad.json:3: object 'T/Lid', field 'name' (overrides template 'Box')",
        "an object inside a template can have overridden only"},
+      {"an added component of an unknown type", R"("addComponents": [{"type": "Nope"}])",
+       "Bad.json:3: object 'T', component 'Nope' (overrides template 'Box')",
+       "unknown component type 'Nope'"},
+      {"a bad value in an added component",
+       R"("children": [{"path": "Lid", "addComponents": [{"type": "Stats", "Speed": "x"}]}])",
+       "Bad.json:3: object 'T/Lid', component 'Stats', field 'Speed' (overrides template 'Box')",
+       "expected a number, got a string"},
+      {"added components that are no list", R"("addComponents": {"type": "Stats"})",
+       "Bad.json:3: object 'T' (overrides template 'Box')", "\"addComponents\" must be a list"},
       {"a mistake in a variant's own file", "\"position\": [0, 0]",
        "BadBox.json:2: object 'T', component 'Stats', field 'Speed' (overrides template 'Box'; "
        "template 'BadBox', used by ",
@@ -208,6 +258,27 @@ TEST_F(TemplateOverrideTest, EachMistakeNamesTheLineTheTemplateAndTheField) {
     }
     EXPECT_THAT(message, HasSubstr(c.where));
     EXPECT_THAT(message, HasSubstr(c.what));
+    EXPECT_TRUE(world->objects().empty());
+  }
+}
+
+// A plain object, a template's base included, lists its components in "components" only.
+TEST_F(TemplateOverrideTest, OnlyAnObjectMadeFromATemplateAddsComponents) {
+  WriteAsset("templates/Adder.json", R"({"name": "Adder", "addComponents": [{"type": "Stats"}]})");
+  for (const char* object : {R"({"name": "P", "addComponents": [{"type": "Stats"}]})",
+                             R"({"template": "Adder", "name": "P"})"}) {
+    SCOPED_TRACE(object);
+    world = std::make_unique<engine::World>();
+    WriteScene("Plain", std::string("{\"objects\": [") + object + "]}");
+    engine::Assets::Get().ClearCache();
+    std::string message;
+    try {
+      world->scenes().LoadSceneNow("Plain");
+    } catch (const engine::LoadError& e) {
+      message = e.what();
+    }
+    EXPECT_THAT(message, HasSubstr("field 'addComponents'"));
+    EXPECT_THAT(message, HasSubstr("an object of its own lists every component in \"components\""));
     EXPECT_TRUE(world->objects().empty());
   }
 }

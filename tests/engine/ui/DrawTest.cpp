@@ -264,6 +264,70 @@ TEST_F(DrawTest, ALabelThatKeepsChangingIsDrawnAndReportedOnceSettled) {
   EXPECT_LE(std::abs(running.second - settled.second), 1);
 }
 
+// An outline rings the glyphs by its width on every side, at every alignment, whether the label
+// is drawn whole or (while it keeps changing) glyph by glyph, and leaves the glyphs' own pixels to
+// the fill; at 0 nothing of it is drawn.
+TEST_F(DrawTest, AnOutlineRingsTheGlyphsByItsWidthAndIsNotDrawnWhenOff) {
+  struct Box {
+    int left = 1000, top = 1000, right = -1, bottom = -1, count = 0;
+    void Add(int x, int y) {
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      ++count;
+    }
+  };
+  struct Ink {
+    Box white, red;
+  };
+  const auto inkOf = [](const engine::Image& frame) {
+    Ink ink;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) {
+        const engine::Rgba8 c = frame.At(x, y);
+        if (c.r > 200 && c.g > 200 && c.b > 200) ink.white.Add(x, y);
+        if (c.r > 60 && c.g < c.r / 2 && c.b < c.r / 2) ink.red.Add(x, y);
+      }
+    return ink;
+  };
+  // "H1" at 40 px, white, red rim of `outline` (the second text too, when `changing`).
+  const auto draw = [&](const char* alignment, const std::string& rim, bool changing) {
+    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Label", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]},
+        {"type": "Text", "text": "H0", "fontSize": 40, "bold": true, "alignment": ")" +
+              std::string(alignment) + "\"" + rim + "}]}]}]}");
+    engine::Text& label = *Object("Canvas/Label").GetComponent<engine::Text>();
+    engine::Image frame = DrawFrame();
+    for (const char* next : {"H1", changing ? "H2" : "H1", "H1"}) {
+      label.text = next;
+      frame = DrawFrame();
+    }
+    return frame;
+  };
+  constexpr int kRim = 3;
+  const std::string red = R"(, "outlineColor": [1, 0, 0, 1])";
+  for (const char* alignment : {"UpperLeft", "MiddleCenter", "LowerRight"}) {
+    for (const bool changing : {false, true}) {
+      SCOPED_TRACE(testing::Message() << alignment << (changing ? ", changing" : ", settled"));
+      const engine::Image plain = draw(alignment, "", changing);
+      const engine::Image off = draw(alignment, R"(, "outline": 0)" + red, changing);
+      EXPECT_EQ(off.pixels, plain.pixels);
+      EXPECT_EQ(inkOf(off).red.count, 0);
+      const engine::Image ringed = draw(alignment, R"(, "outline": 3)" + red, changing);
+      ringed.SavePng(OutputFolder() / (std::string("ui_outline_") + alignment + ".png"));
+      const Ink without = inkOf(plain), with = inkOf(ringed);
+      ASSERT_GT(without.white.count, 200);
+      EXPECT_NEAR(with.white.count, without.white.count, without.white.count / 20);
+      EXPECT_NEAR(with.red.left, without.white.left - kRim, 1);
+      EXPECT_NEAR(with.red.right, without.white.right + kRim, 1);
+      EXPECT_NEAR(with.red.top, without.white.top - kRim, 1);
+      EXPECT_NEAR(with.red.bottom, without.white.bottom + kRim, 1);
+      // A rim all round: more red than a thin line around the two glyphs' boxes would hold.
+      EXPECT_GT(with.red.count, 2 * kRim * (without.white.bottom - without.white.top));
+    }
+  }
+}
+
 TEST_F(DrawTest, FramesAHeadlessRunDoesNotDrawStillReportTextsAndBadSprites) {
   render().SetDrawOnDemand(true);
   LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

@@ -193,6 +193,33 @@ TEST_F(PointerTest, AHeldControlThatGoesAwayIsReleased) {
   EXPECT_EQ(jump.clicks, 0);
 }
 
+// Going away ends every finger's press: a finger still down from before holds nothing, so its
+// later release must not end the press of a finger that came after.
+TEST_F(PointerTest, AFingerFromBeforeAControlWentAwayDoesNotReleaseTheNextFingersPress) {
+  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Jump", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
+  Counts& jump = Watch("Canvas/Jump");
+  engine::Button& button = *Object("Canvas/Jump").GetComponent<engine::Button>();
+  Pointer(Kind::PointerDown, kCentre, 1);
+  Step();
+  button.SetEnabled(false);
+  Step();
+  button.SetEnabled(true);
+  Pointer(Kind::PointerDown, kCentre, 2);
+  Step();
+  EXPECT_EQ(jump.presses, 2);
+  Pointer(Kind::PointerUp, kCentre, 1);
+  Step();
+  EXPECT_TRUE(button.IsPressed()) << "finger 2 still holds it";
+  EXPECT_EQ(jump.releases, 1);
+  EXPECT_EQ(jump.clicks, 0) << "finger 1's press ended when the control went away";
+  Pointer(Kind::PointerUp, kCentre, 2);
+  Step();
+  EXPECT_FALSE(button.IsPressed());
+  EXPECT_EQ(jump.releases, 2);
+  EXPECT_EQ(jump.clicks, 1);
+}
+
 class BindingTest : public PointerTest {
  protected:
   // A button under a cover, bound to `operation` of the receiver.

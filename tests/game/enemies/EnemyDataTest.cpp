@@ -89,7 +89,7 @@ TEST_F(EnemyDataTest, TheHelicoptersEngineSoundPlaysUntilItIsATenthOfAScreenPast
     PlacePlayer({0, 6, 0});  // out of the attack run
     Step(2);
     const engine::Ref<game::HelicopterController> heli =
-        Make("group_helicopter", {0, 0, 0}).GetComponentInChildren<game::HelicopterController>();
+        Make("HelicopterGroup", {0, 0, 0}).GetComponentInChildren<game::HelicopterController>();
     ASSERT_TRUE(heli->helicopterAudioSource->isPlaying());
     if (killed) {
       heli->ApplyDamage(1);
@@ -117,7 +117,7 @@ TEST_F(EnemyDataTest, TheHelicoptersEngineFollowsTheSoundSwitch) {
   PlacePlayer({0, 6, 0});
   Step(2);
   const engine::Ref<game::HelicopterController> heli =
-      Make("group_helicopter", {0, 0, 0}).GetComponentInChildren<game::HelicopterController>();
+      Make("HelicopterGroup", {0, 0, 0}).GetComponentInChildren<game::HelicopterController>();
   Step();
   const float on = heli->helicopterAudioSource->EffectiveVolume();
   EXPECT_GT(on, 0.0f);

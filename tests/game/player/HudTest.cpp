@@ -1,7 +1,11 @@
 #include <string>
+#include <vector>
 
 #include "PlayerFixture.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RaycastResult.h"
 #include "engine/ui/UiImage.h"
 #include "game/player/AttackButtonController.h"
 #include "game/player/HealthBarController.h"
@@ -37,6 +41,7 @@ class HudTest : public PlayerTest {
     e.pointerId = id;
     engine::Input::Of(*world).Push(e);
   }
+  int ScreenHeight() { return world->Service<engine::RenderSystem>().ScreenSize().height; }
   void StepTo(float start, float seconds) {
     StepUntil([&] { return Now() - start >= seconds - 0.5f / kFps; }, 10 * kFps);
   }
@@ -143,6 +148,118 @@ TEST_F(HudTest, OneFingerHoldsJumpWhileAnotherPressesAttack) {
   Step();
   EXPECT_FALSE(input->JumpButtonPressed());
   EXPECT_FALSE(Logged(engine::LogLevel::Warning, "Pointer aimed"));
+}
+
+// Fingers on the real controls by screen position, a sequence at a time from a fresh run: each
+// control follows the finger that pressed it, whatever the others do. After each frame: whether
+// the jump is held and whether an attack was asked for in that frame. The attack button is usable
+// only while running on the ground, so a finger on it during a jump is refused by the game.
+TEST_F(HudTest, EachControlFollowsItsOwnFinger) {
+  using K = engine::InputEvent::Kind;
+  enum Spot { kJump, kAttack, kNowhere };
+  struct Touch {
+    K kind;
+    int finger;  // 0 is the mouse
+    Spot at;
+  };
+  struct Frame {
+    std::vector<Touch> touches;  // in this frame, in order
+    bool jumpHeld;
+    bool attackAsked;
+  };
+  struct Sequence {
+    const char* name;
+    std::vector<Frame> frames;
+    bool jumped, attacked;  // the player took off, started an attack
+  };
+  const Sequence sequences[] = {
+      {"attack, then a held jump outlasts the attack finger",
+       {{{{K::PointerDown, 2, kAttack}}, false, true},
+        {{{K::PointerDown, 1, kJump}}, true, false},
+        {{{K::PointerUp, 2, kAttack}}, true, false},
+        {{}, true, false},
+        {{{K::PointerUp, 1, kJump}}, false, false}},
+       false,
+       true},
+      {"the jump finger's release ends the jump while the other is still down",
+       {{{{K::PointerDown, 1, kJump}}, true, false},
+        {{}, true, false},
+        {{}, true, false},
+        {{{K::PointerDown, 2, kAttack}}, true, false},  // in the air: not usable
+        {{{K::PointerUp, 1, kJump}}, false, false},
+        {{{K::PointerUp, 2, kAttack}}, false, false}},
+       true,
+       false},
+      {"two fingers down in one frame both act",
+       {{{{K::PointerDown, 1, kJump}, {K::PointerDown, 2, kAttack}}, true, true},
+        {{{K::PointerUp, 2, kAttack}}, true, false},
+        {{{K::PointerUp, 1, kJump}}, false, false}},
+       true,
+       true},
+      {"a finger that slides off holds until it lifts, and lifting over attack is no attack",
+       {{{{K::PointerDown, 1, kJump}}, true, false},
+        {{{K::PointerMove, 1, kNowhere}}, true, false},
+        {{{K::PointerMove, 1, kAttack}}, true, false},
+        {{{K::PointerUp, 1, kAttack}}, false, false}},
+       true,
+       false},
+      {"a finger that slides onto a control does not press it",
+       {{{{K::PointerDown, 1, kNowhere}}, false, false},
+        {{{K::PointerMove, 1, kJump}}, false, false},
+        {{{K::PointerUp, 1, kJump}}, false, false}},
+       false,
+       false},
+      {"two fingers on the jump control: it holds until the last lifts",
+       {{{{K::PointerDown, 1, kJump}}, true, false},
+        {{{K::PointerDown, 2, kJump}}, true, false},
+        {{{K::PointerUp, 1, kJump}}, true, false},
+        {{{K::PointerUp, 2, kJump}}, false, false}},
+       true,
+       false},
+      {"the mouse holds the jump while a finger comes and goes elsewhere",
+       {{{{K::PointerDown, 0, kJump}}, true, false},
+        {{{K::PointerDown, 1, kNowhere}, {K::PointerUp, 1, kNowhere}}, true, false},
+        {{{K::PointerUp, 0, kJump}}, false, false}},
+       true,
+       false},
+      {"taps within one frame: one attacks, one on the held jump control does not let it go",
+       {{{{K::PointerDown, 2, kAttack}, {K::PointerUp, 2, kAttack}}, false, true},
+        {{{K::PointerDown, 1, kJump}}, true, false},
+        {{{K::PointerDown, 3, kJump}, {K::PointerUp, 3, kJump}}, true, false},
+        {{}, true, false},
+        {{{K::PointerUp, 1, kJump}}, false, false}},
+       false,
+       true},
+  };
+  for (const Sequence& sequence : sequences) {
+    Restart();
+    LoadPlaying();
+    Step(kFps / 2);
+    auto& events = world->Service<engine::EventSystem>();
+    const engine::Vector2 spots[] = {*events.CentreOf("Hud/JumpButton"),
+                                     *events.CentreOf("Hud/AttackButton"),
+                                     {1, static_cast<float>(ScreenHeight()) - 1}};
+    std::vector<engine::RaycastResult> hits;
+    events.RaycastAll(spots[kNowhere], hits);
+    ASSERT_TRUE(hits.empty()) << "the bottom-left corner is clear of the HUD";
+    const float start = Now();
+    int frame = 0;
+    for (const Frame& f : sequence.frames) {
+      for (const Touch& t : f.touches) {
+        engine::InputEvent e;
+        e.kind = t.kind;
+        e.pointerId = t.finger;
+        e.position = spots[t.at];
+        engine::Input::Of(*world).Push(e);
+      }
+      Step();
+      EXPECT_EQ(input->JumpButtonPressed(), f.jumpHeld) << sequence.name << ", frame " << frame;
+      EXPECT_EQ(input->AttackButtonDown(), f.attackAsked) << sequence.name << ", frame " << frame;
+      ++frame;
+    }
+    EXPECT_EQ(player->lastJumpTime >= start, sequence.jumped) << sequence.name;
+    EXPECT_EQ(player->lastAttackTime >= start, sequence.attacked) << sequence.name;
+  }
 }
 
 // A key, a click or a touch whose down and up fall in one frame still jumps (the input latches

@@ -149,6 +149,30 @@ TEST_F(ScenaryObjectSpawnerTest, AnEndPieceGoesOnlyOnceItsInnerEdgeIsBeyondDespa
   EXPECT_GT(removed[1], 5);
 }
 
+// The removal line itself: an end piece exactly despawnDistance from its visible edge stays, one
+// the smallest step beyond it goes, at either end.
+TEST_F(ScenaryObjectSpawnerTest, AnEndPieceAtTheRemovalLineStaysAndOneJustBeyondGoes) {
+  for (const bool left : {true, false}) {
+    for (const bool beyond : {false, true}) {
+      SCOPED_TRACE(std::string(left ? "left" : "right") + (beyond ? ", just beyond" : ", at it"));
+      Restart();
+      ScenaryObjectSpawner& s = Make({"Piece4"}, 1);
+      s.spawnDistance = 0;
+      s.despawnDistance = 1000;
+      CameraAt(0);
+      const engine::Ref<ScenaryObject> end =
+          left ? s.spawnedObjects.front() : s.spawnedObjects.back();
+      const float distance = left ? std::abs(follow->LeftLimit() - end->RightLimit())
+                                  : std::abs(follow->RightLimit() - end->LeftLimit());
+      s.despawnDistance = beyond ? std::nextafter(distance, 0.0f) : distance;
+      CameraAt(0);
+      const engine::Ref<ScenaryObject> now =
+          left ? s.spawnedObjects.front() : s.spawnedObjects.back();
+      EXPECT_EQ(now == end, !beyond);
+    }
+  }
+}
+
 TEST_F(ScenaryObjectSpawnerTest, DefaultPiecesStartTheRowInTheirOrder) {
   std::vector<engine::Ref<ScenaryObject>> defaults;
   for (const float at : {-6.0f, -1.5f}) {

@@ -1,8 +1,8 @@
 // The web build in Debian's headless chromium, on a loopback server, as a phone would use it:
-// the whole flow by touch (splash, "Jugar", a held jump, a shot, death, game over, the share,
-// "Reintentar", the back gesture, the quit window, quitting), a reload that keeps the best score,
-// a start with the server gone (the service worker), and the share's fallback without the Web
-// Share API. A screenshot of each step goes to OUT_DIR; none may be blank.
+// the whole flow by touch (splash, "Jugar", two fingers at once, a held jump, a shot, death, game
+// over, the share, "Reintentar", the back gesture, the quit window, quitting), a reload that keeps
+// the best score, a start with the server gone (the service worker), and the share's fallback
+// without the Web Share API. A screenshot of each step goes to OUT_DIR; none may be blank.
 //   node tools/web/test/browser_test.js SITE_DIR OUT_DIR
 'use strict';
 const assert = require('assert');
@@ -100,6 +100,69 @@ async function summary(page) {
     Module.UTF8ToString(Module.ccall('zandrel_summary', 'number', [], []))));
 }
 
+// The object at `path` as the game has it: x, y and, for a control, pressed and interactable.
+async function objectState(page, path) {
+  return page.evaluate((path) => {
+    const at = Module.ccall('zandrel_object_state', 'number', ['string'], [path]);
+    return at ? JSON.parse(Module.UTF8ToString(at)) : null;
+  }, path);
+}
+
+// Two fingers at once through the DevTools protocol: one taps the attack button and, while it is
+// still down, another takes the jump control and holds it; the attack acts at once, the held jump
+// once the attack is over. The protocol lifts every finger at once (its touchEnd has no points),
+// so which release ends which control is left to the unit tests.
+async function twoFingers(page) {
+  const control = async (path, flag) => ((await objectState(page, path)) || {})[flag];
+  const jump = await centre(page, C.jump), attack = await centre(page, C.attack);
+  await until('the attack button to be usable', 15, () => control(C.attack, 'interactable'));
+  const ground = (await objectState(page, 'Player')).y;
+  const cdp = await page.createCDPSession();
+  const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const a = { x: attack.x, y: attack.y, id: 1 }, j = { x: jump.x, y: jump.y, id: 2 };
+  await touch('touchStart', [a]);
+  await until('the attack to start', 5, async () => !(await control(C.attack, 'interactable')));
+  await touch('touchStart', [a, j]);
+  await until('the second finger on the jump control', 5, () => control(C.jump, 'pressed'));
+  assert.ok(await control(C.attack, 'pressed'), 'the first finger still holds the attack button');
+  await shot(page, 'two-fingers');
+  await until('the held jump to take off', 5, async () =>
+    (await objectState(page, 'Player')).y > ground + 0.3);
+  await touch('touchEnd', []);
+  await until('both fingers to lift', 5, async () =>
+    !(await control(C.jump, 'pressed')) && !(await control(C.attack, 'pressed')));
+  await cdp.detach();
+  log('two fingers: the attack and the held jump both acted');
+}
+
+// The protocol cannot lift one finger of two, so this sequence is sent as the browser's own touch
+// events on the canvas: a finger on attack, another on the jump control, then the jump finger
+// lifts first, which ends the jump and leaves the attack finger's press alone.
+async function fingersLiftOneByOne(page) {
+  const control = async (path, flag) => ((await objectState(page, path)) || {})[flag];
+  const jump = await centre(page, C.jump), attack = await centre(page, C.attack);
+  await until('the attack button to be usable', 15, () => control(C.attack, 'interactable'));
+  const send = (type, changed, touching) => page.evaluate((type, changed, touching) => {
+    const canvas = Module.canvas;
+    const make = (p) => new Touch({ identifier: p.id, target: canvas, clientX: p.x, clientY: p.y,
+      pageX: p.x, pageY: p.y, screenX: p.x, screenY: p.y });
+    canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true,
+      touches: touching.map(make), targetTouches: touching.map(make),
+      changedTouches: changed.map(make) }));
+  }, type, changed, touching);
+  const a = { x: attack.x, y: attack.y, id: 11 }, j = { x: jump.x, y: jump.y, id: 12 };
+  await send('touchstart', [a], [a]);
+  await until('the attack to start', 5, async () => !(await control(C.attack, 'interactable')));
+  await send('touchstart', [j], [a, j]);
+  await until('the second finger on the jump control', 5, () => control(C.jump, 'pressed'));
+  await send('touchend', [j], [a]);
+  await until('the jump to end with its finger', 5, async () => !(await control(C.jump, 'pressed')));
+  assert.ok(await control(C.attack, 'pressed'), 'the attack finger still holds its button');
+  await send('touchend', [a], []);
+  await until('the attack finger to lift', 5, async () => !(await control(C.attack, 'pressed')));
+  log('one finger lifted of two: only its own control let go');
+}
+
 async function tap(page, control, seconds = 30) {
   const at = await until(`'${control}' on screen`, seconds, () => centre(page, control));
   await page.touchscreen.tap(at.x, at.y);
@@ -159,11 +222,14 @@ async function playToGameOver(page, withShots) {
   if (withShots) {
     await new Promise((r) => setTimeout(r, 1500));  // the fade from black
     await shot(page, 'game');
+    await twoFingers(page);
     await page.touchscreen.touchStart(jump.x, jump.y);
     await new Promise((r) => setTimeout(r, 350));
     await shot(page, 'held-jump');
     await page.touchscreen.touchEnd();
     await new Promise((r) => setTimeout(r, 2500));
+    await until('the attack button to be usable', 10, async () =>
+      ((await objectState(page, C.attack)) || {}).interactable);
     await tap(page, C.attack);
     await new Promise((r) => setTimeout(r, 300));
     await shot(page, 'shot');
@@ -239,6 +305,8 @@ async function main() {
     page = await openGame(browser, url);
     await tap(page, C.play, 60);
     await until('the HUD', 30, () => centre(page, C.jump));
+    await new Promise((r) => setTimeout(r, 1500));  // the fade from black
+    await fingersLiftOneByOne(page);
     // The best score on disk, as the save store read it at the start.
     const again = await until('the best score read', 10, async () => (await summary(page)).best_score);
     assert.strictEqual(again, best, 'the best score survives a reload');
