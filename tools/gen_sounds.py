@@ -331,6 +331,12 @@ def explosion():
     return decay(mix((out, 1.0), (rumble, 0.6)), 1.0, attack=0.004)
 
 
+def attack_refused():
+    """Two short low buzzes falling a tone: the attack is not ready."""
+    buzz = lambda f: decay(pulse(f, 0.07, 0.25), 0.07, attack=0.003)
+    return lowpass(buzz(196) + [0.0] * int(0.03 * RATE) + buzz(165), 0.4)
+
+
 def melody(notes, seconds_per_step, voice=None, tail=0.25):
     voice = voice or (lambda f, s: mix((pulse(f, s, 0.5, 0.005), 0.6), (triangle(f / 2, s), 0.5)))
     out = []
@@ -365,6 +371,7 @@ LOOPS = {"helicopter": helicopter}  # looping effects: no soft edges, they would
 EFFECTS = {
     "shot_charge": shot_charge, "shot_fire": shot_fire,
     "enemy_hit": enemy_hit, "player_hurt": player_hurt, "explosion": explosion,
+    "attack_refused": attack_refused,
     "select": select,
     "logo_developer": logo_developer, "logo_publisher": logo_publisher,
 }

@@ -14,7 +14,14 @@
 namespace game {
 namespace {
 constexpr float kBlinkStep = 0.1f;  // seconds each half of a blink or flicker lasts
+
+// The enemy's body lies wholly beyond the right edge of the view: only a shot reaches it there.
+bool BeyondTheView(const engine::SpriteRenderer& sprite) {
+  const CameraFollow* camera = CameraFollow::Instance.get();
+  const auto body = sprite.gameObject().GetComponent<engine::Collider2D>();
+  return camera && body && body->bounds().min().x > camera->RightLimit();
 }
+}  // namespace
 
 void EnemyBase::ApplyDamage(float damage) {
   if (!_canBeDamaged) return;
@@ -58,6 +65,12 @@ engine::Routine EnemyBase::DamageReaction(DamageReactionKind kind) {
   float start = GameTime();
   _canBeDamaged = false;
   if (!(CurrentHealth > 0)) EnterDyingState();
+  // An addition: a kill beyond the view's edge hides the enemy at once, so no wreck blinks in at
+  // the edge and vanishes as the street scrolls to it.
+  if (IsDying() && BeyondTheView(*mySpriteRenderer)) {
+    mySpriteRenderer->SetEnabled(false);
+    co_return;
+  }
   // An addition, the fewer-flashes assist: no hit flash, and the dying blink becomes a fade out.
   const bool fewerFlashes = Assists::Current().fewerFlashes;
   if (fewerFlashes) co_await engine::WaitForSeconds(_intermittentTime);

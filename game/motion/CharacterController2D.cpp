@@ -291,9 +291,11 @@ void CharacterController2D::CastSide(float direction, float length, Vector2 bott
     if (!(hit.distance > 0)) continue;  // no hit, or starting inside a collider
     lateral = Angle(hit.normal, Vector2::up());
     slope = FoldedSlope(Angle(hit.normal, {-direction, 0}));
-    if (!(lateral > Parameters().MaximumSlopeAngle &&
-          direction * _newPosition.x >= epsilon_fix_position * dt))
-      continue;
+    // Paused (Δt = 0) nothing moves, so 0 ≥ 0 would make a wall of every side: the speed tells
+    // which way the character presses then.
+    const bool presses = dt > 0 ? direction * _newPosition.x >= epsilon_fix_position * dt
+                                : direction * _speed.x >= epsilon_fix_position;
+    if (!(lateral > Parameters().MaximumSlopeAngle && presses)) continue;
     (right ? _state.IsCollidingRight : _state.IsCollidingLeft) = true;
     _state.SlopeAngleOK = false;
     const float d = std::abs(hit.point.x - bottom.x);
@@ -301,7 +303,7 @@ void CharacterController2D::CastSide(float direction, float length, Vector2 bott
     _newPosition.x = std::clamp(_newPosition.x, -fixPositionSpeed.x * dt, fixPositionSpeed.x * dt);
     _newPosition.y = std::clamp(_newPosition.y, -fixPositionSpeed.y * dt, fixPositionSpeed.y * dt);
     _contactList.push_back(hit);
-    _speed.x = 0;
+    if (dt > 0) _speed.x = 0;  // paused, the speed stays as it was
     return;
   }
 }

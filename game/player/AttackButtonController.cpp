@@ -2,6 +2,7 @@
 
 #include "engine/tween/Tweener.h"
 #include "engine/ui/UiTweens.h"
+#include "game/services/audio/AudioController.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void AttackButtonController::Update() {
 }
 
 void AttackButtonController::ShowRefused() {
+  if (auto audio = AudioController::Instance()) audio->PlayOneShotSoundEffect(kRefusedSound);
   engine::UiImage* ring = filler.get();
   if (!ring) return;
   engine::Tweener::Of(world()).Kill(*ring);

@@ -1,6 +1,6 @@
 // Fills the attack button as the attack cooldown runs, and lets it be pressed only while the
-// player can attack. An addition: an attack asked for while it cannot start flashes the ring, so
-// a refused press is seen.
+// player can attack. An addition: an attack asked for while it cannot start flashes the ring and
+// plays a short buzz, so a refused press is seen and heard.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -24,7 +24,8 @@ class AttackButtonController : public engine::Behaviour {
 
   // The ring's colour right after a refused attack; it fades back to its own over kRefusedFade.
   static constexpr engine::Color kRefusedColor{0.95f, 0.2f, 0.2f, 1};
-  static constexpr float kRefusedFade = 0.35f;  // seconds
+  static constexpr float kRefusedFade = 0.35f;                   // seconds
+  static constexpr const char* kRefusedSound = "AttackRefused";  // clip of the audio playlist
 
  private:
   void ShowRefused();

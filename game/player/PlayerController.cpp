@@ -156,10 +156,11 @@ bool PlayerController::WantsJump() {
 void PlayerController::VerticalMovement() {
   const CharacterController2D& mover = *myCharacterController;
   if (mover.State().IsGrounded()) lastGroundedTime_ = GameTime();
-  if (WantsJump())
-    Jump();
-  else
+  // Held on after its own jump, a press only keeps the rise going unless it may jump again.
+  if (!WantsJump())
     StopJump();
+  else if (jumpAgainWhileHeld || lastJumpPressTime_ > lastJumpTime)
+    Jump();
   const bool grounded = mover.State().IsGrounded();
   if (state == PlayerState::Jumping && grounded)
     state = PlayerState::Idle;

@@ -71,7 +71,10 @@ class PlayerController : public engine::Behaviour, public IInteractuableCharacte
   // An addition: a press this long before landing still jumps on landing (0: none).
   float jumpBufferTime = 0;  // seconds
   // An addition: this long after running off the ground or a roof a jump is still taken (0: none).
-  float coyoteTime = 0;       // seconds
+  float coyoteTime = 0;  // seconds
+  // An addition: false makes a held jump control jump once; the next jump needs a new press (a
+  // press in the air still jumps on landing). True keeps jumping again on every landing.
+  bool jumpAgainWhileHeld = true;
   float dieSpeedOffTime = 1;  // seconds over which the run fades out after death
   float dieTime = 0;          // game seconds
   std::string HorozontalSpeedAnimatorName = "horizontal_speed";

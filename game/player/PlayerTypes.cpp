@@ -41,6 +41,7 @@ void RegisterPlayerTypes(engine::Registry& registry) {
         .Field("jumpMinTime", &P::jumpMinTime)
         .Field("jumpBufferTime", &P::jumpBufferTime)
         .Field("coyoteTime", &P::coyoteTime)
+        .Field("jumpAgainWhileHeld", &P::jumpAgainWhileHeld)
         .Field("dieSpeedOffTime", &P::dieSpeedOffTime)
         .Field("HorozontalSpeedAnimatorName", &P::HorozontalSpeedAnimatorName)
         .Field("VerticalSpeedAnimatorName", &P::VerticalSpeedAnimatorName)

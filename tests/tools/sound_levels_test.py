@@ -20,7 +20,7 @@ PLAYLIST = ASSETS / "resources" / "AudioManager.json"
 # Clips the game's code plays by name; clips named in scene data (music tracks, audio sources)
 # are read from the assets.
 PLAYED_BY_CODE = ("Zandrel8bit", "select", "logo_tavra", "VADIVARAZA", "HURT", "CHARGE", "Shoot",
-                  "explosion2", "explosion3")
+                  "explosion2", "explosion3", "AttackRefused")
 
 FULL_SCALE = 32767
 SILENT_DB = -40.0

@@ -94,7 +94,8 @@ void AudioController::StopMusic() {
 void AudioController::PlayOneShotSoundEffect(const std::string& clipName,
                                              std::function<void()> callbackFunction) {
   auto* m = Manager("PlayOneShotSoundEffect");
-  if (!m) return;
+  // The empty name is the jump's deliberate silence, not a missing clip: nothing to warn about.
+  if (!m || clipName.empty()) return;
   m->PlayEffect(m->GetAudioClipByName(clipName), m->EffectsVolume(), std::move(callbackFunction));
 }
 

@@ -62,7 +62,7 @@ TEST_F(DamageReactionTest, AHitThatLeavesNoHealthKillsAndTheEnemyFlickersThenSta
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     Restart();
-    Arena();
+    Arena({-3, 0, 0});  // the kill inside the view
     engine::GameObject& object = Make(kind.templateName, {0, 0, 0});
     EnemyBase& enemy = kind.enemy(object);
     Step(2);
@@ -98,7 +98,7 @@ TEST_F(DamageReactionTest, WithFewerFlashesAKillFadesOutWithoutFlashOrFlicker) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     Restart();
-    Arena();
+    Arena({-3, 0, 0});  // the kill inside the view
     engine::GameObject& object = Make(kind.templateName, {0, 0, 0});
     EnemyBase& enemy = kind.enemy(object);
     Step(2);
@@ -124,6 +124,42 @@ TEST_F(DamageReactionTest, WithFewerFlashesAKillFadesOutWithoutFlashOrFlicker) {
     EXPECT_EQ(sprite.color.a, 1) << "its colour back for the next spawn";
   }
   game::Assists::Set(game::AssistSet{});
+}
+
+// A shot flies on past the view's right edge: what it kills there must not blink in at the edge.
+TEST_F(DamageReactionTest, AKillBeyondTheViewsRightEdgeHidesTheEnemyAtOnce) {
+  const struct {
+    const char* name;
+    float beyondEdge;  // of the body's left side past the view's right edge
+    bool hiddenAtOnce;
+  } cases[] = {
+      {"well beyond", 3, true}, {"just beyond", 0.05f, true}, {"at the edge", -0.05f, false}};
+  for (const Kind& kind : kKinds) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << kind.name << ", " << c.name);
+      Restart();
+      Arena({-3, 0, 0});
+      engine::GameObject& object = Make(kind.templateName, {0, 0, 0});
+      EnemyBase& enemy = kind.enemy(object);
+      Step(2);
+      engine::GameObject& body = enemy.mySpriteRenderer->gameObject();
+      const float left = body.GetComponent<engine::Collider2D>()->bounds().min().x;
+      const float edge = game::CameraFollow::Instance->RightLimit();
+      object.transform().Translate({edge + c.beyondEdge - left, 0, 0});
+      kind.target(object).ApplyDamage(1);
+      EXPECT_TRUE(kind.dying(enemy));
+      EXPECT_EQ(enemy.mySpriteRenderer->enabled(), !c.hiddenAtOnce);
+      bool shown = false;
+      const float hitAt = Time();
+      StepUntil([&] {
+        shown |= enemy.mySpriteRenderer->enabled();
+        return Time() > hitAt + 1.2f;
+      });
+      EXPECT_EQ(shown, !c.hiddenAtOnce);
+      EXPECT_FALSE(enemy.mySpriteRenderer->enabled());
+      EXPECT_FALSE(enemy.CanBeDamaged());
+    }
+  }
 }
 
 TEST_F(DamageReactionTest, AHitThatDoesNotKillBlinksAtLeastOnceThenAcceptsDamageAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MoverFixture.h"
+#include "engine/core/Time.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -48,6 +49,36 @@ TEST_F(WallTest, PushingIntoAWallStopsAtItAndClosesGapsSlowly) {
                                        : hero.State().LateralLeftSlopeAngle),
                       90);
     }
+    world->Destroy(hero.gameObject());
+    Step();
+  }
+}
+
+TEST_F(WallTest, PausedBesideAWallTheSpeedStaysAndOnlyThePressedSideIsAWall) {
+  // The wall spans x 7.5..8.5; the character touches it from either side, moving either way.
+  struct Case {
+    const char* name;
+    float feetX, speed;
+    bool right, left;
+  } cases[] = {
+      {"left of it, pressing", 6.95f, 3, true, false},
+      {"left of it, walking away", 6.95f, -3, false, false},
+      {"right of it, pressing", 9.05f, -3, false, true},
+      {"right of it, walking away", 9.05f, 3, false, false},
+      {"left of it, still", 6.95f, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& hero = Hero({c.feetX, 0});
+    Step(2);
+    const Vector3 where = Where(hero);
+    engine::Time::SetTimeScale(0);
+    Walk(hero, c.speed, 3);
+    EXPECT_EQ(hero.Speed().x, c.speed);
+    EXPECT_EQ(Where(hero), where);
+    EXPECT_EQ(hero.State().IsCollidingRight, c.right);
+    EXPECT_EQ(hero.State().IsCollidingLeft, c.left);
+    engine::Time::SetTimeScale(1);
     world->Destroy(hero.gameObject());
     Step();
   }

@@ -115,6 +115,7 @@ TEST_F(PlayerControllerTest, AJumpIsCutOnlyAfterItsMinimumTimeAndOnlyAboveTheSto
 
 TEST_F(PlayerControllerTest, HoldingJumpOnLandingJumpsAgainAtOnce) {
   LoadPlaying();
+  player->jumpAgainWhileHeld = true;  // the class's own rule; the game's runner turns it off
   Key(SDLK_SPACE, true);
   std::vector<float> takeOffs;
   float landedAt = -1;
@@ -129,6 +130,50 @@ TEST_F(PlayerControllerTest, HoldingJumpOnLandingJumpsAgainAtOnce) {
   ASSERT_GT(landedAt, takeOffs[0]);
   // Landing makes it Idle, the next frame Running again, and the same frame jumps.
   EXPECT_LE(takeOffs[1] - landedAt, 2.5f / kFps);
+}
+
+// With jumpAgainWhileHeld off a held control jumps once at full height; a press that has not
+// jumped yet (made in the air, then held) still jumps on landing, once.
+TEST_F(PlayerControllerTest, WithoutJumpingAgainWhileHeldAHeldPressJumpsOnce) {
+  struct Case {
+    const char* name;
+    bool again;
+    bool pressInTheAir;  // a tap first, then a press while falling, held from then on
+    std::size_t takeOffs;
+  };
+  const Case cases[] = {
+      {"held from the ground, jumping again", true, false, 3},
+      {"held from the ground", false, false, 1},
+      {"pressed in the air and held", false, true, 2},
+  };
+  float fullApex = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    LoadPlaying();
+    player->jumpAgainWhileHeld = c.again;
+    const float ground = Feet();
+    float apex = ground;
+    std::vector<float> takeOffs;
+    Key(SDLK_SPACE, true);
+    if (c.pressInTheAir) Key(SDLK_SPACE, false);
+    bool pressed = !c.pressInTheAir;
+    for (int i = 0; i < 3 * kFps && takeOffs.size() < 3; ++i) {
+      const float before = player->lastJumpTime;
+      Step();
+      if (player->lastJumpTime != before) takeOffs.push_back(Now());
+      if (takeOffs.size() == 1) apex = std::max(apex, Feet());
+      if (!pressed && mover->Speed().y < 0) {
+        Key(SDLK_SPACE, true);
+        pressed = true;
+      }
+    }
+    EXPECT_EQ(takeOffs.size(), c.takeOffs);
+    if (!c.pressInTheAir) {
+      if (fullApex < 0) fullApex = apex - ground;
+      EXPECT_NEAR(apex - ground, fullApex, 1e-3f) << "held, the rise is never cut";
+    }
+  }
 }
 
 // A press let go just before landing jumps on landing only within jumpBufferTime; a press just

@@ -44,9 +44,8 @@ TEST(PlayerDemoRun, JumpShootAndAHitShowOnTheHudWithoutErrors) {
             0);
   const nlohmann::json summary = nlohmann::json::parse(std::ifstream(dir / "summary.json"));
   EXPECT_EQ(summary["errors"], 0);
-  // The jump asks for the nameless sound, which the audio object (made by the game manager)
-  // reports as not in its playlist.
-  EXPECT_EQ(summary["warnings"], 1);
+  // The jump asks for the nameless sound, which stays silent without a warning.
+  EXPECT_EQ(summary["warnings"], 0);
 
   // 1280 x 720 on a 1334 x 750 reference: the bar runs from x 92 to 457 at y 38..76, and 30 of
   // 100 health points lost leave its last 30 % red while the trail waits.

@@ -119,9 +119,15 @@ TEST_F(AudioControllerTest, FirstRunPlaysMusicAt08AndEffectsAt064) {
 TEST_F(AudioControllerTest, MissingAndEmptyNamesPlayNothing) {
   AudioController& audio = Created();
   Step();
-  for (const char* name : {"", "NoSuchClip"}) {
-    audio.PlayOneShotSoundEffect(name);
-    EXPECT_TRUE(Warned(std::string("'") + name + "'")) << name;
+  // The jump asks for "" on purpose: silent, and quiet in the log; a missing name still warns.
+  struct Case {
+    const char* name;
+    bool warns;
+  };
+  for (const Case& c : {Case{"", false}, Case{"NoSuchClip", true}, Case{" ", true}}) {
+    log.Clear();
+    audio.PlayOneShotSoundEffect(c.name);
+    EXPECT_EQ(Warned("is not in the playlist"), c.warns) << "'" << c.name << "'";
   }
 }
 
