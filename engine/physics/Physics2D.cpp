@@ -1,5 +1,6 @@
 #include "engine/physics/Physics2D.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/detail/PhysicsSystem.h"
 
@@ -28,6 +29,10 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask) {
 
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, LayerMask layerMask) {
   return Current().OverlapBox(center, size, layerMask.value);
+}
+
+void Physics2D::PrepareColliders(GameObject& root) {
+  root.world().Service<PhysicsSystem>().Prepare(root);
 }
 
 bool Physics2D::queriesHitTriggers() { return Current().queriesHitTriggers(); }

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Collider2D;
+class GameObject;
 
 class Physics2D {
  public:
@@ -38,6 +39,11 @@ class Physics2D {
   // The first collider overlapping the box of full `size` about `center`.
   static Collider2D* OverlapBox(Vector2 center, Vector2 size,
                                 LayerMask layerMask = LayerMask::Everything());
+
+  // An addition: makes room ahead in the physics of `root`'s world for the colliders of its
+  // subtree that have no shape yet (a pool's instances built inactive), so that their first
+  // activation allocates nothing there. Answers and events are unchanged.
+  static void PrepareColliders(GameObject& root);
 
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool on);  // for the current world, until it ends

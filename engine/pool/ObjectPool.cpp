@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/core/data/Template.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,7 @@ void ObjectPool::Reserve(const std::shared_ptr<Template>& tmpl, int count, Trans
     // Made inactive before its hooks could run: they run at its first spawn.
     GameObject& made =
         tmpl->Build(world_, nullptr, parent, [](GameObject& root) { root.SetActive(false); });
+    Physics2D::PrepareColliders(made);  // so its first spawn allocates nothing there
     made_[&made] = {&made, tmpl.get(), tmpl};
     stack.push_back(&made);
     ReserveStorageOfTree(made);

@@ -114,6 +114,12 @@ bool CollisionWorld::Remove(ShapeId id) {
   return true;
 }
 
+void CollisionWorld::Reserve(std::size_t count) {
+  slots_.reserve(count);
+  stamps_.reserve(count);
+  freeSlots_.reserve(count);
+}
+
 void CollisionWorld::SetBox(ShapeId id, Vector2 center, Vector2 halfSize) {
   Slot& slot = Live(id, "SetBox");
   if (slot.geometry.kind() != ShapeKind::Box)
@@ -286,40 +292,51 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   const Vector2 origin = ray.origin;
   float best = distance;
   std::uint32_t bestIndex = kNoShape;
-  Vector2 bestNormal;
-  // The bounds of the ray up to the closest hit so far: most candidates of a short ray lie outside
-  // them and are passed over with four comparisons. Unbounded for an unbounded ray.
-  constexpr float kUnbounded = std::numeric_limits<float>::infinity();
-  Vector2 reachMin{-kUnbounded, -kUnbounded}, reachMax{kUnbounded, kUnbounded};
-  const auto reach = [&] {
-    if (!std::isfinite(best)) return;
-    const Vector2 end = origin + ray.direction * best;
-    const float pad = RoundingPad(end);
-    reachMin = {std::min(origin.x, end.x) - pad, std::min(origin.y, end.y) - pad};
-    reachMax = {std::max(origin.x, end.x) + pad, std::max(origin.y, end.y) + pad};
-  };
-  reach();
-  const std::uint32_t stamp = NextStamp();
+  Vector2 bestNormal;  // of the closest shape when it is not a box
+  Slab bestSlab{};     // of the closest shape when it is a box: its normal is made at the end
+  bool bestIsBox = false;
+  const bool hitsTriggers = queriesHitTriggers_;
+  std::uint32_t stamp = 0;  // taken at the first shape that is not a box
   // Inlined into the walk of the cells: a call per cell costs about as much as its tests.
   const auto visit = [&](std::span<const GridEntry> entries) __attribute__((always_inline)) {
     for (const GridEntry& e : entries) {
-      if (e.max.x < reachMin.x || e.min.x > reachMax.x || e.max.y < reachMin.y ||
-          e.min.y > reachMax.y || !Queryable(e, layerMask))
-        continue;
-      RayContact contact;
+      // A shape's layer and trigger flag say the same to every ray of a mask: easy to predict.
+      if (!((e.layerBit & layerMask) != 0 && (hitsTriggers || !e.trigger))) continue;
       if (e.kind == ShapeKind::Box) {
         // Cheaper to test a box again in the next cell than to stamp it: the answer is the same.
-        if (!RaycastAabb(ray, e.min, e.max, best, contact)) continue;
-      } else {
-        if (stamps_[e.shape] == stamp) continue;
-        stamps_[e.shape] = stamp;
-        if (!slots_[e.shape].geometry.Raycast(ray, best, contact)) continue;
+        const Slab slab = SlabOf(ray, e.min, e.max);
+        const float d = slab.Distance();
+        // Bitwise, not short-circuit, and selects rather than a branch: whether a box is hit, and
+        // is the closest so far, follows no pattern a predictor could learn.
+        const bool take = slab.Hits(best) & ((d < best) | (e.shape < bestIndex));
+        best = take ? d : best;
+        bestIndex = take ? e.shape : bestIndex;
+        bestSlab.enter = take ? slab.enter : bestSlab.enter;
+        bestSlab.nearX = take ? slab.nearX : bestSlab.nearX;
+        bestSlab.nearY = take ? slab.nearY : bestSlab.nearY;
+        bestIsBox |= take;
+        continue;
       }
+      // The bounds of the ray up to the closest hit so far, with slack for rounding: most other
+      // shapes lie outside them and are passed over before their exact test.
+      if (std::isfinite(best)) {
+        const Vector2 end = origin + ray.direction * best;
+        const float pad = RoundingPad(end);
+        if (e.max.x < std::min(origin.x, end.x) - pad ||
+            e.min.x > std::max(origin.x, end.x) + pad ||
+            e.max.y < std::min(origin.y, end.y) - pad || e.min.y > std::max(origin.y, end.y) + pad)
+          continue;
+      }
+      if (stamp == 0) stamp = NextStamp();
+      if (stamps_[e.shape] == stamp) continue;
+      stamps_[e.shape] = stamp;
+      RayContact contact;
+      if (!slots_[e.shape].geometry.Raycast(ray, best, contact)) continue;
       if (contact.distance < best || e.shape < bestIndex) {
         best = contact.distance;
         bestIndex = e.shape;
         bestNormal = contact.normal;
-        reach();
+        bestIsBox = false;
       }
     }
     return best;
@@ -329,7 +346,7 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   RaycastHit hit;
   if (bestIndex == kNoShape) return hit;
   hit.point = origin + ray.direction * best;
-  hit.normal = bestNormal;
+  hit.normal = bestIsBox ? bestSlab.Normal(ray.direction) : bestNormal;
   hit.distance = best;
   hit.fraction = std::isinf(distance) ? 0.0f : best / distance;
   hit.shape = {bestIndex, slots_[bestIndex].generation};
@@ -344,7 +361,7 @@ RaycastHit CollisionWorld::Raycast(Vector2 origin, Vector2 direction, float dist
   return Cast(*ray, distance, layerMask, [&](const auto& visit) {
     float reach = distance;
     if (!grid_.oversized().empty()) reach = visit(grid_.oversized());
-    grid_.ForEachCellOnRay(*ray, reach, visit);
+    grid_.ForEachCellOnRay(*ray, reach, layerMask, visit);
   });
 }
 

@@ -54,6 +54,9 @@ class CollisionWorld {
   ShapeId AddPolygon(std::span<const Vector2> points, const ShapeOptions& options = {});
   ShapeId AddChain(std::span<const Vector2> points, const ShapeOptions& options = {});
   bool Remove(ShapeId id);  // false when the id is stale or null
+  // Room for `count` shapes at once, so that adding and removing up to that many allocates
+  // nothing for the shapes' own records (a chain or polygon still holds its points).
+  void Reserve(std::size_t count);
 
   // Reshaping keeps the kind: SetBox on boxes, SetPoints on polygons and chains.
   void SetBox(ShapeId id, Vector2 center, Vector2 halfSize);

@@ -47,30 +47,9 @@ PhysicsSystem::~PhysicsSystem() { world_.onObjectMoved = previousMoved_; }
 
 // ---------------------------------------------------------------- queries
 
-Collider2D* PhysicsSystem::ColliderOf(void* user) {
-  return static_cast<ColliderSlot*>(user)->collider;
-}
-
-RaycastHit2D PhysicsSystem::ToHit2D(const RaycastHit& hit) {
-  if (!hit) return {};
-  return {hit.point, hit.normal, hit.distance, hit.fraction, ColliderOf(hit.user)};
-}
-
-RaycastHit2D PhysicsSystem::Raycast(Vector2 origin, Vector2 direction, float distance,
-                                    std::uint32_t layerMask) {
-  ApplyPendingMoves();
-  return ToHit2D(shapes_.Raycast(origin, direction, distance, layerMask));
-}
-
 RayBatch2D PhysicsSystem::BeginRayBatch(Vector2 min, Vector2 max, std::uint32_t layerMask) {
   ApplyPendingMoves();
   return {shapes_.BeginBatch(min, max, layerMask)};
-}
-
-RaycastHit2D PhysicsSystem::Raycast(const RayBatch2D& batch, Vector2 origin, Vector2 direction,
-                                    float distance, std::uint32_t layerMask) {
-  ApplyPendingMoves();  // a move since the batch began makes this a plain cast
-  return ToHit2D(shapes_.RaycastInBatch(batch.serial, origin, direction, distance, layerMask));
 }
 
 Collider2D* PhysicsSystem::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
@@ -231,6 +210,40 @@ void PhysicsSystem::FreeSlot(ColliderSlot* slot) {
   slot->collider = nullptr;
   slot->life.reset();
   freeSlots_.push_back(slot);
+}
+
+void PhysicsSystem::Prepare(GameObject& root) {
+  preparing_.clear();
+  root.GetComponentsInChildren(preparing_, true);
+  std::size_t waiting = 0;
+  // The colliders of one object come one after another.
+  for (std::size_t i = 0; i < preparing_.size();) {
+    const GameObject* object = &preparing_[i]->gameObject();
+    std::size_t unregistered = 0;
+    for (; i < preparing_.size() && &preparing_[i]->gameObject() == object; ++i)
+      unregistered += !preparing_[i]->registered();
+    if (unregistered == 0) continue;
+    std::vector<Collider2D*>& onObject = byObject_[object];
+    onObject.reserve(onObject.size() + unregistered);
+    waiting += unregistered;
+  }
+  preparing_.clear();
+  if (waiting == 0) return;
+  // Every prepared collider may be registered at once, beside all those registered now.
+  prepared_ += waiting;
+  const std::size_t room = active_.size() + prepared_;
+  active_.reserve(room);
+  dirty_.reserve(room);
+  shapes_.Reserve(room);
+  // A slot stays taken until the trigger pass after its collider left: room for both.
+  retired_.reserve(room);
+  slots_.reserve(room);
+  freeSlots_.reserve(room);
+  while (slots_.size() < room) {
+    slots_.push_back(std::make_unique<ColliderSlot>());
+    freeSlots_.push_back(slots_.back().get());
+  }
+  freeSlots_.reserve(slots_.size());
 }
 
 void PhysicsSystem::Add(Collider2D& c) {

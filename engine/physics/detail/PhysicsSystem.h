@@ -63,13 +63,26 @@ class PhysicsSystem {
   void SetQueriesHitTriggers(bool on) { shapes_.SetQueriesHitTriggers(on); }
   LayerMatrix& layerMatrix() { return shapes_.layerMatrix(); }
 
-  // Queries; each first applies pending moves. Allocation-free in steady state.
-  RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask);
+  // Queries; each first applies pending moves. Allocation-free in steady state. The rays are
+  // inline: the movers cast hundreds a frame, and a call level is a measurable share of each.
+  RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) {
+    ApplyPendingMoves();
+    return ToHit2D(shapes_.Raycast(origin, direction, distance, layerMask));
+  }
   RayBatch2D BeginRayBatch(Vector2 min, Vector2 max, std::uint32_t layerMask);
   RaycastHit2D Raycast(const RayBatch2D& batch, Vector2 origin, Vector2 direction, float distance,
-                       std::uint32_t layerMask);
+                       std::uint32_t layerMask) {
+    ApplyPendingMoves();  // a move since the batch began makes this a plain cast
+    return ToHit2D(shapes_.RaycastInBatch(batch.serial, origin, direction, distance, layerMask));
+  }
   Collider2D* OverlapPoint(Vector2 point, std::uint32_t layerMask);
   Collider2D* OverlapBox(Vector2 center, Vector2 size, std::uint32_t layerMask);
+
+  // An addition: makes room ahead for the colliders in `root`'s subtree that have no shape yet
+  // (instances built inactive, waiting in a pool), so that their first activation allocates
+  // nothing here: their object's entry, their slot, their place in the lists and their shape's
+  // record. Answers and events are unchanged.
+  void Prepare(GameObject& root);
 
   // The physics stage (also callable directly by tests and tools).
   void Step();
@@ -109,8 +122,11 @@ class PhysicsSystem {
   void Deliver(ColliderSlot& to, ColliderSlot& other, TriggerEventKind kind);
   ColliderSlot* NewSlot(Collider2D& collider);
   void FreeSlot(ColliderSlot* slot);
-  static Collider2D* ColliderOf(void* user);
-  static RaycastHit2D ToHit2D(const RaycastHit& hit);
+  static Collider2D* ColliderOf(void* user) { return static_cast<ColliderSlot*>(user)->collider; }
+  static RaycastHit2D ToHit2D(const RaycastHit& hit) {
+    if (!hit) return {};
+    return {hit.point, hit.normal, hit.distance, hit.fraction, ColliderOf(hit.user)};
+  }
 
   World& world_;
   PhysicsSettings settings_;
@@ -126,6 +142,8 @@ class PhysicsSystem {
   std::vector<ColliderSlot*> freeSlots_;
   std::vector<ColliderSlot*> retired_;  // removed shapes whose Exit events are still to come
   std::vector<Contact> contacts_;       // trigger contacts reported and not yet ended
+  std::size_t prepared_ = 0;            // colliders Prepare made room for, over the world's life
+  std::vector<Ref<Collider2D>> preparing_;  // Prepare's scratch
 };
 
 }  // namespace engine

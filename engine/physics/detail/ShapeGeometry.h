@@ -45,25 +45,41 @@ struct PreparedRay {
   static float Inverse(float d) { return d != 0 ? 1 / d : 1e30f; }
 };
 
-// A ray against the closed box [min, max] up to maxDistance (inclusive); from inside it gives
-// distance 0 with the normal -direction. Branch-light: it runs for most candidates of a cast.
-inline bool RaycastAabb(const PreparedRay& ray, Vector2 min, Vector2 max, float maxDistance,
-                        RayContact& out) {
+// The slab test of a ray against the closed box [min, max]: the distances at which it enters the
+// box on each axis and leaves it (before any length limit). Entering at or before 0 is starting
+// inside. Branch-free: it runs for most candidates of a cast.
+struct Slab {
+  float nearX, nearY, enter, exit;
+  // Hit within maxDistance (inclusive).
+  bool Hits(float maxDistance) const {
+    return std::max(enter, 0.0f) <= std::min(exit, maxDistance);
+  }
+  float Distance() const { return enter <= 0 ? 0.0f : enter; }
+  // The face entered: -direction from inside, else the entered side's axis normal. Selects, not
+  // branches: which face a ray enters is as unpredictable as its direction.
+  Vector2 Normal(Vector2 direction) const {
+    const bool inside = enter <= 0, xFace = nearX >= nearY;
+    const float x = direction.x > 0 ? -1.0f : 1.0f, y = direction.y > 0 ? -1.0f : 1.0f;
+    return {inside ? -direction.x : (xFace ? x : 0.0f), inside ? -direction.y : (xFace ? 0.0f : y)};
+  }
+};
+
+inline Slab SlabOf(const PreparedRay& ray, Vector2 min, Vector2 max) {
   const float x1 = (min.x - ray.origin.x) * ray.inverse.x,
               x2 = (max.x - ray.origin.x) * ray.inverse.x;
   const float y1 = (min.y - ray.origin.y) * ray.inverse.y,
               y2 = (max.y - ray.origin.y) * ray.inverse.y;
   const float nearX = std::min(x1, x2), nearY = std::min(y1, y2);
-  const float enter = std::max(nearX, nearY);
-  const float exit = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), maxDistance);
-  if (!(std::max(enter, 0.0f) <= exit)) return false;
-  if (enter <= 0) {
-    out = {0, -ray.direction};
-  } else if (nearX >= nearY) {
-    out = {enter, {ray.direction.x > 0 ? -1.0f : 1.0f, 0}};
-  } else {
-    out = {enter, {0, ray.direction.y > 0 ? -1.0f : 1.0f}};
-  }
+  return {nearX, nearY, std::max(nearX, nearY), std::min(std::max(x1, x2), std::max(y1, y2))};
+}
+
+// A ray against the closed box [min, max] up to maxDistance (inclusive); from inside it gives
+// distance 0 with the normal -direction.
+inline bool RaycastAabb(const PreparedRay& ray, Vector2 min, Vector2 max, float maxDistance,
+                        RayContact& out) {
+  const Slab slab = SlabOf(ray, min, max);
+  if (!slab.Hits(maxDistance)) return false;
+  out = {slab.Distance(), slab.Normal(ray.direction)};
   return true;
 }
 

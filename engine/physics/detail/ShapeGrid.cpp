@@ -1,22 +1,17 @@
 #include "engine/physics/detail/ShapeGrid.h"
 
+#include <bit>
+
 #include "engine/core/Errors.h"
 
 namespace engine {
 namespace {
 
-void EraseShape(std::vector<GridEntry>& entries, std::uint32_t shape) {
+// The entry of `shape` in a cell, or null.
+GridEntry* FindShape(std::span<GridEntry> entries, std::uint32_t shape) {
   auto it = std::find_if(entries.begin(), entries.end(),
                          [&](const GridEntry& e) { return e.shape == shape; });
-  if (it == entries.end()) return;
-  *it = entries.back();
-  entries.pop_back();
-}
-
-void ReplaceShape(std::vector<GridEntry>& entries, const GridEntry& entry) {
-  auto it = std::find_if(entries.begin(), entries.end(),
-                         [&](const GridEntry& e) { return e.shape == entry.shape; });
-  if (it != entries.end()) *it = entry;
+  return it == entries.end() ? nullptr : &*it;
 }
 
 CellRange Union(const CellRange& a, const CellRange& b) {
@@ -48,42 +43,41 @@ void ShapeGrid::Insert(const GridEntry& entry, const CellRange& cells) {
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
-    for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) {
-      Slot& slot = Add(x, y);
-      cells_[slot.cell].push_back(entry);
-      Refresh(slot, cells_[slot.cell]);
-    }
+    for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) Append(table_[Index(x, y)], entry);
   occupied_ = Union(occupied_, cells);
 }
 
 void ShapeGrid::Erase(std::uint32_t shape, const CellRange& cells) {
   if (cells.Count() > kMaxCellsPerShape || InOversized(shape)) {
-    EraseShape(oversized_, shape);
+    if (GridEntry* found = FindShape(oversized_, shape)) {
+      *found = oversized_.back();
+      oversized_.pop_back();
+    }
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
     for (std::int32_t x = cells.minX; x <= cells.maxX; ++x) {
-      if (!window_.Contains(x, y)) continue;
-      Slot& slot = table_[Index(x, y)];
-      if (slot.cell == kEmpty) continue;
-      std::vector<GridEntry>& entries = cells_[slot.cell];
-      EraseShape(entries, shape);
-      if (entries.empty()) {
-        Drop(slot);
-      } else {
-        Refresh(slot, entries);
-      }
+      Slot* slot = Find(x, y);
+      GridEntry* found = slot ? FindShape(EntriesOf(*slot), shape) : nullptr;
+      if (!found) continue;
+      *found = entries_[slot->begin + slot->size - 1];
+      --slot->size;
+      Settle(*slot);
     }
 }
 
 void ShapeGrid::Update(const GridEntry& entry, const CellRange& cells) {
   if (cells.Count() > kMaxCellsPerShape || InOversized(entry.shape)) {
-    ReplaceShape(oversized_, entry);
+    if (GridEntry* found = FindShape(oversized_, entry.shape)) *found = entry;
     return;
   }
   for (std::int32_t y = cells.minY; y <= cells.maxY; ++y)
     for (std::int32_t x = cells.minX; x <= cells.maxX; ++x)
-      if (const Slot* slot = Find(x, y)) ReplaceShape(cells_[slot->cell], entry);
+      if (Slot* slot = Find(x, y))
+        if (GridEntry* found = FindShape(EntriesOf(*slot), entry.shape)) {
+          *found = entry;
+          Settle(*slot);  // the shape may have changed layer or been disabled
+        }
 }
 
 bool ShapeGrid::Cover(const CellRange& cells) {
@@ -91,19 +85,16 @@ bool ShapeGrid::Cover(const CellRange& cells) {
       window_.Contains(cells.maxX, cells.maxY))
     return true;
   // The cells in use, not the old window: a window left behind by the street is let go. The
-  // bound kept of them is tightened by a scan only when it would not fit.
-  CellRange used = usedCells_ > 0 ? occupied_ : CellRange{};
-  CellRange needed = Union(used, cells);
+  // bound kept of them is tightened by a scan (the window moves seldom), so that a street running
+  // on keeps a window of the same size and the table's storage is reused.
+  CellRange used;
+  for (std::int32_t y = occupied_.minY; usedCells_ > 0 && y <= occupied_.maxY; ++y)
+    for (std::int32_t x = occupied_.minX; x <= occupied_.maxX; ++x)
+      if (table_[Index(x, y)].room != 0) used = Union(used, {x, y, x, y});
+  const CellRange needed = Union(used, cells);
   if (needed.Count() > kMaxWindowCells) {
-    used = {};
-    for (std::int32_t y = occupied_.minY; usedCells_ > 0 && y <= occupied_.maxY; ++y)
-      for (std::int32_t x = occupied_.minX; x <= occupied_.maxX; ++x)
-        if (table_[Index(x, y)].cell != kEmpty) used = Union(used, {x, y, x, y});
-    needed = Union(used, cells);
-    if (needed.Count() > kMaxWindowCells) {
-      occupied_ = used;
-      return false;
-    }
+    occupied_ = used;
+    return false;
   }
   const auto widen = [](std::int32_t lo, std::int32_t hi, std::int64_t slack) {
     const std::int64_t room = std::max<std::int64_t>(slack, (std::int64_t{hi} - lo + 1) / 2);
@@ -116,10 +107,12 @@ bool ShapeGrid::Cover(const CellRange& cells) {
   auto [minY, maxY] = widen(needed.minY, needed.maxY, kSlackRows);
   CellRange next{minX, minY, maxX, maxY};
   if (next.Count() > kMaxWindowCells) next = needed;
-  // The previous table is kept for the next move: a window sliding along at the same size
-  // allocates nothing.
+  // The previous table is kept for the next move: a window sliding along at the same size, or a
+  // little larger (room for half as much again is taken when it grows), allocates nothing.
   std::vector<Slot>& table = spareTable_;
-  table.assign(static_cast<std::size_t>(next.Count()), Slot{});
+  const auto count = static_cast<std::size_t>(next.Count());
+  if (table.capacity() < count) table.reserve(count + count / 2);
+  table.assign(count, Slot{});
   const std::int32_t columns = next.maxX - next.minX + 1;
   for (std::int32_t y = used.minY; used.Count() > 0 && y <= used.maxY; ++y)
     for (std::int32_t x = used.minX; x <= used.maxX; ++x)
@@ -132,24 +125,50 @@ bool ShapeGrid::Cover(const CellRange& cells) {
   return true;
 }
 
-ShapeGrid::Slot& ShapeGrid::Add(std::int32_t x, std::int32_t y) {
-  Slot& slot = table_[Index(x, y)];
-  if (slot.cell != kEmpty) return slot;
-  if (freeCells_.empty()) {
-    slot.cell = static_cast<std::uint32_t>(cells_.size());
-    cells_.emplace_back().reserve(kCellRoom);
-  } else {
-    slot.cell = freeCells_.back();
-    freeCells_.pop_back();
+void ShapeGrid::Append(Slot& slot, const GridEntry& entry) {
+  if (slot.room == 0) {
+    slot = {TakeBlock(kFirstClass), 0, 1u << kFirstClass, 0};
+    ++usedCells_;
+  } else if (slot.size == slot.room) {
+    const std::uint32_t sizeClass = static_cast<std::uint32_t>(std::countr_zero(slot.room)) + 1;
+    const std::uint32_t begin = TakeBlock(sizeClass);
+    std::copy_n(entries_.begin() + slot.begin, slot.size, entries_.begin() + begin);
+    freeBlocks_[sizeClass - 1].push_back(slot.begin);
+    slot.begin = begin;
+    slot.room = 1u << sizeClass;
   }
-  ++usedCells_;
-  return slot;
+  entries_[slot.begin + slot.size++] = entry;
+  slot.layers |= entry.layerBit;
 }
 
-void ShapeGrid::Drop(Slot& slot) {
-  freeCells_.push_back(slot.cell);
+std::uint32_t ShapeGrid::TakeBlock(std::uint32_t sizeClass) {
+  std::vector<std::uint32_t>& free = freeBlocks_[sizeClass];
+  if (!free.empty()) {
+    const std::uint32_t begin = free.back();
+    free.pop_back();
+    return begin;
+  }
+  const auto begin = static_cast<std::uint32_t>(entries_.size());
+  entries_.resize(entries_.size() + (std::size_t{1} << sizeClass));
+  // Room to give every block of the class back, so that emptying cells never allocates.
+  if (free.capacity() < ++blocks_[sizeClass]) free.reserve(2 * blocks_[sizeClass]);
+  return begin;
+}
+
+void ShapeGrid::GiveBack(Slot& slot) {
+  freeBlocks_[std::countr_zero(slot.room)].push_back(slot.begin);
   slot = Slot{};
   --usedCells_;
+}
+
+void ShapeGrid::Settle(Slot& slot) {
+  if (slot.size == 0) {
+    GiveBack(slot);
+    return;
+  }
+  std::uint32_t layers = 0;
+  for (const GridEntry& e : EntriesOf(slot)) layers |= e.layerBit;
+  slot.layers = layers;
 }
 
 }  // namespace engine

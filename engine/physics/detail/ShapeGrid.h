@@ -1,12 +1,15 @@
 // Uniform grid that indexes shapes under every square cell their bounds touch. Each cell keeps a
-// compact copy of what a query tests first (bounds, layer bit, kind, trigger flag), so a ray reads
-// only memory next to the cell it is in. The cells are one flat array over a window of the plane
-// that covers every cell in use, so finding a cell is an index, not a probe; the window grows (and
-// slides along, leaving emptied cells behind) as the street runs on. A cell that empties is
-// dropped and its storage kept for the next one, so moving shapes settle into a steady state
-// without allocation. Shapes spanning more than kMaxCellsPerShape cells, or lying so far from the
-// rest that the window would pass kMaxWindowCells, are kept in one list that every query visits,
-// which bounds the memory a huge or far-flung shape can cost.
+// compact copy of what a query tests first (bounds, layer bit, kind, trigger flag) in one block of
+// a single shared array, and the union of its shapes' layer bits, so a ray skips a cell of other
+// layers without reading it and reads only contiguous memory otherwise. The cells are one flat
+// table over a window of the plane that covers every cell in use, so finding a cell is an index,
+// not a probe; the window grows (and slides along, leaving emptied cells behind) as the street
+// runs on. A cell's block has room for a power of two of entries; a full cell moves to a block
+// twice the size, and blocks given up (a cell emptied or moved) are kept by size for the next
+// cell, so moving shapes settle into a steady state without allocation. Shapes spanning more than
+// kMaxCellsPerShape cells, or lying so far from the rest that the window would pass
+// kMaxWindowCells, are kept in one list that every query visits, which bounds the memory a huge or
+// far-flung shape can cost.
 //
 // Touching counts: a bound lying exactly on a cell edge registers in the cells on both sides.
 #pragma once
@@ -75,38 +78,47 @@ class ShapeGrid {
   template <class F>
   void ForEachCellIn(const CellRange& range, F&& visit) const;
 
-  // Visits the cells a ray crosses, in order. `visit` gets a cell's entries and returns the
-  // distance beyond which nothing more is wanted (the closest hit so far), so the walk stops as
-  // soon as the next cell starts farther than that.
+  // Visits the cells a ray crosses, in order, that hold a shape of a layer in `layerMask`.
+  // `visit` gets a cell's entries and returns the distance beyond which nothing more is wanted
+  // (the closest hit so far), so the walk stops as soon as the next cell starts farther than that.
   template <class F>
-  void ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& visit) const;
+  void ForEachCellOnRay(const PreparedRay& ray, float maxDistance, std::uint32_t layerMask,
+                        F&& visit) const;
+
+  // Union of the layer bits of the cell's entries (0 for an empty cell or one outside the table).
+  std::uint32_t CellLayers(std::int32_t x, std::int32_t y) const {
+    return window_.Contains(x, y) ? table_[Index(x, y)].layers : 0;
+  }
 
  private:
-  static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
   struct Slot {
-    const GridEntry* data = nullptr;  // the cell's entries, cached here to save a lookup per cell
-    std::uint32_t size = 0;
-    std::uint32_t cell = kEmpty;
+    std::uint32_t begin = 0;   // the cell's block in entries_
+    std::uint32_t size = 0;    // entries in use
+    std::uint32_t room = 0;    // the block's size; 0 for an empty cell, which has no block
+    std::uint32_t layers = 0;  // union of the entries' layer bits
   };
 
-  const Slot* Find(std::int32_t x, std::int32_t y) const {
+  Slot* Find(std::int32_t x, std::int32_t y) {
     if (!window_.Contains(x, y)) return nullptr;
-    const Slot& s = table_[Index(x, y)];
-    return s.cell == kEmpty ? nullptr : &s;
+    Slot& s = table_[Index(x, y)];
+    return s.room == 0 ? nullptr : &s;
   }
+  std::span<const GridEntry> EntriesOf(const Slot& s) const { return {&entries_[s.begin], s.size}; }
+  std::span<GridEntry> EntriesOf(const Slot& s) { return {&entries_[s.begin], s.size}; }
   std::size_t Index(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y - window_.minY) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(x - window_.minX);
   }
   // Makes the window cover `cells`; false when it would grow past kMaxWindowCells.
   bool Cover(const CellRange& cells);
-  Slot& Add(std::int32_t x, std::int32_t y);
-  void Drop(Slot& slot);
+  // Appends to the cell, giving it a block or a bigger one as needed.
+  void Append(Slot& slot, const GridEntry& entry);
+  // A block of 2^sizeClass entries, reused or added at the end of entries_.
+  std::uint32_t TakeBlock(std::uint32_t sizeClass);
+  void GiveBack(Slot& slot);
+  // After the cell's entries changed: its layer union again, its block given back when empty.
+  void Settle(Slot& slot);
   bool InOversized(std::uint32_t shape) const;
-  static void Refresh(Slot& slot, const std::vector<GridEntry>& cell) {
-    slot.data = cell.data();
-    slot.size = static_cast<std::uint32_t>(cell.size());
-  }
 
   float cellSize_;
   float inverseCellSize_;
@@ -114,11 +126,12 @@ class ShapeGrid {
   std::int32_t columns_ = 0;
   std::vector<Slot> table_;
   std::vector<Slot> spareTable_;  // the table before the window last moved, storage kept
-  // Entries a new cell has room for: most cells never need more.
-  static constexpr std::size_t kCellRoom = 8;
+  // Entries a new cell has room for (2^kFirstClass): most cells never need more.
+  static constexpr std::uint32_t kFirstClass = 2, kClasses = 32;
   std::size_t usedCells_ = 0;
-  std::vector<std::vector<GridEntry>> cells_;
-  std::vector<std::uint32_t> freeCells_;
+  std::vector<GridEntry> entries_;                   // every cell's block
+  std::vector<std::uint32_t> freeBlocks_[kClasses];  // by size class: starts of unused blocks
+  std::uint32_t blocks_[kClasses] = {};              // by size class: blocks made
   std::vector<GridEntry> oversized_;
   CellRange occupied_;  // cells that held a shape since the window last moved: a bound for rays
 };
@@ -130,12 +143,12 @@ void ShapeGrid::ForEachCellIn(const CellRange& range, F&& visit) const {
                     std::min(range.maxX, window_.maxX), std::min(range.maxY, window_.maxY)};
   for (std::int32_t y = r.minY; y <= r.maxY; ++y)
     for (std::int32_t x = r.minX; x <= r.maxX; ++x)
-      if (const Slot& s = table_[Index(x, y)]; s.cell != kEmpty)
-        visit(std::span<const GridEntry>(s.data, s.size));
+      if (const Slot& s = table_[Index(x, y)]; s.room != 0) visit(EntriesOf(s));
 }
 
 template <class F>
-void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& visit) const {
+void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, std::uint32_t layerMask,
+                                 F&& visit) const {
   if (usedCells_ == 0) return;
   const float o[2] = {ray.origin.x, ray.origin.y}, d[2] = {ray.direction.x, ray.direction.y};
   const float inv[2] = {ray.inverse.x, ray.inverse.y};
@@ -164,12 +177,14 @@ void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& 
   std::ptrdiff_t stride[2];  // of the slot index per step
   float next[2], delta[2];   // distance to the next cell edge on each axis, and between edges
   for (int axis = 0; axis < 2; ++axis) {
-    step[axis] = d[axis] > 0 ? 1 : (d[axis] < 0 ? -1 : 0);
+    // Arithmetic on the signs, not branches: a random direction's signs are not predictable.
+    const bool up = d[axis] > 0;
+    step[axis] = static_cast<std::int32_t>(up) - static_cast<std::int32_t>(d[axis] < 0);
     stride[axis] = axis == 0 ? step[0] : std::ptrdiff_t{step[1]} * columns_;
     if (step[axis] == 0) {
       next[axis] = delta[axis] = std::numeric_limits<float>::infinity();
     } else {
-      const float edge = (cell[axis] + (step[axis] > 0 ? 1.0f : 0.0f)) * cellSize_;
+      const float edge = (static_cast<float>(cell[axis]) + static_cast<float>(up)) * cellSize_;
       next[axis] = (edge - o[axis]) * inv[axis];
       delta[axis] = cellSize_ * std::abs(inv[axis]);
     }
@@ -177,8 +192,8 @@ void ShapeGrid::ForEachCellOnRay(const PreparedRay& ray, float maxDistance, F&& 
   // The walk stays inside occupied_, which lies inside the window: slots are indexed directly.
   std::ptrdiff_t index = static_cast<std::ptrdiff_t>(Index(cell[0], cell[1]));
   for (;;) {
-    if (const Slot& s = table_[static_cast<std::size_t>(index)]; s.cell != kEmpty)
-      hi = std::min(hi, static_cast<float>(visit(std::span<const GridEntry>(s.data, s.size))));
+    if (const Slot& s = table_[static_cast<std::size_t>(index)]; s.layers & layerMask)
+      hi = std::min(hi, static_cast<float>(visit(EntriesOf(s))));
     const int axis = next[0] < next[1] ? 0 : 1;
     if (next[axis] > hi) return;
     cell[axis] += step[axis];

@@ -216,3 +216,42 @@ TEST_F(QueriesTest, ImpossibleGeometryIsReportedAndTheOldShapeKept) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Room made ahead for an inactive tree (a pool's instance waiting for its first spawn) changes
+// nothing: its colliders take their shapes at activation, rays find them then and not before, the
+// others answer as before, and such a tree may also be destroyed without ever being activated.
+TEST_F(QueriesTest, CollidersPreparedAheadTakeTheirShapesAtActivation) {
+  engine::GameObject& waiting = world->CreateGameObject("waiting");
+  waiting.SetActive(false);
+  waiting.transform().SetPosition({0, 5});
+  waiting.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+  waiting.AddComponent<engine::BoxCollider2D>().SetOffset({0, 2});
+  engine::GameObject& child = Box(*world, "child", {4, 5}, {1, 1});
+  child.transform().SetParent(&waiting.transform());
+  engine::GameObject& doomed = world->CreateGameObject("doomed");
+  doomed.SetActive(false);
+  doomed.AddComponent<engine::BoxCollider2D>();
+
+  Physics2D::PrepareColliders(waiting);
+  Physics2D::PrepareColliders(waiting);  // again: only room, nothing registered twice
+  Physics2D::PrepareColliders(doomed);
+  world->Destroy(doomed);
+  world->Step();
+  const auto down = [](float x) { return NameOf(Physics2D::Raycast({x, 10}, {0, -1}, 20)); };
+  EXPECT_EQ(down(0), "ground");
+  EXPECT_EQ(down(4), "ground");
+
+  waiting.SetActive(true);
+  EXPECT_EQ(down(0), "waiting");
+  EXPECT_EQ(Physics2D::Raycast({0, 10}, {0, -1}, 20).distance, 2.5f);  // the offset box on top
+  EXPECT_EQ(down(4), "child");
+  EXPECT_EQ(NameOf(Physics2D::Raycast({3, 1}, {1, 0}, 10)), "near");
+  waiting.SetActive(false);
+  EXPECT_EQ(down(0), "ground");
+}
+
+}  // namespace
+}  // namespace physics_test
