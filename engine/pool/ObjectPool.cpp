@@ -60,9 +60,9 @@ void ObjectPool::Reserve(const std::shared_ptr<Template>& tmpl, int count, Trans
     GameObject& made =
         tmpl->Build(world_, nullptr, parent, [](GameObject& root) { root.SetActive(false); });
     Physics2D::PrepareColliders(made);  // so its first spawn allocates nothing there
+    ReserveStorageOfTree(made);         // nor in its behaviours
     made_[&made] = {&made, tmpl.get(), tmpl};
     stack.push_back(&made);
-    ReserveStorageOfTree(made);
   }
 }
 
