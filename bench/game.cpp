@@ -2,10 +2,8 @@
 // parallax layers, HUD), played into the difficulty table's hardest row with the street full;
 // then with about 200 enemy groups in play, the street and the enemy spawner reaching far ahead.
 // The spawners build their pieces and groups ahead at the first frame, so a steady frame builds
-// none; what it still allocates, now and then, is the first activation of such an instance (its
-// collider's slot) and a collision cell that holds more entries than it ever had. Each step is
-// timed on its own too, in wall-clock and CPU time: the worst and the 99th percentile against the
-// median.
+// none, and their first activation finds its storage made. Each step is timed on its own too, in
+// wall-clock and CPU time: the worst and the 99th percentile against the median.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -111,8 +109,8 @@ void BM_GameFrame(benchmark::State& state) {
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
     cpuSteps.push_back(ThreadCpuNs() - cpu0);
   }
-  engine_bench::ReportPerIteration(state, allocsBefore);
   if (trace) engine_bench::TraceAllocations(false);
+  engine_bench::ReportPerIteration(state, allocsBefore);
   ReportSteps(state, steps, "step", "worst_to_median");
   ReportSteps(state, cpuSteps, "step_cpu", "cpu_worst_to_median");
   state.counters["objects"] = static_cast<double>(scene.world->objects().size());
