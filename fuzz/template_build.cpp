@@ -3,25 +3,16 @@
 // a line "--- <Name>" and the text of templates/<Name>.json. The game's other assets are linked
 // in. Bad data, including templates that include each other, throws LoadError and leaves no
 // object behind.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <SDL.h>
-
 #include "FuzzFiles.h"
-#include "app/types/AllTypes.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/core/data/Assets.h"
-#include "engine/core/data/LoadContext.h"
-#include "engine/core/data/ProjectSettings.h"
-#include "engine/core/data/Registry.h"
-#include "engine/core/data/Template.h"
-#include "engine/core/scene/SceneManager.h"
+#include "SceneFuzz.h"
 
 namespace {
 
@@ -62,36 +53,17 @@ std::string_view WriteTemplates(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-  engine::Log::SetConsole(false);
   const std::filesystem::path root = fuzz::ScratchFolder("templates");
   for (const auto& entry : std::filesystem::directory_iterator(ZANDREL_ASSET_DIR))
     if (entry.path().filename() != "templates")
       std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
   g_templates = root / "templates";
-  engine::Assets::Get().SetRoot(root);
-  engine::ProjectSettings::Reload();
-  app::RegisterAllTypes(engine::Registry::Get());
+  fuzz::SetUpScenes(root);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string file = "scenes/fuzz.json";
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  auto text = std::make_shared<const std::string>(WriteTemplates(input));
-  engine::Assets::Get().ClearCache();
-  auto world = std::make_unique<engine::World>();
-  engine::Scene& scene = world->scenes().activeSceneForNewObjects();
-  try {
-    const nlohmann::json root = engine::ParseJson(*text, file);
-    if (!root.is_object() || !root.contains("objects")) return 0;
-    engine::BuildObjects(*world, &scene, file, text, root["objects"], "/objects");
-  } catch (const engine::LoadError&) {
-    if (!scene.roots.empty()) std::abort();
-  }
-  if (!scene.roots.empty())
-    for (int i = 0; i < 3; ++i) world->Step();
-  world.reset();
+  fuzz::BuildAndStep(std::make_shared<const std::string>(WriteTemplates(input)));
   return 0;
 }

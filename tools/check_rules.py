@@ -88,6 +88,11 @@ def check_game_folders(root):
     return problems
 
 
+# The one public engine header that includes an internal one: the routine header takes the
+# coroutine header that picks <coroutine> or <experimental/coroutine>.
+PUBLIC_MAY_INCLUDE = {("engine/core/Routine.h", "engine/core/detail/Coroutine.h")}
+
+
 def check_detail(root):
     problems = []
     for path in sources(root, "game", "app", "demo"):
@@ -95,6 +100,15 @@ def check_detail(root):
             if header.startswith("engine/") and "/detail/" in header:
                 problems.append(f"{path.relative_to(root)}:{number}: includes the engine's "
                                 f"internal header '{header}'")
+    # Nor does a public engine header, which would hand the internal one to everyone including it.
+    for path in sources(root, "engine"):
+        public = path.relative_to(root).as_posix()
+        if path.suffix != ".h" or "/detail/" in public:
+            continue
+        for number, header in lines_matching(path, INCLUDE):
+            if "/detail/" in header and (public, header) not in PUBLIC_MAY_INCLUDE:
+                problems.append(f"{public}:{number}: the public header includes the internal "
+                                f"'{header}' (forward-declare what it names)")
     return problems
 
 

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/audio/detail/AudioClip.h"
 #include "engine/audio/detail/AudioUnits.h"
+#include "engine/audio/detail/MusicPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 
 namespace engine {
 
 AudioManager::AudioManager(Preferences& preferences, AudioDevice& device)
-    : preferences_(preferences), device_(device), music_(device), effects_(device) {
+    : preferences_(preferences),
+      device_(device),
+      music_(std::make_unique<MusicPlayer>(device)),
+      effects_(device) {
   musicVolume_ = ClampVolume(preferences_.GetFloat(kMusicVolumeKey, 1));
   effectsVolume_ = ClampVolume(preferences_.GetFloat(kEffectsVolumeKey, 1));
   musicOn_ = preferences_.GetInt(kMusicOnKey, 1) != 0;
@@ -46,6 +51,15 @@ const AudioClip* AudioManager::AddClip(std::string name, const std::filesystem::
   playlist_.push_back(std::move(clip));
   return playlist_.back().get();
 }
+
+void AudioManager::PlayMusic(const AudioClip* clip, MusicTransition transition, float duration) {
+  music_->Play(clip, transition, duration);
+}
+void AudioManager::StopMusic() { music_->Stop(); }
+const AudioClip* AudioManager::CurrentMusic() const { return music_->Current(); }
+bool AudioManager::IsMusicTransitioning() const { return music_->IsTransitioning(); }
+float AudioManager::MusicVolumeOf(const AudioClip* clip) const { return music_->VolumeOf(clip); }
+double AudioManager::MusicPosition() const { return music_->Position(); }
 
 const AudioClip* AudioManager::GetAudioClipByName(std::string_view name) const {
   for (const auto& clip : playlist_)
@@ -86,11 +100,11 @@ EffectId AudioManager::PlayRepeatedEffect(const AudioClip* clip, float volume, i
 }
 
 void AudioManager::Update(float gameDeltaTime) {
-  music_.Update(gameDeltaTime);
+  music_->Update(gameDeltaTime);
   effects_.Update(gameDeltaTime);
 }
 
-void AudioManager::ApplyMusicLevel() { music_.SetLevel(MusicLevel()); }
+void AudioManager::ApplyMusicLevel() { music_->SetLevel(MusicLevel()); }
 void AudioManager::ApplyEffectsLevel() { effects_.SetScale(EffectsLevel()); }
 
 }  // namespace engine

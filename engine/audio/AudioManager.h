@@ -25,11 +25,12 @@
 
 #include "engine/audio/EffectPlayer.h"
 #include "engine/audio/MusicTransition.h"
-#include "engine/audio/detail/AudioClip.h"
-#include "engine/audio/detail/MusicPlayer.h"
 
 namespace engine {
 
+class AudioClip;
+class AudioDevice;
+class MusicPlayer;
 class Preferences;
 
 class AudioManager {
@@ -64,14 +65,12 @@ class AudioManager {
   float EffectsLevel() const { return effectsOn_ ? effectsVolume_ : 0; }
 
   // Background music; a null clip does nothing. See MusicPlayer for the transitions.
-  void PlayMusic(const AudioClip* clip, MusicTransition transition, float duration) {
-    music_.Play(clip, transition, duration);
-  }
-  void StopMusic() { music_.Stop(); }
-  const AudioClip* CurrentMusic() const { return music_.Current(); }
-  bool IsMusicTransitioning() const { return music_.IsTransitioning(); }
-  float MusicVolumeOf(const AudioClip* clip) const { return music_.VolumeOf(clip); }
-  double MusicPosition() const { return music_.Position(); }
+  void PlayMusic(const AudioClip* clip, MusicTransition transition, float duration);
+  void StopMusic();
+  const AudioClip* CurrentMusic() const;
+  bool IsMusicTransitioning() const;
+  float MusicVolumeOf(const AudioClip* clip) const;
+  double MusicPosition() const;
 
   // Effects; a null clip plays nothing and returns kNoEffect. `volume` is the effect's own level.
   EffectId PlayEffect(const AudioClip* clip, float volume, std::function<void()> onComplete = {});
@@ -93,7 +92,7 @@ class AudioManager {
   Preferences& preferences_;
   AudioDevice& device_;
   std::vector<std::unique_ptr<AudioClip>> playlist_;
-  MusicPlayer music_;
+  std::unique_ptr<MusicPlayer> music_;
   EffectPlayer effects_;
   float musicVolume_ = 1;
   float effectsVolume_ = 1;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <SDL.h>
+
 #include "engine/render/Renderer2D.h"
 
 namespace engine {

@@ -5,9 +5,8 @@
 
 #include <vector>
 
-#include <SDL.h>
-
 #include "engine/core/Math.h"
+#include "engine/render/SdlTypes.h"
 #include "engine/render/View2D.h"
 
 namespace engine {

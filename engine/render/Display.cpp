@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include <SDL.h>
+#include "engine/render/SdlTypes.h"
 
 namespace engine {
 

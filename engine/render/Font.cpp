@@ -7,8 +7,11 @@
 #include <system_error>
 #include <utility>
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#include "engine/core/Errors.h"
 #include "engine/core/ReadFile.h"
 
 namespace engine {
@@ -47,7 +50,7 @@ std::filesystem::path Font::Locate(std::string_view fileName) {
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     tried += (tried.empty() ? "" : ", ") + candidate.string();
   }
-  throw std::runtime_error(fmt::format(
+  throw LoadError(fmt::format(
       "font '{}' not found; searched {} (install fonts-dejavu-core or set ZANDREL_FONT_DIR)",
       fileName, tried));
 }
@@ -63,7 +66,7 @@ Font::Font(SDL_Renderer* renderer, std::filesystem::path file, int outline)
   try {
     // Read once, as every input is (a regular file of a bounded size); each size opens from it.
     std::optional<std::vector<std::uint8_t>> bytes = ReadFileIfExists(file_, kMaxFileBytes);
-    if (!bytes) throw std::runtime_error(fmt::format("font '{}' not found", file_.string()));
+    if (!bytes) throw LoadError(fmt::format("font '{}' not found", file_.string()));
     bytes_ = std::move(*bytes);
     Face(kProbeSize);  // a damaged file fails here rather than at the first label
   } catch (...) {
@@ -87,8 +90,7 @@ TTF_Font* Font::Face(int size) {
   SDL_RWops* stream = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
   TTF_Font* face = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
   if (!face)
-    throw std::runtime_error(
-        fmt::format("cannot open font '{}': {}", file_.string(), TTF_GetError()));
+    throw LoadError(fmt::format("cannot open font '{}': {}", file_.string(), TTF_GetError()));
   // The outline keeps the advances and the line skip, so the rim lays out as the plain text does.
   if (outline_ > 0) TTF_SetFontOutline(face, outline_);
   faces_.emplace(size, face);

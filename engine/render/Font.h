@@ -19,9 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include "engine/render/SdlTypes.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -39,10 +37,10 @@ class Font {
 
   // Folders searched, in order: $ZANDREL_FONT_DIR when set, then the system's font folders.
   static std::vector<std::filesystem::path> SearchFolders();
-  // The first folder holding `fileName`. Throws std::runtime_error listing every path tried.
+  // The first folder holding `fileName`. Throws LoadError listing every path tried.
   static std::filesystem::path Locate(std::string_view fileName);
 
-  // Opens the file. Throws std::runtime_error naming it when it is missing or not a font, and
+  // Opens the file. Throws LoadError naming it when it is missing or not a font, and
   // std::invalid_argument for an outline outside 0..kMaxOutline.
   Font(SDL_Renderer* renderer, std::filesystem::path file, int outline = 0);
   ~Font();

@@ -24,8 +24,8 @@ struct Image {
   // Writes a PNG through a temporary file beside it, so a failed save leaves no half-written
   // file. Throws std::runtime_error naming the file.
   void SavePng(const std::filesystem::path& file) const;
-  // Reads as Texture::Load does (the same checks and maxima). Throws std::runtime_error naming the
-  // file when it is missing or not an image it can read.
+  // Reads as Texture::Load does (the same checks and maxima). Throws LoadError naming the file
+  // when it is missing or not an image it can read.
   static Image LoadPng(const std::filesystem::path& file);
 };
 

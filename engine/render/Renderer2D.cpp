@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
+
 #include "engine/core/Log.h"
 #include "engine/render/Rgba8.h"
 

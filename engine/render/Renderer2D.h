@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include <SDL.h>
+#include <SDL_rect.h>
 
 #include "engine/core/Math.h"
 #include "engine/render/Font.h"

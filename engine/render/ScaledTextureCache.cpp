@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <SDL.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {

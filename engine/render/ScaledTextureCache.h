@@ -14,7 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <SDL.h>
+#include <SDL_rect.h>
 
 #include "engine/render/Texture.h"
 

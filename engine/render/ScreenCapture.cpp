@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 namespace engine {

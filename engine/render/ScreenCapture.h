@@ -5,9 +5,8 @@
 
 #include <filesystem>
 
-#include <SDL.h>
-
 #include "engine/render/Image.h"
+#include "engine/render/SdlTypes.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <SDL.h>
+#include <SDL_rect.h>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"

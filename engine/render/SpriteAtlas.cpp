@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Errors.h"
 #include "engine/core/data/LoadContext.h"
 
 namespace engine {
@@ -16,8 +17,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-struct AtlasError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct AtlasError : LoadError {
+  using LoadError::LoadError;
 };
 
 // No side of a frame or offset beyond this, so no sum of them can overflow an int.
@@ -212,9 +213,9 @@ SpriteAtlas SpriteAtlas::ReadFile(const std::filesystem::path& jsonFile) {
     if (!Is(doc)) throw AtlasError("it has no \"meta\" object, so it is not an atlas");
     return Read(doc, jsonFile);
   } catch (const json::exception& e) {
-    throw std::runtime_error(fmt::format("sprite atlas '{}': {}", jsonFile.string(), e.what()));
-  } catch (const std::runtime_error& e) {  // LoadError for the file itself, AtlasError for values
-    throw std::runtime_error(fmt::format("sprite atlas '{}': {}", jsonFile.string(), e.what()));
+    throw LoadError(fmt::format("sprite atlas '{}': {}", jsonFile.string(), e.what()));
+  } catch (const LoadError& e) {  // the file itself, or its values (AtlasError)
+    throw LoadError(fmt::format("sprite atlas '{}': {}", jsonFile.string(), e.what()));
   }
 }
 

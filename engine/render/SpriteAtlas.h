@@ -61,13 +61,13 @@ struct SpriteAtlas {
 
   // True when `doc` is laid out as an atlas (it has a "meta" object).
   static bool Is(const nlohmann::ordered_json& doc);
-  // Throws std::runtime_error naming the frame or tag and what is wrong; rectangles are checked
+  // Throws LoadError naming the frame or tag and what is wrong; rectangles are checked
   // against the image later, once its size is known (CheckAgainst).
   static SpriteAtlas Read(const nlohmann::ordered_json& doc, const std::filesystem::path& jsonFile);
   // Reads the file; errors name it.
   static SpriteAtlas ReadFile(const std::filesystem::path& jsonFile);
 
-  // Throws std::runtime_error naming the first frame whose stored pixels leave the image.
+  // Throws LoadError naming the first frame whose stored pixels leave the image.
   void CheckAgainst(int imageWidth, int imageHeight) const;
   // Null when there is no such tag.
   const AtlasTag* FindTag(std::string_view name) const;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Errors.h"
 #include "engine/core/ShownPath.h"
 #include "engine/core/data/LoadContext.h"
 #include "engine/render/SpriteAtlas.h"
@@ -18,8 +19,8 @@ namespace {
 // Ordered: an atlas keyed by frame name keeps its frames, and so its tags' indices, in file order.
 using json = nlohmann::ordered_json;
 
-struct SheetError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct SheetError : LoadError {
+  using LoadError::LoadError;
 };
 
 float Number(const json& value, const std::string& what) {
@@ -97,14 +98,13 @@ json ReadJson(const std::filesystem::path& file) {
   try {
     text = ReadTextFile(file.string());
   } catch (const LoadError& e) {
-    throw std::runtime_error(fmt::format("sprite sheet '{}' not found or unreadable: {}",
-                                         ShownPath(file.string()), e.what()));
+    throw LoadError(fmt::format("sprite sheet '{}' not found or unreadable: {}",
+                                ShownPath(file.string()), e.what()));
   }
   try {
     return json::parse(text);
   } catch (const json::exception& e) {  // syntax errors, and numbers too large for a double
-    throw std::runtime_error(
-        fmt::format("sprite sheet '{}': {}", ShownPath(file.string()), e.what()));
+    throw LoadError(fmt::format("sprite sheet '{}': {}", ShownPath(file.string()), e.what()));
   }
 }
 
@@ -221,8 +221,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Decode(const std::filesystem::path& js
       sheet->sprites_.push_back(std::move(sprite));
     }
   } catch (const std::runtime_error& e) {  // bad values here, or the image failing to load
-    throw std::runtime_error(
-        fmt::format("sprite sheet '{}': {}", ShownPath(jsonFile.string()), e.what()));
+    throw LoadError(fmt::format("sprite sheet '{}': {}", ShownPath(jsonFile.string()), e.what()));
   }
   return sheet;
 }

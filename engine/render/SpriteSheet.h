@@ -19,8 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL.h>
-
+#include "engine/render/SdlTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -28,10 +27,10 @@ namespace engine {
 
 class SpriteSheet {
  public:
-  // Reads the description and its image. Throws std::runtime_error naming the JSON file (with
-  // line and column for syntax errors, the frame for bad values) or the image file. `image`, when
-  // given, is set to the image's path as soon as the description names it (also when the load
-  // then fails).
+  // Reads the description and its image. Throws LoadError naming the JSON file (with line and
+  // column for syntax errors, the frame for bad values) or the image file, and std::runtime_error
+  // when the renderer cannot make the texture. `image`, when given, is set to the image's path as
+  // soon as the description names it (also when the load then fails).
   static std::unique_ptr<SpriteSheet> Load(SDL_Renderer* renderer,
                                            const std::filesystem::path& jsonFile,
                                            std::filesystem::path* image = nullptr);

@@ -19,17 +19,17 @@
 #include <string>
 #include <string_view>
 
-#include <SDL.h>
-
+#include "engine/core/Errors.h"
+#include "engine/render/SdlTypes.h"
 #include "engine/render/SpriteSheet.h"
 
 namespace engine {
 
 // A sheet that could not be loaded; the text names its file and what is wrong.
-class SheetLoadError : public std::runtime_error {
+class SheetLoadError : public LoadError {
  public:
   SheetLoadError(std::string sheet, const std::string& what)
-      : std::runtime_error(what), sheet_(std::move(sheet)) {}
+      : LoadError(what), sheet_(std::move(sheet)) {}
   const std::string& sheet() const { return sheet_; }
 
  private:

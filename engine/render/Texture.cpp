@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "engine/core/ShownPath.h"

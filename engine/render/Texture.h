@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include <SDL.h>
+#include "engine/render/SdlTypes.h"
 
 namespace engine {
 
@@ -20,8 +20,9 @@ class Texture {
   static constexpr std::uint64_t kMaxPixels = 4096ull * 4096;  // width x height
   static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
-  // Loads a PNG. Throws std::runtime_error naming the file when it is missing, not a regular file,
-  // not a PNG, larger than the maxima above, cannot be decoded or cannot become a texture.
+  // Loads a PNG. Throws LoadError naming the file when it is missing, not a regular file, not a
+  // PNG, larger than the maxima above or cannot be decoded, and std::runtime_error when it cannot
+  // become a texture.
   static Texture Load(SDL_Renderer* renderer, const std::filesystem::path& file);
   // The first half of Load, without a renderer, so any thread may run it: the file decoded to
   // ARGB8888 pixels, owned by the caller. Throws as Load does.

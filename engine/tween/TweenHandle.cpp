@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/tween/Tweener.h"
+#include "engine/tween/detail/TweenSlots.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/tween/detail/TweenSlots.h"
 
 namespace engine {
 namespace {
@@ -22,8 +23,14 @@ const char* Describe(int property) {
 }
 }  // namespace
 
-Tweener::Tweener(World& world) : world_(world) {
+Tweener::Tweener(World& world) : world_(world), storage_(std::make_unique<Storage>()) {
   stage_ = world.OnStage(FrameStage::Tweens, [this] { Step(); });
+}
+
+Tweener::~Tweener() = default;
+
+TweenHandle Tweener::HandleOf(std::uint32_t slot) {
+  return {this, slot, storage_->slots[slot].generation};
 }
 
 Tweener& Tweener::Of(World& world) { return world.Service<Tweener>(); }
@@ -34,17 +41,17 @@ std::uint32_t Tweener::Make(const TweenTarget& target, Property property, float 
   if (!target.life())
     throw MissingReferenceError("a tween was started without a target (no life token)");
   if (std::isnan(duration)) throw std::invalid_argument("a tween's duration is not a number");
-  auto slot = static_cast<std::uint32_t>(slots_.size());
+  auto slot = static_cast<std::uint32_t>(storage_->slots.size());
   if (!free_.empty()) {
     const std::uint32_t reused = free_.back();
     free_.pop_back();
     // A live tween on the free list would be overwritten: it keeps its slot, this one gets a new.
-    if (ZANDREL_ASSERT(reused < slots_.size() && !slots_[reused].live,
+    if (ZANDREL_ASSERT(reused < storage_->slots.size() && !storage_->slots[reused].live,
                        "a tween slot on the free list is still in use"))
       slot = reused;
   }
-  if (slot == slots_.size()) slots_.emplace_back();
-  Tween& t = slots_[slot];
+  if (slot == storage_->slots.size()) storage_->slots.emplace_back();
+  Tween& t = storage_->slots[slot];
   t.life = target.life();
   t.property = property;
   t.transform = nullptr;
@@ -66,7 +73,7 @@ std::uint32_t Tweener::Make(const TweenTarget& target, Property property, float 
 TweenHandle Tweener::To(const TweenTarget& target, std::function<float()> get,
                         std::function<void(float)> set, float to, float duration) {
   const std::uint32_t slot = Make(target, Property::Float, duration);
-  Tween& t = slots_[slot];
+  Tween& t = storage_->slots[slot];
   t.getFloat = std::move(get);
   t.setFloat = std::move(set);
   t.to[0] = to;
@@ -76,7 +83,7 @@ TweenHandle Tweener::To(const TweenTarget& target, std::function<float()> get,
 TweenHandle Tweener::ToColor(const TweenTarget& target, std::function<Color()> get,
                              std::function<void(Color)> set, Color to, float duration) {
   const std::uint32_t slot = Make(target, Property::Color, duration);
-  Tween& t = slots_[slot];
+  Tween& t = storage_->slots[slot];
   t.getColor = std::move(get);
   t.setColor = std::move(set);
   t.to = {to.r, to.g, to.b, to.a};
@@ -86,7 +93,7 @@ TweenHandle Tweener::ToColor(const TweenTarget& target, std::function<Color()> g
 TweenHandle Tweener::ToAlpha(const TweenTarget& target, std::function<Color()> get,
                              std::function<void(Color)> set, float to, float duration) {
   const std::uint32_t slot = Make(target, Property::Alpha, duration);
-  Tween& t = slots_[slot];
+  Tween& t = storage_->slots[slot];
   t.getColor = std::move(get);
   t.setColor = std::move(set);
   t.to[0] = to;
@@ -96,7 +103,7 @@ TweenHandle Tweener::ToAlpha(const TweenTarget& target, std::function<Color()> g
 TweenHandle Tweener::ToTransformVector(Transform& transform, Property property, Vector3 to,
                                        float duration) {
   const std::uint32_t slot = Make(transform, property, duration);
-  Tween& t = slots_[slot];
+  Tween& t = storage_->slots[slot];
   t.transform = &transform;
   t.to = {to.x, to.y, to.z, 0};
   return HandleOf(slot);
@@ -117,7 +124,7 @@ TweenHandle Tweener::ToLocalScale(Transform& transform, float to, float duration
 TweenHandle Tweener::Shake(Transform& transform, float duration, Vector3 strength, int vibrato,
                            float randomness, bool fadeOut) {
   const std::uint32_t slot = Make(transform, Property::Shake, duration);
-  Tween& t = slots_[slot];
+  Tween& t = storage_->slots[slot];
   t.transform = &transform;
   t.shake = ShakePath(duration, strength, vibrato, randomness, fadeOut);
   return HandleOf(slot);
@@ -139,7 +146,7 @@ int Tweener::Kill(const TweenTarget& target, bool complete) {
   // Tweens that callbacks start during the kill are not part of it.
   const std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Tween& t = slots_[order_[i]];
+    Tween& t = storage_->slots[order_[i]];
     if (!t.live || t.life.get() != key) continue;
     ++killed;
     shook = Stop(t, complete) || shook;
@@ -154,7 +161,7 @@ bool Tweener::IsTweening(const TweenTarget& target) const {
   const LifeToken* key = target.life().get();
   if (!key || !key->alive) return false;
   for (std::uint32_t slot : order_) {
-    const Tween& t = slots_[slot];
+    const Tween& t = storage_->slots[slot];
     if (t.live && t.life.get() == key) return true;
   }
   return false;
@@ -178,8 +185,8 @@ void Tweener::Kill(Tween& tween, bool complete) {
 }
 
 Tweener::Tween* Tweener::Find(std::uint32_t slot, std::uint32_t generation) {
-  if (slot >= slots_.size()) return nullptr;
-  Tween& t = slots_[slot];
+  if (slot >= storage_->slots.size()) return nullptr;
+  Tween& t = storage_->slots[slot];
   return t.live && t.generation == generation ? &t : nullptr;
 }
 
@@ -207,7 +214,7 @@ void Tweener::Step() {
   ++iterating_;
   const std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Tween& t = slots_[order_[i]];
+    Tween& t = storage_->slots[order_[i]];
     if (t.live && t.madeFrame < frame)
       Advance(t, t.unscaled ? time.unscaledDeltaTime : time.deltaTime);
   }
@@ -245,7 +252,7 @@ void Tweener::Advance(Tween& t, float dt) {
 void Tweener::Begin(Tween& t) {
   t.started = true;
   if (t.property == Property::Shake) {
-    t.shakeEntry = shakes_.Join(*t.transform, t.life);
+    t.shakeEntry = storage_->shakes.Join(*t.transform, t.life);
     t.shakeOffset = t.shake.At(0, Random::Source());
   } else {
     t.from = Read(t);
@@ -330,14 +337,14 @@ void Tweener::Write(const Tween& t, const Values& v) {
 }
 
 void Tweener::ApplyShakes() {
-  if (shakes_.empty()) return;
-  shakes_.Begin();
+  if (storage_->shakes.empty()) return;
+  storage_->shakes.Begin();
   for (std::uint32_t slot : order_) {
-    const Tween& t = slots_[slot];
+    const Tween& t = storage_->slots[slot];
     if (t.live && t.started && t.property == Property::Shake)
-      shakes_.Add(t.shakeEntry, t.shakeOffset);
+      storage_->shakes.Add(t.shakeEntry, t.shakeOffset);
   }
-  shakes_.Apply();
+  storage_->shakes.Apply();
 }
 
 void Tweener::Compact() {
@@ -345,7 +352,7 @@ void Tweener::Compact() {
   ended_ = false;
   std::size_t kept = 0;
   for (std::uint32_t slot : order_) {
-    if (slots_[slot].live)
+    if (storage_->slots[slot].live)
       order_[kept++] = slot;
     else
       free_.push_back(slot);

@@ -25,7 +25,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,9 +33,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
-#include "engine/tween/detail/ShakeOffsets.h"
-#include "engine/tween/detail/ShakePath.h"
-#include "engine/tween/detail/TweenTarget.h"
+#include "engine/tween/TweenTarget.h"
 
 namespace engine {
 
@@ -47,6 +44,7 @@ class Tweener {
   explicit Tweener(World& world);
   Tweener(const Tweener&) = delete;
   Tweener& operator=(const Tweener&) = delete;
+  ~Tweener();
   // The tweener of a world, made on first use.
   static Tweener& Of(World& world);
 
@@ -85,34 +83,11 @@ class Tweener {
   friend class TweenHandle;
   enum class Property : std::uint8_t { Float, Color, Alpha, LocalPosition, LocalScale, Shake };
   using Values = std::array<float, 4>;
-  // The fields a step reads come first, so a running tween touches few cache lines.
-  struct Tween {
-    std::shared_ptr<LifeToken> life;
-    double elapsed = 0;  // seconds on the tween's clock since its first step, delay included
-    float delay = 0;
-    float duration = 0;
-    std::int64_t madeFrame = 0;
-    std::uint32_t generation = 0;  // bumped when the tween ends, so its handles go stale
-    Property property = Property::Float;
-    Ease ease = Ease::OutQuad;
-    bool unscaled = false;
-    bool started = false;
-    bool live = false;
-    Values from{};
-    Values to{};
-    Transform* transform = nullptr;  // LocalPosition, LocalScale and Shake
-    std::function<void(float)> setFloat;
-    std::function<float()> getFloat;
-    std::function<Color()> getColor;
-    std::function<void(Color)> setColor;
-    std::function<void()> onComplete;
-    ShakePath shake;
-    Vector3 shakeOffset;
-    int shakeEntry = -1;
-  };
+  struct Tween;    // one slot: engine/tween/detail/TweenSlots.h
+  struct Storage;  // the slots and the shake offsets, beside Tween
 
   std::uint32_t Make(const TweenTarget& target, Property property, float duration);
-  TweenHandle HandleOf(std::uint32_t slot) { return {this, slot, slots_[slot].generation}; }
+  TweenHandle HandleOf(std::uint32_t slot);
   TweenHandle ToTransformVector(Transform& transform, Property property, Vector3 to,
                                 float duration);
   Tween* Find(std::uint32_t slot, std::uint32_t generation);
@@ -133,10 +108,9 @@ class Tweener {
   void Compact();
 
   World& world_;
-  std::deque<Tween> slots_;           // a deque keeps references valid while callbacks add tweens
+  std::unique_ptr<Storage> storage_;
   std::vector<std::uint32_t> order_;  // running slots in the order they were made
   std::vector<std::uint32_t> free_;
-  ShakeOffsets shakes_;
   int iterating_ = 0;   // above 0 while a step or a kill walks order_
   bool ended_ = false;  // a tween ended since the last compaction
   Subscription stage_;

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/detail/UiElementState.h"
+
 namespace engine {
 
 Color Graphic::DrawColor(const UiElementState& state) const {

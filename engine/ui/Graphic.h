@@ -6,13 +6,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/render/Display.h"
-#include "engine/ui/detail/UiElementState.h"
 
 namespace engine {
 
 class Renderer2D;
 class RenderSystem;
 class UiFonts;
+struct UiElementState;
 
 struct UiDrawContext {
   Renderer2D& renderer;

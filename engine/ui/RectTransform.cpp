@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/detail/UiFrame.h"
 
 namespace engine {
 

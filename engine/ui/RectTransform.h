@@ -13,9 +13,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/ui/detail/UiFrame.h"
+#include "engine/render/Display.h"
 
 namespace engine {
+
+struct UiFrame;
 
 class RectTransform : public Behaviour {
  public:

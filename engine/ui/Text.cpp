@@ -10,6 +10,7 @@
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Rgba8.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/detail/UiElementState.h"
 #include "engine/ui/detail/UiFonts.h"
 
 namespace engine {

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include <SDL.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/detail/RadialFill.h"
 #include "engine/ui/detail/SlicedSprite.h"
+#include "engine/ui/detail/UiElementState.h"
 
 namespace engine {
 namespace {

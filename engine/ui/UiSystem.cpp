@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/UiElementState.h"
 #include "engine/ui/detail/UiFonts.h"
 
 namespace engine {

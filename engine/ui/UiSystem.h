@@ -11,7 +11,6 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/Display.h"
-#include "engine/ui/detail/UiElementState.h"
 
 namespace engine {
 
@@ -22,6 +21,7 @@ class RenderSystem;
 class Renderer2D;
 class UiFonts;
 class World;
+struct UiElementState;
 
 class UiSystem {
  public:

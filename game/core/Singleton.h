@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
+#include "engine/core/data/TypeName.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ class Singleton : public engine::Behaviour {
     bool applicationIsQuitting = false;
   };
 
-  static std::string FullName() { return engine::Registry::Get().NameOf(typeid(T)); }
+  static std::string FullName() { return engine::TypeNameOf(typeid(T)); }
 
   inline static engine::Ref<T> _instance;
   inline static std::recursive_mutex _lock;

@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/core/data/Registry.h"
 #include "engine/core/data/Template.h"
+#include "engine/core/data/TypeName.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ engine::Ref<T> InstantiateService(const std::string& resource,
   bool& failed = ServiceCreationFailed<T>();
   if (failed) return nullptr;
   engine::World& world = engine::World::Current();
-  const std::string service = engine::Registry::Get().NameOf(typeid(T));
+  const std::string service = engine::TypeNameOf(typeid(T));
   if (auto tmpl = LoadServiceTemplate(service, resource)) {
     engine::GameObject& made = world.Instantiate(*tmpl, parent);
     if (auto component = made.GetComponent<T>()) return component;

@@ -1,7 +1,6 @@
 // End-to-end runs of the real executable, headless, checked the way a player or CI sees them:
 // exit codes, messages, the summary and the log file.
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,34 +11,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/render/Image.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string output;  // stdout and stderr
-};
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-RunResult RunGame(const std::string& args, const std::filesystem::path& dir) {
-  const char* exe = ZANDREL_EXE;
-  const auto out = dir / "output.txt";
-  const std::string cmd = std::string("'") + exe + "' --data-dir '" + (dir / "data").string() +
-                          "' " + args + " > '" + out.string() + "' 2>&1";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out)};
-}
+using testing_support::RunGame;
+using testing_support::Slurp;
 
 std::filesystem::path WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p) << text;

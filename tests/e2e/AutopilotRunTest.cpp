@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameRun.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 TEST(AutopilotRun, TwoNoviceRunsWithARetryThenBackToTheMenuAndQuit) {
   const auto dir = testing_support::TempDir("autopilot-run");

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameRun.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 class DailyRunTest : public ::testing::Test {
  protected:

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameRun.h"
 #include "engine/core/World.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/Registry.h"
@@ -16,11 +15,12 @@
 #include "game/GameTypes.h"
 #include "game/services/save/SaveKeys.h"
 #include "game/services/save/SaveManager.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 int Difference(engine::Rgba8 a, engine::Rgba8 b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);

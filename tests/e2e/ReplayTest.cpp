@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameRun.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 constexpr int kRates[] = {30, 60, 120, 144};
 

@@ -10,13 +10,14 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
-#include "GameRun.h"
 #include "SyncGame.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using visible_test::Slurp;
+using testing_support::GameCommand;
+using testing_support::Slurp;
 
 class SaveFaultTest : public ::testing::Test {
  protected:
@@ -31,8 +32,8 @@ class SaveFaultTest : public ::testing::Test {
   // then one of `frames` frames. The shell commands `before` run between the two, `during` while
   // the second runs (the folder is $D). What the folder holds at the end is copied to `dir`/after.
   int RunWithTrouble(const std::string& before, const std::string& during, int frames) {
-    const std::string game = std::string("'") + ZANDREL_EXE + "' --headless --assets '" +
-                             assets.string() + "' --scene KillSync --data-dir \"$D\" --script '" +
+    const std::string game = GameCommand() + " --headless --assets '" + assets.string() +
+                             "' --scene KillSync --data-dir \"$D\" --script '" +
                              (dir / "syncs.txt").string() + "'";
     const std::string script =
         "set -e; D='" + (dir / "data").string() + "'; mkdir -p \"$D\" '" +

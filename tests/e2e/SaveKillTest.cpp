@@ -11,40 +11,25 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "SyncGame.h"
 #include "engine/storage/SaveFile.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
-extern char** environ;
-
 namespace {
+
+using testing_support::StartGame;
 
 constexpr int kDefaultRounds = 20;
 
 int Rounds() {
   const char* env = std::getenv("ZANDREL_KILL_ROUNDS");
   return env && std::atoi(env) > 0 ? std::atoi(env) : kDefaultRounds;
-}
-
-pid_t StartGame(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  return rc == 0 ? pid : -1;
 }
 
 int Temporaries(const std::filesystem::path& folder) {
@@ -60,12 +45,17 @@ TEST(SaveKill, KilledSyncsNeverLoseACompletedSync) {
   const auto assets = sync_game::WriteAssets(dir);
   const auto data = dir / "data";
   const auto file = data / "savegame.sav";
-  const std::vector<std::string> args = {ZANDREL_EXE,  "--headless",
-                                         "--assets",   assets.string(),
-                                         "--scene",    "KillSync",
-                                         "--data-dir", data.string(),
-                                         "--script",   (dir / "syncs.txt").string(),
-                                         "--frames",   std::to_string(sync_game::kFrames)};
+  const std::vector<std::string> args = {"--headless",
+                                         "--assets",
+                                         assets.string(),
+                                         "--scene",
+                                         "KillSync",
+                                         "--data-dir",
+                                         data.string(),
+                                         "--script",
+                                         (dir / "syncs.txt").string(),
+                                         "--frames",
+                                         std::to_string(sync_game::kFrames)};
   std::mt19937 random(20261225);
   std::int32_t seen = 0;  // the highest value read from disk so far
   int killsAfterASync = 0, maxTemporaries = 0;
@@ -106,8 +96,8 @@ TEST(SaveKill, KilledSyncsNeverLoseACompletedSync) {
     seen = after.value;
   }
   // The next start removes what killed syncs left behind.
-  const pid_t pid = StartGame({ZANDREL_EXE, "--headless", "--assets", assets.string(), "--scene",
-                               "KillSync", "--data-dir", data.string(), "--frames", "1"});
+  const pid_t pid = StartGame({"--headless", "--assets", assets.string(), "--scene", "KillSync",
+                               "--data-dir", data.string(), "--frames", "1"});
   ASSERT_GT(pid, 0);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -11,12 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
-#include "GameRun.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 // The demo's run ends 5 s in with a best score of 2; from 8.5 s the game-over window's exit leads
 // to the main menu. The screenshot at 10.5 s is the sign (in the log) that the game got there.
@@ -71,8 +71,7 @@ TEST(SaveWaysOut, EveryWayOutKeepsTheNewBestScore) {
     const auto summaryFile = dir / "summary.json";
     const auto log = dir / "run.log";
     // Far more game time than the way out needs: only the way out ends the run.
-    const std::string game = std::string("'") + ZANDREL_EXE + "' --headless --data-dir '" +
-                             (dir / "data").string() +
+    const std::string game = GameCommand() + " --headless --data-dir '" + (dir / "data").string() +
                              "' --scene WindowsDemo --seconds 100000 --script '" + script.string() +
                              "' --summary '" + summaryFile.string() + "' --log \"$LOG\"";
     std::ofstream(dir / "way-out.sh")
@@ -108,8 +107,8 @@ TEST(SaveWaysOut, ClosingTheWindowInTheMenuKeepsTheNewBestScore) {
   const auto log = dir / "run.log";
   std::ofstream(dir / "close.sh")
       // A close that never arrives fails the test after 90 s instead of hanging it.
-      << "openbox > /dev/null 2>&1 & WM=$!; sleep 1; timeout 90 '" << ZANDREL_EXE
-      << "' --data-dir '" << (dir / "data").string() << "' --scene WindowsDemo --script '"
+      << "openbox > /dev/null 2>&1 & WM=$!; sleep 1; timeout 90 " << GameCommand()
+      << " --data-dir '" << (dir / "data").string() << "' --scene WindowsDemo --script '"
       << script.string() << "' --summary '" << (dir / "summary.json").string() << "' --log '"
       << log.string() << "' > '" << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
       << "timeout 60 sh -c \"until grep -qs 'Screenshot saved' '" << log.string()

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameRun.h"
 #include "engine/render/Image.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 TEST(ScreenshotRun, ScriptedScreenshotsAreWrittenAndListed) {
   const auto dir = testing_support::TempDir("visible");

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "GameRun.h"
 #include "engine/render/Image.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 // White or pale grey, as the clouds are over the sky (the sun and its glow are yellower).
 bool Cloud(engine::Rgba8 c) {

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "GameRun.h"
 #include "engine/render/Image.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
 
 namespace {
 
-using namespace visible_test;
+using namespace testing_support;
 
 TEST(WindowRun, RunsInARealWindow) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
@@ -83,8 +83,8 @@ TEST(RealWindowRun, AClickStartsTheGameSpaceJumpsAndClosingTheWindowEndsIt) {
   WriteScript(dir, script);
   const std::string command =
       "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' "
-      "sh '" ZANDREL_TEST_DIR "/e2e/data/drive_window.sh' '" ZANDREL_EXE "' '" +
-      dir.string() + "' > '" + (dir / "drive.txt").string() + "' 2>&1";
+      "sh '" ZANDREL_TEST_DIR "/e2e/data/drive_window.sh' " +
+      GameCommand() + " '" + dir.string() + "' > '" + (dir / "drive.txt").string() + "' 2>&1";
   std::system(command.c_str());
   ASSERT_TRUE(std::filesystem::exists(dir / "exit"))
       << Slurp(dir / "step.txt") << Slurp(dir / "drive.txt") << Slurp(dir / "game.txt");

@@ -24,12 +24,11 @@
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/LayerMask.h"
 #include "engine/core/data/LoadContext.h"
+#include "engine/core/data/TypeName.h"
 
 namespace engine {
 
 const char* JsonKind(const nlohmann::json& j);
-// The registered name of a type, as logs and messages show it.
-std::string TypeNameOf(const std::type_info& type);
 long long ReadEnumValue(std::type_index type, const nlohmann::json& j, LoadContext& ctx);
 void ReadRecord(std::type_index type, void* object, const nlohmann::json& j, LoadContext& ctx);
 // A float as its shortest text reads (0.3, not 0.30000001192092896).

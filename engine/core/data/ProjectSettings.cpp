@@ -41,14 +41,15 @@ void ProjectSettings::Reload() {
   const std::string file = Assets::Get().PathOf("settings", "project.json").string();
   const std::string text = ReadTextFile(file);
   auto s = std::make_unique<ProjectSettings>();
-  s->raw = ParseJson(text, file);
-  if (!s->raw.is_object()) throw LoadError(file + ": the project settings must be an object");
-  s->layers = Strings(s->raw, "layers", file);
+  auto raw = std::make_shared<const nlohmann::json>(ParseJson(text, file));
+  if (!raw->is_object()) throw LoadError(file + ": the project settings must be an object");
+  s->layers = Strings(*raw, "layers", file);
   if (s->layers.size() > 32) throw LoadError(file + ": at most 32 layers");
   s->layers.resize(32);
-  s->tags = Strings(s->raw, "tags", file);
-  s->sortingLayers = Strings(s->raw, "sortingLayers", file);
-  s->scenes = Strings(s->raw, "scenes", file);
+  s->tags = Strings(*raw, "tags", file);
+  s->sortingLayers = Strings(*raw, "sortingLayers", file);
+  s->scenes = Strings(*raw, "scenes", file);
+  s->raw = std::move(raw);
   Slot() = std::move(s);
 }
 

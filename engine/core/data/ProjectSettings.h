@@ -2,10 +2,11 @@
 // layers, the build list of scenes, and sections that engine modules read (e.g. "physics").
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -18,8 +19,8 @@ class ProjectSettings {
   std::vector<std::string> layers;  // 32 entries, "" for unused
   std::vector<std::string> tags;
   std::vector<std::string> sortingLayers;
-  std::vector<std::string> scenes;  // build list; the first is the start scene
-  nlohmann::json raw;
+  std::vector<std::string> scenes;            // build list; the first is the start scene
+  std::shared_ptr<const nlohmann::json> raw;  // the whole file, never null once loaded
 
   int LayerIndex(const std::string& name) const;         // -1 when unknown
   int SortingLayerIndex(const std::string& name) const;  // -1 when unknown

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -473,8 +474,10 @@ Template::Template(std::string file, std::shared_ptr<const std::string> text, nl
                    std::string pointer)
     : file_(std::move(file)),
       text_(std::move(text)),
-      object_(std::move(object)),
+      object_(std::make_unique<const nlohmann::json>(std::move(object))),
       pointer_(std::move(pointer)) {}
+
+Template::~Template() = default;
 
 std::shared_ptr<Template> Template::FromFile(const std::string& path, const std::string& name) {
   auto text = std::make_shared<const std::string>(ReadTextFile(path));
@@ -652,8 +655,8 @@ void VisitComponents(const nlohmann::json& j, const std::string& path,
 void Template::ForEachComponent(
     const std::function<void(const std::string&, const nlohmann::json&)>& visit) const {
   std::vector<std::string> chain{assetName()};
-  const std::string root = detail::NameIn(object_);
-  VisitComponents(Flatten(object_, root, chain), root, visit);
+  const std::string root = detail::NameIn(*object_);
+  VisitComponents(Flatten(*object_, root, chain), root, visit);
 }
 
 GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
@@ -663,7 +666,7 @@ GameObject& Template::Build(World& world, Scene* scene, Transform* parent,
   b.StartChain(assetName());
   world.BeginBuild();
   try {
-    GameObject& root = b.Object(object_, parent, parent ? parent->gameObject().path() : "");
+    GameObject& root = b.Object(*object_, parent, parent ? parent->gameObject().path() : "");
     b.ResolveReferences();
     if (place) place(root);
     world.EndBuild({&root});

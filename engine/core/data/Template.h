@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/data/Asset.h"
 
@@ -34,6 +34,7 @@ class Template : public Asset {
   // `object` is the root object's JSON; `pointer` where it sits in the file (for error lines).
   Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object,
            std::string pointer);
+  ~Template() override;
   static std::shared_ptr<Template> FromFile(const std::string& path, const std::string& name);
 
   // Builds the tree under `parent` (or as a root of `scene`, default the active one). `place` runs
@@ -58,12 +59,12 @@ class Template : public Asset {
   const std::string& file() const { return file_; }
   const std::shared_ptr<const std::string>& text() const { return text_; }
   const std::string& pointer() const { return pointer_; }  // where json() sits in the file
-  const nlohmann::json& json() const { return object_; }
+  const nlohmann::json& json() const { return *object_; }
 
  private:
   std::string file_;
   std::shared_ptr<const std::string> text_;
-  nlohmann::json object_;
+  std::unique_ptr<const nlohmann::json> object_;  // apart, so the header needs no json.hpp
   std::string pointer_;
 };
 

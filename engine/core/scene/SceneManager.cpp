@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/ShownPath.h"
@@ -48,9 +49,10 @@ SceneManager::Parsed SceneManager::Parse(const std::string& file) {
   p.file = file;
   try {
     p.text = std::make_shared<const std::string>(ReadTextFile(file));
-    p.root = ParseJson(*p.text, file);
-    if (!p.root.is_object() || !p.root.contains("objects"))
+    auto root = std::make_shared<const nlohmann::json>(ParseJson(*p.text, file));
+    if (!root->is_object() || !root->contains("objects"))
       throw LoadError(file + ": a scene is an object with an \"objects\" list");
+    p.root = std::move(root);
   } catch (const std::exception& e) {
     p.error = e.what();
   }
@@ -106,7 +108,7 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
 void SceneManager::Build(Scene& scene, const Parsed& parsed,
                          const std::function<void()>& beforeHooks) {
   try {
-    BuildObjects(world_, &scene, parsed.file, parsed.text, parsed.root["objects"], "/objects",
+    BuildObjects(world_, &scene, parsed.file, parsed.text, (*parsed.root)["objects"], "/objects",
                  beforeHooks);
   } catch (...) {
     RemoveScene(&scene);

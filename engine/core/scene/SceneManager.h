@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/scene/Scene.h"
 
@@ -70,7 +70,7 @@ class SceneManager {
   struct Parsed {
     std::string file;
     std::shared_ptr<const std::string> text;
-    nlohmann::json root;
+    std::shared_ptr<const nlohmann::json> root;  // null when `error` says why
     std::string error;
   };
   struct Pending {

@@ -18,7 +18,7 @@ namespace {
 PhysicsSettings LoadSettings() {
   try {
     const ProjectSettings& project = ProjectSettings::Get();
-    return PhysicsSettings::FromJson(project.raw, project.layers,
+    return PhysicsSettings::FromJson(*project.raw, project.layers,
                                      Assets::Get().PathOf("settings", "project.json").string());
   } catch (const std::exception& e) {
     Log::Error("Physics settings not applied, using the defaults: {}", e.what());

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include "engine/core/Errors.h"
 #include "engine/core/ReadFile.h"
 #include "engine/core/ShownPath.h"
 #include "engine/render/Texture.h"
@@ -30,31 +30,30 @@ SDL_Surface* LoadImageFile(const std::filesystem::path& file) {
   const std::string shown = ShownPath(file.string());
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec))
-    throw std::runtime_error(fmt::format("image '{}' not found (a folder is there)", shown));
+    throw LoadError(fmt::format("image '{}' not found (a folder is there)", shown));
   std::optional<std::vector<std::uint8_t>> bytes;
   try {
     bytes = ReadFileIfExists(file, Texture::kMaxFileBytes);
   } catch (const std::exception& e) {
-    throw std::runtime_error(fmt::format("cannot read image '{}': {}", shown, e.what()));
+    throw LoadError(fmt::format("cannot read image '{}': {}", shown, e.what()));
   }
-  if (!bytes) throw std::runtime_error(fmt::format("image '{}' not found", shown));
+  if (!bytes) throw LoadError(fmt::format("image '{}' not found", shown));
   const std::vector<std::uint8_t>& b = *bytes;
   if (b.size() < kIhdrEnd || std::memcmp(b.data(), kPngSignature, sizeof kPngSignature) != 0 ||
       std::memcmp(b.data() + 12, "IHDR", 4) != 0)
-    throw std::runtime_error(fmt::format(
-        "cannot read image '{}': not a PNG image ({} bytes, no PNG header)", shown, b.size()));
+    throw LoadError(fmt::format("cannot read image '{}': not a PNG image ({} bytes, no PNG header)",
+                                shown, b.size()));
   const std::uint32_t width = BigEndian(b.data() + 16), height = BigEndian(b.data() + 20);
   if (width == 0 || height == 0 || width > Texture::kMaxSide || height > Texture::kMaxSide ||
       std::uint64_t{width} * height > Texture::kMaxPixels)
-    throw std::runtime_error(fmt::format(
+    throw LoadError(fmt::format(
         "cannot read image '{}': it is {}x{} pixels; an image is at most {} pixels a side and {} "
         "in all",
         shown, width, height, Texture::kMaxSide, Texture::kMaxPixels));
   SDL_RWops* stream = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
   SDL_Surface* surface = stream ? IMG_LoadPNG_RW(stream) : nullptr;
   if (stream) SDL_RWclose(stream);
-  if (!surface)
-    throw std::runtime_error(fmt::format("cannot read image '{}': {}", shown, IMG_GetError()));
+  if (!surface) throw LoadError(fmt::format("cannot read image '{}': {}", shown, IMG_GetError()));
   return surface;
 }
 

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include <SDL.h>
+#include "engine/render/SdlTypes.h"
 
 namespace engine::detail {
 
-// The decoded image (freed by the caller). Throws std::runtime_error naming the file: "image '…'
+// The decoded image (freed by the caller). Throws LoadError naming the file: "image '…'
 // not found", "… is not a PNG image", "… is 50000x50000 pixels, more than …", "cannot read image
 // '…': <decoder's reason>".
 SDL_Surface* LoadImageFile(const std::filesystem::path& file);

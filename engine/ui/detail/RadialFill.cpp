@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/render/Rgba8.h"
 
 namespace engine {

@@ -10,9 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include <SDL.h>
-
 #include "engine/render/Font.h"
+#include "engine/render/SdlTypes.h"
 
 namespace engine {
 

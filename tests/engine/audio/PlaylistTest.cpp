@@ -2,6 +2,7 @@
 
 #include "AudioFixture.h"
 #include "ToneFile.h"
+#include "engine/audio/detail/AudioClip.h"
 
 namespace audio_test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "AudioFixture.h"
 #include "ToneFile.h"
+#include "engine/audio/detail/AudioClip.h"
 #include "support/Harness.h"
 
 namespace audio_test {

@@ -3,6 +3,7 @@
 // point inside the clone. Every mistake in an override names its file and line, the template and
 // the field.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "CoreFixture.h"
 #include "engine/core/World.h"

@@ -1,6 +1,7 @@
 // Template clones: references inside a clone point inside that clone, placement before Awake, and
 // clones under an inactive parent.
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "CoreFixture.h"
 #include "engine/core/World.h"

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include "RenderFixture.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/ScreenCapture.h"

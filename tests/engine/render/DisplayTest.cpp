@@ -1,5 +1,7 @@
 #include <string>
 
+#include <SDL.h>
+
 #include "RenderFixture.h"
 #include "engine/render/ScreenCapture.h"
 

@@ -1,5 +1,7 @@
 #include <string>
 
+#include <SDL_ttf.h>
+
 #include "RenderFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/ScreenCapture.h"
@@ -136,7 +138,7 @@ TEST(FontFileTest, LocateTriesTheOverrideFolderFirstAndNamesEveryPathTried) {
     try {
       Font::Locate("NoSuchFace.ttf");
       FAIL() << "found a font that does not exist";
-    } catch (const std::runtime_error& e) {
+    } catch (const engine::LoadError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find("/nonexistent-fonts/NoSuchFace.ttf"), std::string::npos) << what;
       EXPECT_NE(what.find("/usr/share/fonts/truetype/dejavu/NoSuchFace.ttf"), std::string::npos)
@@ -164,7 +166,7 @@ TEST_F(FontErrorTest, MissingOrDamagedFontFilesAreNamed) {
     try {
       Font font(display_.Renderer(), c.file);
       ADD_FAILURE() << "opened " << c.file;
-    } catch (const std::runtime_error& e) {
+    } catch (const engine::LoadError& e) {
       const std::string what = e.what();
       EXPECT_NE(what.find(c.file.string()), std::string::npos) << what;
       EXPECT_NE(what.find(c.words), std::string::npos) << what;

@@ -90,7 +90,7 @@ TEST_F(ImageTest, MissingAndDamagedImagesAreNamed) {
         else
           engine::Image::LoadPng(c.file);
         ADD_FAILURE() << "loaded " << c.file;
-      } catch (const std::runtime_error& e) {
+      } catch (const engine::LoadError& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find("'" + c.file.string() + "'"), std::string::npos) << what;
         EXPECT_NE(what.find(c.words), std::string::npos) << what;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "engine/core/Errors.h"
 #include "engine/render/Display.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer2D.h"
@@ -40,6 +41,18 @@ std::string ErrorOf(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The message of the LoadError `f` throws, as a loader reports bad data (empty when it throws
+// nothing; any other exception escapes and fails the test).
+template <class F>
+std::string LoadErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const engine::LoadError& e) {
     return e.what();
   }
   return "";

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "RenderFixture.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-using render_test::ErrorOf;
+using render_test::LoadErrorOf;
 
 using engine::SpriteSheet;
 
@@ -148,7 +149,7 @@ TEST_F(SpriteAtlasTest, BadAtlasesNameTheFileAndTheFrame) {
         folder_ / "bad.json",
         fmt::format(R"({{"frames": {}, "meta": {{"image": "{}"{}}}}})", c.frames, image, c.meta));
     const std::string what =
-        ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "bad.json"); });
+        LoadErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "bad.json"); });
     EXPECT_NE(what.find("bad.json"), std::string::npos) << c.name << ": " << what;
     EXPECT_NE(what.find(c.words), std::string::npos) << c.name << ": " << what;
   }

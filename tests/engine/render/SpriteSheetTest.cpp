@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "RenderFixture.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/SpriteSheetCache.h"
@@ -11,6 +13,7 @@
 namespace {
 
 using render_test::ErrorOf;
+using render_test::LoadErrorOf;
 
 using engine::SpriteSheet;
 using engine::SpriteSheetCache;
@@ -107,7 +110,7 @@ TEST_F(SpriteSheetTest, BadDescriptionsNameTheFileAndTheFault) {
   for (const Case& c : cases) {
     const auto file = folder_ / "bad.json";
     render_test::WriteText(file, c.json);
-    const std::string what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), file); });
+    const std::string what = LoadErrorOf([&] { SpriteSheet::Load(display_.Renderer(), file); });
     EXPECT_NE(what.find("sprite sheet '" + file.string() + "'"), std::string::npos)
         << c.name << ": " << what;
     EXPECT_NE(what.find(c.words), std::string::npos) << c.name << ": " << what;
@@ -116,7 +119,7 @@ TEST_F(SpriteSheetTest, BadDescriptionsNameTheFileAndTheFault) {
 
 TEST_F(SpriteSheetTest, MissingFilesAndDamagedImagesAreNamed) {
   std::string what =
-      ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "absent.json"); });
+      LoadErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "absent.json"); });
   EXPECT_NE(what.find((folder_ / "absent.json").string() + "' not found"), std::string::npos)
       << what;
 
@@ -124,7 +127,7 @@ TEST_F(SpriteSheetTest, MissingFilesAndDamagedImagesAreNamed) {
   render_test::WriteText(
       folder_ / "damaged.json",
       R"({"image": "damaged.png", "frames": [{"name": "a", "rect": [0, 0, 1, 1]}]})");
-  what = ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "damaged.json"); });
+  what = LoadErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "damaged.json"); });
   EXPECT_NE(what.find("cannot read image '" + (folder_ / "damaged.png").string() + "'"),
             std::string::npos)
       << what;
@@ -181,8 +184,8 @@ TEST_P(SpriteSheetPreloadTest, GetGivesWhatALoadGivesAndReportsItsFault) {
   EXPECT_EQ(&cache.Get("test"), &sheet);
 
   const std::string expected =
-      ErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "broken.json"); });
-  EXPECT_EQ(ErrorOf([&] { cache.Get("broken"); }), expected);
+      LoadErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "broken.json"); });
+  EXPECT_EQ(LoadErrorOf([&] { cache.Get("broken"); }), expected);
   cache.Preload("broken");
   EXPECT_FALSE(cache.PrepareOne())
       << "a failed sheet is not read again while its file is unchanged";

@@ -6,28 +6,14 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "UiFixture.h"
-
-extern char** environ;
+#include "support/GameRun.h"
 
 namespace ui_test {
 namespace {
 
-// Runs the executable with `args` (no shell) and returns its exit code, or -1.
-int RunGame(std::vector<std::string> args) {
-  args.insert(args.begin(), ZANDREL_EXE);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, ZANDREL_EXE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+using testing_support::RunGame;
 
 TEST(UiDemoRun, ClicksReachTheBoundOperationAndTheScreenshotShowsThePanel) {
   const auto dir = testing_support::TempDir("ui-demo");
@@ -37,10 +23,11 @@ TEST(UiDemoRun, ClicksReachTheBoundOperationAndTheScreenshotShowsThePanel) {
                                        << (dir / "demo.png").string()
                                        << "\n"
                                           "12 quit\n";
-  ASSERT_EQ(
-      RunGame({"--headless", "--scene", "UiDemo", "--data-dir", (dir / "data").string(), "--script",
-               (dir / "clicks.script").string(), "--summary", (dir / "summary.json").string()}),
-      0);
+  const auto run =
+      RunGame("--headless --scene UiDemo --script '" + (dir / "clicks.script").string() +
+                  "' --summary '" + (dir / "summary.json").string() + "'",
+              dir);
+  ASSERT_EQ(run.code, 0) << run.output;
   const nlohmann::json summary = nlohmann::json::parse(std::ifstream(dir / "summary.json"));
   EXPECT_EQ(summary["errors"], 0);
   EXPECT_EQ(summary["warnings"], 0);

@@ -6,28 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/render/Image.h"
+#include "support/GameRun.h"
 #include "support/Harness.h"
-
-extern char** environ;
 
 namespace player_test {
 namespace {
 
-int RunGame(std::vector<std::string> args) {
-  args.insert(args.begin(), ZANDREL_EXE);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, ZANDREL_EXE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+using testing_support::RunGame;
 
 TEST(PlayerDemoRun, JumpShootAndAHitShowOnTheHudWithoutErrors) {
   const auto dir = testing_support::TempDir("player-demo");
@@ -38,10 +25,11 @@ TEST(PlayerDemoRun, JumpShootAndAHitShowOnTheHudWithoutErrors) {
                                        "300 pointer click \"DemoControls/Hurt\"\n"
                                        "310 screenshot "
                                     << shot.string() << "\n320 quit\n";
-  ASSERT_EQ(RunGame({"--headless", "--scene", "PlayerDemo", "--data-dir", (dir / "data").string(),
-                     "--script", (dir / "run.script").string(), "--summary",
-                     (dir / "summary.json").string()}),
-            0);
+  const auto run =
+      RunGame("--headless --scene PlayerDemo --script '" + (dir / "run.script").string() +
+                  "' --summary '" + (dir / "summary.json").string() + "'",
+              dir);
+  ASSERT_EQ(run.code, 0) << run.output;
   const nlohmann::json summary = nlohmann::json::parse(std::ifstream(dir / "summary.json"));
   EXPECT_EQ(summary["errors"], 0);
   // The jump asks for the nameless sound, which stays silent without a warning.

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioFacility.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/detail/AudioClip.h"
 #include "engine/core/data/Assets.h"
 #include "engine/core/data/ProjectSettings.h"
 #include "engine/core/data/Registry.h"
