@@ -255,8 +255,14 @@ void RenderSystem::DrawCameraList(const Camera& camera, const View2D& view) {
 
 void RenderSystem::DrawFrame() {
   if (!display_) return;
-  // Preloaded sheets become ready one a frame, ahead of the frame that first draws them.
-  sheets_->PrepareOne();
+  // Preloaded sheets become ready one a frame, ahead of the frame that first draws them. Until a
+  // frame has been drawn nothing on screen can stutter, so with workers decoding they are all made
+  // ready at once there rather than costing the first steps of play; without threads (the web)
+  // decoding them all would hold the page, so they stay spread.
+  if (drawnFrames_ == 0 && !world_.scenes().singleThreaded())
+    sheets_->PrepareAll();
+  else
+    sheets_->PrepareOne();
   if (!drawEnabled_) return;
   if (drawOnDemand_ && captures_.empty()) {
     CheckNames();

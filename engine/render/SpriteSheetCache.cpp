@@ -110,14 +110,14 @@ void SpriteSheetCache::Preload(std::string_view name) {
   waiting_.push_back(key);
 }
 
-bool SpriteSheetCache::PrepareOne() {
+bool SpriteSheetCache::PrepareNext(bool wait) {
   for (auto name = waiting_.begin(); name != waiting_.end();) {
     auto it = preloads_.find(*name);
     if (it == preloads_.end()) {  // Get() took it meanwhile
       name = waiting_.erase(name);
       continue;
     }
-    if (threaded_ &&
+    if (threaded_ && !wait &&
         it->second.decoded.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++name;
       continue;

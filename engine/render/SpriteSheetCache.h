@@ -52,7 +52,12 @@ class SpriteSheetCache {
   // Makes one preloaded sheet ready to draw: with workers, uploads one whose decoding finished;
   // without, decodes and uploads the oldest waiting. False when there was none. A sheet that fails
   // is remembered as a failed Get() is, and the Get() that needs it reports why.
-  bool PrepareOne();
+  bool PrepareOne() { return PrepareNext(false); }
+  // Makes every preloaded sheet ready, waiting for the workers still decoding.
+  void PrepareAll() {
+    while (PrepareNext(true)) {
+    }
+  }
   void SetThreaded(bool on) { threaded_ = on; }
   // Drops every sheet; sprites handed out before become invalid.
   void Clear();
@@ -87,6 +92,8 @@ class SpriteSheetCache {
   std::filesystem::path JsonOf(std::string_view name) const;
   // True (and the remembered failure kept) while the sheet failed and its files are as they were.
   bool StillFailing(std::string_view name, const std::filesystem::path& json);
+  // PrepareOne(), or with `wait` the oldest waiting sheet even while a worker still decodes it.
+  bool PrepareNext(bool wait);
 
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;

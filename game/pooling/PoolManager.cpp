@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -9,9 +10,22 @@
 namespace game {
 
 void PoolManager::Initialize() {
-  for (const PoolObject& entry : m_PoolsPrefabs)
+  for (const PoolObject& entry : m_PoolsPrefabs) {
+    const bool fresh = !entry.name.empty() && !Pools.count(entry.name);
     CreatePrefabPool(entry.Prefab, entry.PreloadedItems, entry.name);
+    if (fresh) FillAhead(Pools.at(entry.name), entry.PreloadedItems);
+  }
   initialized = true;
+}
+
+void PoolManager::FillAhead(PrefabPool& pool, int amount) {
+  // A pool's first hand-outs would otherwise each clone a template in the middle of play.
+  if (!pool.GetPrefab()) return;
+  try {
+    for (int i = 0; i < amount; ++i) pool.CreateNewInstance();
+  } catch (const engine::LoadError&) {
+    // Reported where it matters, at the first spawn, as without filling.
+  }
 }
 
 void PoolManager::CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int amount,

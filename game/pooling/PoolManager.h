@@ -25,8 +25,9 @@ class PoolManager : public Singleton<PoolManager> {
 
  public:
   // Registers a pool for each configured entry, in list order (existing keys are kept, each with
-  // an information line). A negative size throws "Pool size invalid": the entries after it are not
-  // registered and `initialized` stays false.
+  // an information line), and fills each new one with its size of inactive instances, so that play
+  // does not clone them at their first hand-outs. A negative size throws "Pool size invalid": the
+  // entries after it are not registered and `initialized` stays false.
   void Initialize();
   // Registers one pool under `name`; an empty or already used name is logged and skipped.
   void CreatePrefabPool(std::shared_ptr<engine::Template> prefab, int amount,
@@ -47,6 +48,9 @@ class PoolManager : public Singleton<PoolManager> {
   bool initialized = false;
 
  private:
+  // `amount` instances made ahead; a template that fails to build is left to the first spawn.
+  static void FillAhead(PrefabPool& pool, int amount);
+
   std::vector<PoolObject> m_PoolsPrefabs;
 
  public:
