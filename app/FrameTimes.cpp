@@ -37,16 +37,17 @@ void FrameTimes::BeginStep() {
 void FrameTimes::EndStep(bool drew) {
   const Clock::time_point now = Clock::now();
   const std::int64_t cpu = ThreadCpuMicros();
+  if (firstFrame_ < 0) {
+    firstFrame_ = Micros(now - start_);
+    firstFrameCpu_ = cpu - startCpu_;
+    return;
+  }
   const std::int64_t us = Micros(now - stepStart_);
   steps_.push_back(us);
   stepsCpu_.push_back(cpu - stepStartCpu_);
   if (drew) {
     drawn_.push_back(us);
     drawnCpu_.push_back(cpu - stepStartCpu_);
-  }
-  if (firstFrame_ < 0) {
-    firstFrame_ = Micros(now - start_);
-    firstFrameCpu_ = cpu - startCpu_;
   }
 }
 

@@ -1,7 +1,8 @@
 // Durations of a run's steps, for the summary: every step, and apart the steps that drew a frame,
 // each reported as median, 99th percentile and maximum in microseconds, in wall-clock time and in
-// CPU time of the main thread (what a step costs on a machine other programs share). Also the time
-// from the start of the program's work to the end of its first step, in both.
+// CPU time of the main thread (what a step costs on a machine other programs share). The first
+// step loads the start scene: it is left out of those and reported on its own, as the time from
+// the start of the program's work to its end, in both.
 #pragma once
 
 #include <chrono>

@@ -150,6 +150,22 @@ TEST(App, HeadlessRunsDrawCapturedFramesOrEveryFrame) {
   }
 }
 
+// The first step loads the start scene: it is the first frame's time, not one of the steps, so a
+// run's worst step is one of play.
+TEST(App, TheLoadStepCountsAsTheFirstFrameOnly) {
+  const auto dir = testing_support::TempDir("app");
+  const auto r =
+      RunGame("--headless --draw-every-frame --scene VisibleDemo --frames 1 --summary '" +
+                  (dir / "s.json").string() + "'",
+              dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const auto s = nlohmann::json::parse(Slurp(dir / "s.json"));
+  EXPECT_EQ(s["drawn_frames"], 1);
+  EXPECT_GT(s["first_frame_cpu_us"], 0);
+  for (const char* key : {"step_us", "drawn_frame_us", "step_cpu_us", "drawn_frame_cpu_us"})
+    EXPECT_EQ(s[key]["max"], 0) << key;
+}
+
 }  // namespace
 
 namespace {
