@@ -138,6 +138,33 @@ TEST_F(PrefabPoolTest, InstancesMadeInAdvanceWaitInactive) {
   EXPECT_EQ(pool.Spawn({}, 0)->name(), "Spark_0");
 }
 
+// The configured sizes are made as the scene loads, so that play does not clone them at the first
+// hand-outs; a template that cannot be built waits for the spawn that needs it to say why.
+TEST_F(PrefabPoolTest, TheConfiguredSizesAreMadeAheadWhereTheTemplateBuilds) {
+  engine::RegisterAnimTypes(engine::Registry::Get());
+  WriteAsset("templates/Broken.json", R"({"name": "Broken", "components": [
+    {"type": "Animator", "controller": "NoSuchController"}]})");
+  PoolManager& manager = Load(R"([{"name": "sparks", "Prefab": "Spark", "PreloadedItems": 2},
+      {"name": "none", "Prefab": "Spark", "PreloadedItems": 0},
+      {"name": "sparks", "Prefab": "Spark", "PreloadedItems": 3},
+      {"name": "broken", "Prefab": "Broken", "PreloadedItems": 2}])");
+  const struct {
+    const char* key;
+    int made;
+  } cases[] = {{"sparks", 2}, {"none", 0}, {"broken", 0}};
+  for (const auto& c : cases) {
+    const engine::Transform& parent = manager.GetPrefabPool(c.key).GetPoolParent()->transform();
+    ASSERT_EQ(parent.childCount(), c.made) << c.key;
+    for (int i = 0; i < c.made; ++i)
+      EXPECT_FALSE(parent.GetChild(i)->gameObject().activeSelf()) << c.key;
+  }
+  PrefabPool& sparks = manager.GetPrefabPool("sparks");
+  EXPECT_EQ(sparks.Spawn({}, 0)->name(), "Spark_0");
+  EXPECT_EQ(sparks.Spawn({}, 0)->name(), "Spark_1");
+  EXPECT_EQ(sparks.GetPoolParent()->transform().childCount(), 2);
+  EXPECT_THROW(manager.GetPrefabPool("broken").Spawn({}, 0), engine::LoadError);
+}
+
 TEST_F(PrefabPoolTest, TheConfiguredListSkipsEmptyNamesAndKeepsExistingPools) {
   using namespace game::PoolKeys;
   PoolManager& manager = Load(fmt::format(
