@@ -196,6 +196,23 @@ TEST_P(SpriteSheetPreloadTest, GetGivesWhatALoadGivesAndReportsItsFault) {
   EXPECT_EQ(cache.Get("broken").Sprites().size(), 1u) << "a failed preload is not kept";
 }
 
+// PrepareAll() leaves nothing waiting, workers still decoding included: the sheets no longer need
+// their files, and a broken one is remembered for the Get() that needs it.
+TEST_P(SpriteSheetPreloadTest, PrepareAllMakesEveryPreloadReady) {
+  SpriteSheetCache cache(display_.Renderer(), folder_);
+  cache.SetThreaded(GetParam());
+  render_test::WriteText(folder_ / "broken.json", "{");
+  std::filesystem::copy_file(folder_ / "test.json", folder_ / "copy.json");
+  for (const char* name : {"test", "broken", "copy"}) cache.Preload(name);
+  cache.PrepareAll();
+  EXPECT_FALSE(cache.PrepareOne()) << "nothing is left waiting";
+  EXPECT_EQ(LoadErrorOf([&] { cache.Get("broken"); }),
+            LoadErrorOf([&] { SpriteSheet::Load(display_.Renderer(), folder_ / "broken.json"); }));
+  for (const char* file : {"test.json", "copy.json", "test.png"})
+    std::filesystem::remove(folder_ / file);
+  for (const char* name : {"test", "copy"}) EXPECT_EQ(cache.Get(name).Sprites().size(), 3u) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, SpriteSheetPreloadTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Worker" : "MainThread"; });
 
