@@ -2,14 +2,15 @@
 // parallax layers, HUD), played into the difficulty table's hardest row with the street full;
 // then with about 200 enemy groups in play, the street and the enemy spawner reaching far ahead.
 // The spawners build their pieces and groups ahead at the first frame, so a steady frame builds
-// none; what it still allocates, now and then, is the first activation of such an instance (its
-// collider's slot, a mover's ray storages, a routine frame) and a collision cell that holds more
-// entries than it ever had. Each step is timed on its own too: the worst and the 99th percentile
-// against the median.
+// none, and their first activation finds its storage made. Each step is timed on its own too, in
+// wall-clock and CPU time: the worst and the 99th percentile against the median.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -70,27 +71,48 @@ struct GameScene {
   std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
 };
 
+// CPU time of this thread: what a step costs when other programs share the machine.
+double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// Median, 99th percentile and worst of `steps` (sorted here) as "<prefix>_median_ns" etc.
+void ReportSteps(benchmark::State& state, std::vector<double>& steps, const std::string& prefix,
+                 const std::string& ratioName) {
+  if (steps.empty()) return;
+  std::sort(steps.begin(), steps.end());
+  const double median = steps[steps.size() / 2];
+  state.counters[prefix + "_median_ns"] = median;
+  state.counters[prefix + "_p99_ns"] = steps[steps.size() * 99 / 100];
+  state.counters[prefix + "_max_ns"] = steps.back();
+  state.counters[ratioName] = steps.back() / median;
+}
+
 void BM_GameFrame(benchmark::State& state) {
   GameScene scene(static_cast<float>(state.range(0)));
-  // Each step timed on its own, for the worst step against the median (storage made beforehand).
-  std::vector<double> steps;
+  // Each step timed on its own, in wall-clock and CPU time, for the worst step against the median
+  // (storage made beforehand).
+  std::vector<double> steps, cpuSteps;
   steps.reserve(static_cast<std::size_t>(state.max_iterations));
+  cpuSteps.reserve(static_cast<std::size_t>(state.max_iterations));
+  // ZANDREL_TRACE_ALLOCS=1: a backtrace on stderr for each allocation of the measured steps.
+  const bool trace = std::getenv("ZANDREL_TRACE_ALLOCS") != nullptr;
+  if (trace) engine_bench::TraceAllocations(true);
   const auto allocsBefore = engine_bench::AllocCount();
   for (auto _ : state) {
+    const double cpu0 = ThreadCpuNs();
     const auto t0 = std::chrono::steady_clock::now();
     scene.world->Step();
     steps.push_back(
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+    cpuSteps.push_back(ThreadCpuNs() - cpu0);
   }
+  if (trace) engine_bench::TraceAllocations(false);
   engine_bench::ReportPerIteration(state, allocsBefore);
-  std::sort(steps.begin(), steps.end());
-  if (!steps.empty()) {
-    const double median = steps[steps.size() / 2];
-    state.counters["step_median_ns"] = median;
-    state.counters["step_p99_ns"] = steps[steps.size() * 99 / 100];
-    state.counters["step_max_ns"] = steps.back();
-    state.counters["worst_to_median"] = steps.back() / median;
-  }
+  ReportSteps(state, steps, "step", "worst_to_median");
+  ReportSteps(state, cpuSteps, "step_cpu", "cpu_worst_to_median");
   state.counters["objects"] = static_cast<double>(scene.world->objects().size());
   state.counters["enemy_groups"] = static_cast<double>(
       scene.world->FindObjectOfType<game::EnemySpawner>()->spawnedObjects.size());

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstddef>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 // glibc's own entry points, which the replacements below forward to.
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -13,11 +16,32 @@ void* __libc_memalign(std::size_t align, std::size_t size);
 
 namespace {
 std::atomic<std::uint64_t> g_allocs{0};
-void Count() { g_allocs.fetch_add(1, std::memory_order_relaxed); }
+std::atomic<bool> g_trace{false};
+thread_local bool t_tracing = false;  // backtrace() may allocate itself
+
+void Count() {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (!g_trace.load(std::memory_order_relaxed) || t_tracing) return;
+  t_tracing = true;
+  void* frames[48];
+  backtrace_symbols_fd(frames, backtrace(frames, 48), 2);
+  write(2, "--\n", 3);
+  t_tracing = false;
+}
 }  // namespace
 
 namespace engine_bench {
 std::uint64_t AllocCount() { return g_allocs.load(std::memory_order_relaxed); }
+
+void TraceAllocations(bool on) {
+  if (on) {  // the unwinder loads on first use: not while tracing
+    void* frames[1];
+    t_tracing = true;
+    backtrace(frames, 1);
+    t_tracing = false;
+  }
+  g_trace = on;
+}
 }  // namespace engine_bench
 
 // Defined in the executable, these take the place of the C library's for every shared library

@@ -7,4 +7,7 @@
 
 namespace engine_bench {
 std::uint64_t AllocCount();
-}
+// While on, each counted allocation writes its backtrace to stderr, ended by a "--" line
+// (addresses as executable(+offset), for addr2line -f -i -C -e <executable> <offset>).
+void TraceAllocations(bool on);
+}  // namespace engine_bench

@@ -28,6 +28,25 @@ const std::string kNoState;
 
 }  // namespace
 
+// An addition: the bindings' storage, and the room for the longest frame name on each
+// renderer the frames go to, made before the first activation; Bind then fills it in place.
+void Animator::ReserveStorage() {
+  if (!controller) return;
+  values_.reserve(controller->parameters.size());
+  bindings_.resize(controller->states.size());
+  for (std::size_t i = 0; i < controller->states.size(); ++i) {
+    const AnimationClip& clip = *controller->states[i].clip;
+    bindings_[i].tracks.reserve(clip.tracks.size());
+    std::size_t longest = 0;
+    for (const std::string& frame : clip.frames) longest = std::max(longest, frame.size());
+    if (longest == 0) continue;
+    Transform* t = clip.spritePath.empty() ? &transform() : transform().Find(clip.spritePath);
+    if (!t) continue;  // Bind reports it
+    if (SpriteRenderer* r = t->gameObject().GetComponent<SpriteRenderer>().get())
+      r->sprite.reserve(longest);
+  }
+}
+
 void Animator::Awake() { EnsureBound(); }
 
 void Animator::LateUpdate() {
@@ -44,13 +63,17 @@ void Animator::Bind() {
   bound_ = controller;
   state_ = -1;
   values_.clear();
-  bindings_.clear();
-  if (!bound_) return;
+  if (!bound_) {
+    bindings_.clear();
+    return;
+  }
   for (const AnimatorParameter& p : bound_->parameters) values_.push_back(p.defaultValue);
   bindings_.resize(bound_->states.size());
   for (std::size_t i = 0; i < bound_->states.size(); ++i) {
     const AnimatorState& state = bound_->states[i];
     StateBinding& b = bindings_[i];
+    b.sprite = {};
+    b.tracks.clear();  // keeps what ReserveStorage made
     if (!state.clip->frames.empty())
       if (GameObject* o = FindTarget(state.clip->spritePath, state)) {
         b.sprite = o->GetComponent<SpriteRenderer>();

@@ -51,6 +51,7 @@ class Animator : public Behaviour {
   // step.
   void Advance(float seconds);
 
+  void ReserveStorage() override;
   void Awake() override;
   void LateUpdate() override;
 

@@ -54,6 +54,10 @@ class Behaviour : public Object {
   virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // An addition, not a hook: sizes ahead the storage the first activation would allocate.
+  // ObjectPool::Reserve calls it once on each behaviour of an instance it builds ahead (inactive,
+  // before any hook); it changes nothing a hook or the game reads, so a run plays as without it.
+  virtual void ReserveStorage() {}
 
   // Runs the routine now up to its first wait; it then belongs to this behaviour.
   RoutineId StartCoroutine(Routine routine);

@@ -60,7 +60,8 @@ struct RoutinePromise {
   void unhandled_exception() { error = std::current_exception(); }
 
   // Frames are kept for reuse, by size: enemies start a routine at every change of state, and a
-  // steady frame of the game allocates nothing. Per thread; frames over 4 KiB are not kept.
+  // steady frame of the game allocates nothing. Made in batches as many as are in use, so a new
+  // high of routines at once seldom allocates. Per thread; frames over 4 KiB are not kept.
   static void* operator new(std::size_t size);
   static void operator delete(void* frame, std::size_t size) noexcept;
 };

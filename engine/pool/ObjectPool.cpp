@@ -7,6 +7,14 @@
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
+namespace {
+
+void ReserveStorageOfTree(GameObject& object) {
+  for (const auto& behaviour : object.components()) behaviour->ReserveStorage();
+  for (Transform* child : object.transform().children()) ReserveStorageOfTree(child->gameObject());
+}
+
+}  // namespace
 
 ObjectPool& ObjectPool::Of(World& world) { return world.Service<ObjectPool>(); }
 
@@ -52,6 +60,7 @@ void ObjectPool::Reserve(const std::shared_ptr<Template>& tmpl, int count, Trans
     GameObject& made =
         tmpl->Build(world_, nullptr, parent, [](GameObject& root) { root.SetActive(false); });
     Physics2D::PrepareColliders(made);  // so its first spawn allocates nothing there
+    ReserveStorageOfTree(made);         // nor in its behaviours
     made_[&made] = {&made, tmpl.get(), tmpl};
     stack.push_back(&made);
   }

@@ -120,7 +120,7 @@ void SetDataFolder(const std::filesystem::path& folder) {
   State() = FolderState{folder.empty() ? folder : std::filesystem::absolute(folder), {}};
 }
 
-std::filesystem::path DataFolder() {
+const std::filesystem::path& DataFolder() {
   FolderState& state = State();
   if (state.ready.empty()) {
     std::filesystem::path folder =

@@ -12,8 +12,8 @@ void SetDataFolder(const std::filesystem::path& folder);
 // The chosen folder, or by default $XDG_DATA_HOME/zandrel (when that variable holds an absolute
 // path), else $HOME/.local/share/zandrel. Missing folders on the way are created on first need
 // with mode 0700 (user only). Throws std::runtime_error naming the folder when it cannot be
-// found or created.
-std::filesystem::path DataFolder();
+// found or created. The reference holds until the next SetDataFolder.
+const std::filesystem::path& DataFolder();
 
 // True when SetDataFolder chose a folder (test runs keep everything they write inside it).
 bool DataFolderWasChosen();

@@ -189,11 +189,16 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 
 Preferences& Preferences::Default() {
   static std::optional<Preferences> instance;
-  std::filesystem::path file = DataFolder() / "preferences.txt";
+  static std::filesystem::path folderOfInstance;
+  // Asked during play too (assists): the path is built only when the folder changed.
+  const std::filesystem::path& folder = DataFolder();
+  if (instance && folder.native() == folderOfInstance.native()) return *instance;
+  std::filesystem::path file = folder / "preferences.txt";
   if (!instance)
     instance.emplace(std::move(file));
   else if (instance->file() != file)
     *instance = Preferences(std::move(file));
+  folderOfInstance = folder;
   return *instance;
 }
 

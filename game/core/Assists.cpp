@@ -1,5 +1,6 @@
 #include "game/core/Assists.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -21,6 +22,16 @@ constexpr Assist kAssists[] = {
     {"forgiving-jump", "assists.forgiving_jump", &AssistSet::forgivingJump},
     {"fewer-flashes", "assists.fewer_flashes", &AssistSet::fewerFlashes},
 };
+
+// The preference keys as strings, made once: Current() is asked at every hit of a run.
+const std::array<std::string, std::size(kAssists)>& PreferenceKeys() {
+  static const auto keys = [] {
+    std::array<std::string, std::size(kAssists)> k;
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = kAssists[i].preference;
+    return k;
+  }();
+  return keys;
+}
 
 std::optional<AssistSet>& Recorded() {
   static std::optional<AssistSet> recorded;
@@ -72,7 +83,8 @@ AssistSet Assists::Current() {
   AssistSet set;
   try {
     const engine::Preferences& prefs = engine::Preferences::Default();
-    for (const Assist& a : kAssists) set.*a.flag = prefs.GetInt(a.preference, 0) == 1;
+    for (std::size_t i = 0; i < std::size(kAssists); ++i)
+      set.*kAssists[i].flag = prefs.GetInt(PreferenceKeys()[i], 0) == 1;
   } catch (const std::exception& e) {
     // No data folder: the assists are off, as for a new player.
     engine::Log::Warning("Assists: the preferences cannot be read ({}); all are off", e.what());

@@ -2,6 +2,9 @@
 
 namespace game {
 
+// An addition: room for the positions kept at the first activation, made when a pool builds us.
+void EnemyGroup::ReserveStorage() { originalPositions.reserve(elements.size()); }
+
 void EnemyGroup::OnEnable() {
   if (originalPositions.empty())
     for (const auto& element : elements)

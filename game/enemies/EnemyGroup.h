@@ -22,6 +22,7 @@ class EnemyGroup : public engine::Behaviour {
   float LeftLimit() const { return transform().position().x - _lenght * 0.5f; }
   float RightLimit() const { return transform().position().x + _lenght * 0.5f; }
 
+  void ReserveStorage() override;
   void OnEnable() override;
 };
 

@@ -227,6 +227,8 @@ void EnemySpawner::ReserveGroups(const CameraFollow& camera) {
   // Past this many of a group (a far-reaching spawner) the pool grows as it plays instead.
   constexpr float kMostReserved = 4096;
   const int most = static_cast<int>(std::min(std::ceil(span / step) + 1, kMostReserved));
+  // The list in play holds at most that many ground groups and fewer air ones.
+  spawnedObjects.reserve(spawnedObjects.size() + 2 * static_cast<std::size_t>(most));
   engine::ObjectPool& pool = engine::ObjectPool::Of(world());
   for (const DifficultyBlock& row : difficultyBlocks) {
     for (const EnemyGroupTemplate& g : row.landedEnemies)

@@ -79,6 +79,13 @@ void CharacterController2D::EnsureStorages() {
   sized(leftHitStorage, NumberOfHorizontalRays);
 }
 
+// An addition: a pooled mover gets its ray storages when the pool builds it, not at its first
+// spawn in play.
+void CharacterController2D::ReserveStorage() {
+  EnsureStorages();
+  _contactList.reserve(kMaxContacts);
+}
+
 void CharacterController2D::Awake() {
   if (auto* render = world().FindService<engine::RenderSystem>()) debugDraw_ = &render->Debug();
   EnsureStorages();
@@ -97,7 +104,7 @@ void CharacterController2D::Awake() {
         " should have an x offset set to zero. Right now this may cause issues when you change "
         "direction close to a wall.");
   _contactList.clear();
-  _contactList.reserve(2);  // at most one wall per side and frame
+  _contactList.reserve(kMaxContacts);
   _state = CharacterControllerState{};
   _platformMaskSave = PlatformMask;
   PlatformMask.value |=

@@ -75,6 +75,7 @@ class CharacterController2D : public engine::Behaviour {
   void SetBoxCollider(engine::Ref<engine::BoxCollider2D> box) { _boxCollider = std::move(box); }
 
   // --- operations, in this order ---
+  void ReserveStorage() override;
   void Awake() override;
   // Each changes the speed and the external force alike; a positive vertical one leaves a
   // moving platform (a jump).
@@ -152,6 +153,7 @@ class CharacterController2D : public engine::Behaviour {
   engine::Vector2 _originalColliderSize;    // units
   engine::Vector2 _originalColliderOffset;  // units
   engine::Rect _rayBoundsRectangle;
+  static constexpr std::size_t kMaxContacts = 2;  // at most one wall per side and frame
   std::vector<engine::RaycastHit2D> _contactList;
   float externalForceReduceTime = 0;  // 0..1 of the vertical force's fade
   std::vector<engine::RaycastHit2D> rightHitStorage;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -17,6 +18,18 @@ PrefabPool::PrefabPool(engine::World& world, const std::string& name,
   } catch (...) {
     world_.Destroy(holder);
     throw;
+  }
+  LoadAssetsAhead();
+}
+
+void PrefabPool::LoadAssetsAhead() {
+  if (!prefab) return;
+  try {
+    engine::GameObject& probe = prefab->Build(
+        world_, parent->scene(), nullptr, [](engine::GameObject& root) { root.SetActive(false); });
+    world_.Destroy(probe);
+  } catch (const engine::LoadError&) {
+    // Reported where it matters, at the first spawn, as without this.
   }
 }
 

@@ -48,6 +48,11 @@ class PrefabPool : public PoolBase<engine::Ref<engine::GameObject>> {
   const engine::Ref<engine::GameObject>& GetPoolParent() const { return parent; }
 
  private:
+  // An addition: builds one instance with none of its hooks run and drops it at once, so that
+  // the assets its components name (animators, sheets, sounds) load with the scene, not at the
+  // first spawn in play. Nothing of it stays: no instance is counted or named.
+  void LoadAssetsAhead();
+
   engine::World& world_;
   std::shared_ptr<engine::Template> prefab;
   engine::Ref<engine::GameObject> parent;

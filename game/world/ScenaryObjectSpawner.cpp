@@ -129,6 +129,8 @@ void ScenaryObjectSpawner::ReservePieces() {
   if (!(most > 0)) return;
   for (const ScenaryPrefab& p : prefabs_)
     engine::ObjectPool::Of(world()).Reserve(p.object, static_cast<int>(most), &transform());
+  // The pieces' table filled now too, so a piece's first placement in play adds no entry.
+  for (engine::Transform* child : transform().children()) PieceOf(child->gameObject());
 }
 
 engine::Ref<ScenaryObject> ScenaryObjectSpawner::Spawn(const ScenaryPrefab& prefab, float x) {

@@ -137,6 +137,30 @@ TEST_F(AnimTest, TimeScaleZeroHoldsTheAnimation) {
 namespace anim_test {
 namespace {
 
+// Storage sized ahead (as a pool does) or left by the last controller is refilled when another
+// controller is bound: nothing of the old one's renderer or tracks stays.
+TEST_F(AnimTest, ASwappedControllerKeepsNothingOfTheOldBindings) {
+  engine::Animator& a = Animated(R"({"states": [{"name": "Glow", "clip": {"frames": ["a/0", "a/1"],
+    "tracks": [{"property": "Transform.localScale", "path": "Halo", "keys": [{"time": 0, "value": [2, 2, 1]}]}]}}]})");
+  engine::GameObject& halo = world->CreateGameObject("Halo", &a.transform());
+  auto sprite = a.gameObject().GetComponent<engine::SpriteRenderer>();
+  a.ReserveStorage();
+  a.Advance(0.01f);
+  EXPECT_EQ(sprite->sprite, "a/0");
+  EXPECT_FLOAT_EQ(halo.transform().localScale().x, 2.0f);
+
+  WriteController("Other",
+                  R"({"states": [{"name": "Still", "clip": {"frames": ["b/0"], "spritePath": "Nope",
+    "tracks": [{"property": "Transform.localPosition", "keys": [{"time": 0, "value": [0, 3, 0]}]}]}}]})");
+  a.controller = engine::Assets::Get().Load<engine::AnimatorController>("Other");
+  halo.transform().SetLocalScale({1, 1, 1});
+  sprite->sprite = "kept";
+  a.Advance(0.01f);
+  EXPECT_EQ(sprite->sprite, "kept");
+  EXPECT_FLOAT_EQ(halo.transform().localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(a.transform().localPosition().y, 3.0f);
+}
+
 // What another module does to make one of its values animatable.
 class Glow : public engine::Behaviour {
  public:

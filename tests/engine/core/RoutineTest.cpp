@@ -59,6 +59,18 @@ Routine CatchesItsChild() {
   }
 }
 
+// Fills its locals with its id and checks them after every wait, so a frame shared with another
+// routine shows up as a wrong value.
+Routine KeepsItsLocals(int id, int* wrong, int* done) {
+  int mine[24];
+  for (int& v : mine) v = id;
+  for (int frame = 0; frame < 3; ++frame) {
+    co_await engine::NextFrame();
+    for (int v : mine) *wrong += v != id;
+  }
+  ++*done;
+}
+
 class RoutineTest : public CoreTest {
  protected:
   // A recording behaviour, its creation hooks already taken.
@@ -113,6 +125,19 @@ TEST_F(RoutineTest, EachWaitResumesOnItsOwnClock) {
     else
       EXPECT_THAT(Noted(), IsEmpty());
   }
+}
+
+// Frames are reused and made in growing batches: waves of more routines at once than ever before,
+// then the same again from the kept frames, each with a frame of its own.
+TEST_F(RoutineTest, RoutinesRunningAtOnceEachKeepTheirOwnFrame) {
+  Recorder& r = Owner();
+  int wrong = 0, done = 0, started = 0;
+  for (int wave : {1, 2, 3, 5, 40, 7, 130, 130}) {
+    for (int i = 0; i < wave; ++i) r.StartCoroutine(KeepsItsLocals(++started, &wrong, &done));
+    Step(4);
+    EXPECT_EQ(done, started) << "wave of " << wave;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(RoutineTest, EndOfFrameWaitResumesAfterLateUpdate) {

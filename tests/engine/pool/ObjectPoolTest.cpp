@@ -18,10 +18,23 @@ class EnablePosition : public engine::Behaviour {
   std::vector<Vector3> seen;
 };
 
+// Counts ReserveStorage calls, and which of them came after a hook.
+class ReserveCount : public engine::Behaviour {
+ public:
+  void ReserveStorage() override {
+    ++reserved;
+    afterAHook += hooked;
+  }
+  void Awake() override { hooked = true; }
+  int reserved = 0, afterAHook = 0;
+  bool hooked = false;
+};
+
 class ObjectPoolTest : public testing_support::WorldTest {
  protected:
   ObjectPoolTest() {
     engine::Registry::Get().Component<EnablePosition>("PoolTestEnablePosition");
+    engine::Registry::Get().Component<ReserveCount>("PoolTestReserveCount");
     UseTempAssets();
     WriteAsset("templates/Coin.json",
                R"({"name": "Coin", "components": [{"type": "PoolTestEnablePosition"}]})");
@@ -79,6 +92,29 @@ TEST_F(ObjectPoolTest, ReservedInstancesWaitWithoutHooksUntilTheirFirstSpawnPlac
   EXPECT_EQ(pool().AvailableCount(coin), 1);
   pool().Reserve(coin, 3);
   EXPECT_EQ(pool().AvailableCount(coin), 3);
+}
+
+// Each behaviour of a reserved tree, root and children, sizes its storage once, before any hook;
+// instances built at a spawn, or spawned again, are not asked.
+TEST_F(ObjectPoolTest, ReservedInstancesSizeTheirStorageOnceBeforeAnyHook) {
+  WriteAsset("templates/Crate.json", R"({"name": "Crate",
+    "components": [{"type": "PoolTestReserveCount"}],
+    "children": [{"name": "Lid", "components": [{"type": "PoolTestReserveCount"}]}]})");
+  auto crate = engine::Assets::Get().Load<engine::Template>("Crate");
+  const auto counts = [](GameObject& o) {
+    const ReserveCount& root = *o.GetComponent<ReserveCount>();
+    const ReserveCount& lid = *o.transform().GetChild(0)->gameObject().GetComponent<ReserveCount>();
+    return std::vector<int>{root.reserved, root.afterAHook, lid.reserved, lid.afterAHook};
+  };
+  pool().Reserve(crate, 1);
+  pool().Reserve(crate, 1);  // nothing to top up
+  GameObject& reserved = pool().Spawn(crate, {0, 0, 0});
+  GameObject& built = pool().Spawn(crate, {1, 0, 0});
+  pool().Despawn(reserved);
+  pool().Reserve(crate, 1);  // the despawned one waits: nothing new
+  pool().Spawn(crate, {2, 0, 0});
+  EXPECT_EQ(counts(reserved), (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(counts(built), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST_F(ObjectPoolTest, DespawnDestroysObjectsItDidNotMakeAndSkipsDestroyedInstances) {

@@ -1,6 +1,9 @@
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -104,6 +107,27 @@ TEST_F(PrefabPoolTest, DespawnAllReturnsEveryInstanceInHandOutOrder) {
   EXPECT_FALSE(b->activeSelf());
   EXPECT_EQ(pool.Spawn({}, 0), a);
   EXPECT_EQ(pool.Spawn({}, 0), b);
+}
+
+// The template's assets load with the pool, so an animator file gone by the first spawn is not
+// read then; what the pool built to load them is gone after the frame.
+TEST_F(PrefabPoolTest, APoolLoadsItsTemplatesAssetsWithTheScene) {
+  engine::RegisterAnimTypes(engine::Registry::Get());
+  const auto controller = WriteAsset("animators/Glint.json",
+                                     R"({"states": [{"name": "Shine", "clip": {"length": 1}}]})");
+  WriteAsset("templates/Glint.json", R"({"name": "Glint", "components": [
+    {"type": "PlaceProbe"}, {"type": "Animator", "controller": "Glint"}]})");
+  PrefabPool& pool = Load(R"([{"name": "glints", "Prefab": "Glint", "PreloadedItems": 0}])")
+                         .GetPrefabPool("glints");
+  std::filesystem::remove(controller);
+  Step();
+  for (const engine::GameObject* o : world->objects()) EXPECT_NE(o->name(), "Glint");
+  EXPECT_EQ(pool.GetPoolParent()->transform().childCount(), 0);
+
+  auto glint = pool.Spawn({1, 2, 0}, 0);
+  EXPECT_EQ(glint->name(), "Glint_0");
+  EXPECT_EQ(glint->GetComponent<engine::Animator>()->CurrentStateName(), "Shine");
+  EXPECT_EQ(log.CountOf(LogLevel::Error), 0);
 }
 
 TEST_F(PrefabPoolTest, InstancesMadeInAdvanceWaitInactive) {
