@@ -81,9 +81,10 @@ srcdir() {
 }
 
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-# Small code; C++ libraries with exceptions, as the game throws through them.
-cflags="-Oz -DNDEBUG"
-cxxflags="-Oz -DNDEBUG -fexceptions"
+# Fast code (image decoding runs inside a scene switch's frames); C++ libraries with exceptions,
+# as the game throws through them.
+cflags="-O2 -DNDEBUG"
+cxxflags="-O2 -DNDEBUG -fexceptions"
 
 # cmake_pkg SOURCE [options...]
 cmake_pkg() {

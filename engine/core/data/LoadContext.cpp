@@ -171,18 +171,58 @@ std::string ReadTextFile(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::string LoadContext::Place(const std::string& at) const {
-  const int line = source_.text ? JsonLineOf(*source_.text, at) : 0;
-  const std::string file = ShownPath(source_.file);
-  return line > 0 ? fmt::format("{}:{}", file, line) : file;
+namespace {
+
+// "<file>:<line>" of the value at `at`, or the file alone.
+std::string Place(const std::string& file, const std::string* text, const std::string& at) {
+  const int line = text ? JsonLineOf(*text, at) : 0;
+  const std::string shown = ShownPath(file);
+  return line > 0 ? fmt::format("{}:{}", shown, line) : shown;
+}
+
+}  // namespace
+
+struct LoadContext::UsedBy::Link {
+  bool isOverride;
+  std::string name, file;
+  std::shared_ptr<const std::string> text;
+  std::string usedAt, objectPath;
+  UsedBy outer;
+};
+
+LoadContext::UsedBy LoadContext::UsedBy::Template(const std::string& name, const std::string& file,
+                                                  std::shared_ptr<const std::string> text,
+                                                  const std::string& usedAt,
+                                                  const std::string& objectPath, UsedBy outer) {
+  UsedBy u;
+  u.link_ = std::make_shared<const Link>(
+      Link{false, name, file, std::move(text), usedAt, objectPath, std::move(outer)});
+  return u;
+}
+
+LoadContext::UsedBy LoadContext::UsedBy::Override(const std::string& name, UsedBy outer) {
+  UsedBy u;
+  u.link_ = std::make_shared<const Link>(Link{true, name, {}, {}, {}, {}, std::move(outer)});
+  return u;
+}
+
+std::string LoadContext::UsedBy::Text() const {
+  if (!link_) return {};
+  const Link& l = *link_;
+  std::string text = l.isOverride ? fmt::format("overrides template '{}'", l.name)
+                                  : fmt::format("template '{}', used by {}", l.name,
+                                                Place(l.file, l.text.get(), l.usedAt));
+  if (!l.isOverride && !l.objectPath.empty()) text += fmt::format(", object '{}'", l.objectPath);
+  if (!l.outer.empty()) text += "; " + l.outer.Text();
+  return text;
 }
 
 std::string LoadContext::Where() const {
-  std::string where = Place(pointer);
+  std::string where = Place(source_.file, source_.text.get(), pointer);
   if (!objectPath.empty()) where += fmt::format(": object '{}'", objectPath);
   if (!component.empty()) where += fmt::format(", component '{}'", component);
   if (!field.empty()) where += fmt::format(", field '{}'", field);
-  if (!source_.usedBy.empty()) where += " (" + source_.usedBy + ")";
+  if (!source_.usedBy.empty()) where += " (" + source_.usedBy.Text() + ")";
   return where;
 }
 
@@ -191,9 +231,8 @@ LoadContext::TemplateScope::TemplateScope(LoadContext& c, const std::string& nam
                                           std::shared_ptr<const std::string> text,
                                           std::string pointer)
     : c_(c), source_(c.source_), pointer_(c.pointer) {
-  std::string usedBy = fmt::format("template '{}', used by {}", name, c.Place(usedAt));
-  if (!c.objectPath.empty()) usedBy += fmt::format(", object '{}'", c.objectPath);
-  if (!c.source_.usedBy.empty()) usedBy += "; " + c.source_.usedBy;
+  UsedBy usedBy = UsedBy::Template(name, c.source_.file, c.source_.text, usedAt, c.objectPath,
+                                   c.source_.usedBy);
   c.source_ = {std::move(file), std::move(text), std::move(usedBy)};
   c.pointer = std::move(pointer);
 }

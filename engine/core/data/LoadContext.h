@@ -39,12 +39,31 @@ class LoadContext {
   std::string component;   // type name of the component being read
   std::string field;       // field being read (dotted for nested records: "Parameters.Gravity")
 
-  // The file being read and, while a template's part of an object is read, who uses it: "template
-  // 'T', used by scenes/Game.json:12, object 'A'" (nested templates: the chain, innermost first).
+  // Who uses the file being read: "template 'T', used by scenes/Game.json:12, object 'A'" (nested
+  // templates: the chain, innermost first). Written out only when an error names it: a template is
+  // read again for every clone, and finding the user's line scans the user's whole file.
+  class UsedBy {
+   public:
+    UsedBy() = default;
+    // Template `name`'s part of the object at `objectPath`, used at `usedAt` of `file`.
+    static UsedBy Template(const std::string& name, const std::string& file,
+                           std::shared_ptr<const std::string> text, const std::string& usedAt,
+                           const std::string& objectPath, UsedBy outer);
+    // The overrides of template `name`, in the file `outer` names.
+    static UsedBy Override(const std::string& name, UsedBy outer);
+    bool empty() const { return !link_; }
+    std::string Text() const;
+
+   private:
+    struct Link;
+    std::shared_ptr<const Link> link_;
+  };
+
+  // The file being read and, while a template's part of an object is read, who uses it.
   struct Source {
     std::string file;
     std::shared_ptr<const std::string> text;
-    std::string usedBy;
+    UsedBy usedBy;
   };
 
   const std::string& file() const { return source_.file; }
@@ -102,8 +121,6 @@ class LoadContext {
   void SetSource(Source source) { source_ = std::move(source); }
 
  private:
-  std::string Place(const std::string& at) const;  // "<file>:<line>", or the file alone
-
   Source source_;
 };
 

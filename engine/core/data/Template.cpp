@@ -218,8 +218,7 @@ class Builder {
       Enter(l, l.source);
       l.made = LoadTemplate(*l.json);
       l.overrideSource = l.source;
-      l.overrideSource.usedBy = "overrides template '" + l.made->assetName() + "'" +
-                                (l.source.usedBy.empty() ? "" : "; " + l.source.usedBy);
+      l.overrideSource.usedBy = LoadContext::UsedBy::Override(l.made->assetName(), l.source.usedBy);
       LoadContext::TemplateScope scope(ctx_, l.made->assetName(), l.pointer + "/template",
                                        l.made->file(), l.made->text(), l.made->pointer());
       layers.push_back({&l.made->json(), ctx_.source(), ctx_.pointer, nullptr, {}, {}});
