@@ -36,6 +36,12 @@ class PointerTest : public UiTest {
         .Operation("Leave", &ClickTarget::Leave);
   }
 
+  // A canvas holding one button, "Canvas/Jump", standing for the HUD's hold control.
+  void LoadJumpControl() {
+    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Jump", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
+  }
+
   // Counts the clicks, presses and releases of the button at `path`.
   struct Counts {
     int clicks = 0, presses = 0, releases = 0;
@@ -155,8 +161,7 @@ TEST_F(PointerTest, AClickNeedsTheReleaseOverTheButtonThatWasPressed) {
 }
 
 TEST_F(PointerTest, AHoldControlReportsPressAndReleaseOnceForAllItsPointers) {
-  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Jump", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
+  LoadJumpControl();
   Counts& jump = Watch("Canvas/Jump");
   engine::Button& button = *Object("Canvas/Jump").GetComponent<engine::Button>();
   Pointer(Kind::PointerDown, kCentre, 1);
@@ -178,8 +183,7 @@ TEST_F(PointerTest, AHoldControlReportsPressAndReleaseOnceForAllItsPointers) {
 }
 
 TEST_F(PointerTest, AHeldControlThatGoesAwayIsReleased) {
-  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Jump", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
+  LoadJumpControl();
   Counts& jump = Watch("Canvas/Jump");
   Pointer(Kind::PointerDown, kCentre);
   Step();
@@ -196,8 +200,7 @@ TEST_F(PointerTest, AHeldControlThatGoesAwayIsReleased) {
 // Going away ends every finger's press: a finger still down from before holds nothing, so its
 // later release must not end the press of a finger that came after.
 TEST_F(PointerTest, AFingerFromBeforeAControlWentAwayDoesNotReleaseTheNextFingersPress) {
-  LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Jump", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
+  LoadJumpControl();
   Counts& jump = Watch("Canvas/Jump");
   engine::Button& button = *Object("Canvas/Jump").GetComponent<engine::Button>();
   Pointer(Kind::PointerDown, kCentre, 1);
