@@ -184,19 +184,20 @@ std::string Place(const std::string& file, const std::string* text, const std::s
 
 struct LoadContext::UsedBy::Link {
   bool isOverride;
-  std::string name, file;
-  std::shared_ptr<const std::string> text;
+  std::string name;
+  std::shared_ptr<const std::string> file, text;
   std::string usedAt, objectPath;
   UsedBy outer;
 };
 
-LoadContext::UsedBy LoadContext::UsedBy::Template(const std::string& name, const std::string& file,
+LoadContext::UsedBy LoadContext::UsedBy::Template(const std::string& name,
+                                                  std::shared_ptr<const std::string> file,
                                                   std::shared_ptr<const std::string> text,
                                                   const std::string& usedAt,
                                                   const std::string& objectPath, UsedBy outer) {
   UsedBy u;
   u.link_ = std::make_shared<const Link>(
-      Link{false, name, file, std::move(text), usedAt, objectPath, std::move(outer)});
+      Link{false, name, std::move(file), std::move(text), usedAt, objectPath, std::move(outer)});
   return u;
 }
 
@@ -211,14 +212,14 @@ std::string LoadContext::UsedBy::Text() const {
   const Link& l = *link_;
   std::string text = l.isOverride ? fmt::format("overrides template '{}'", l.name)
                                   : fmt::format("template '{}', used by {}", l.name,
-                                                Place(l.file, l.text.get(), l.usedAt));
+                                                Place(*l.file, l.text.get(), l.usedAt));
   if (!l.isOverride && !l.objectPath.empty()) text += fmt::format(", object '{}'", l.objectPath);
   if (!l.outer.empty()) text += "; " + l.outer.Text();
   return text;
 }
 
 std::string LoadContext::Where() const {
-  std::string where = Place(source_.file, source_.text.get(), pointer);
+  std::string where = Place(*source_.file, source_.text.get(), pointer);
   if (!objectPath.empty()) where += fmt::format(": object '{}'", objectPath);
   if (!component.empty()) where += fmt::format(", component '{}'", component);
   if (!field.empty()) where += fmt::format(", field '{}'", field);
@@ -227,7 +228,8 @@ std::string LoadContext::Where() const {
 }
 
 LoadContext::TemplateScope::TemplateScope(LoadContext& c, const std::string& name,
-                                          const std::string& usedAt, std::string file,
+                                          const std::string& usedAt,
+                                          std::shared_ptr<const std::string> file,
                                           std::shared_ptr<const std::string> text,
                                           std::string pointer)
     : c_(c), source_(c.source_), pointer_(c.pointer) {

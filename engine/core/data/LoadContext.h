@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -32,6 +33,9 @@ std::string ReadTextFile(const std::string& path);
 class LoadContext {
  public:
   LoadContext(std::string file, std::shared_ptr<const std::string> text)
+      : LoadContext(std::make_shared<const std::string>(std::move(file)), std::move(text)) {}
+  // The file's name shared (a template's, read again for every clone).
+  LoadContext(std::shared_ptr<const std::string> file, std::shared_ptr<const std::string> text)
       : source_{std::move(file), std::move(text), {}} {}
 
   std::string pointer;     // JSON pointer of the value being read
@@ -46,7 +50,7 @@ class LoadContext {
    public:
     UsedBy() = default;
     // Template `name`'s part of the object at `objectPath`, used at `usedAt` of `file`.
-    static UsedBy Template(const std::string& name, const std::string& file,
+    static UsedBy Template(const std::string& name, std::shared_ptr<const std::string> file,
                            std::shared_ptr<const std::string> text, const std::string& usedAt,
                            const std::string& objectPath, UsedBy outer);
     // The overrides of template `name`, in the file `outer` names.
@@ -61,12 +65,12 @@ class LoadContext {
 
   // The file being read and, while a template's part of an object is read, who uses it.
   struct Source {
-    std::string file;
+    std::shared_ptr<const std::string> file;  // shared: sources are copied for every layer
     std::shared_ptr<const std::string> text;
     UsedBy usedBy;
   };
 
-  const std::string& file() const { return source_.file; }
+  const std::string& file() const { return *source_.file; }
   const Source& source() const { return source_; }
   // Throws LoadError: "<file>:<line>: object '<path>', component '<type>', field '<field>'
   // (template 'T', used by <file>:<line>, object '<path>'): <what>".
@@ -86,19 +90,24 @@ class LoadContext {
   // name now, so a bad one is a load error of the scene instead of a fault at the first draw.
   bool sceneObjects = false;
 
-  // Keeps the location while a nested value is read.
+  // Keeps the location while a nested value is read. Only the length is kept: whatever sets the
+  // pointer anew inside a scope puts it back before the scope ends (TemplateScope, the builder's
+  // layers), or throws.
   class Scope {
    public:
-    Scope(LoadContext& c, const std::string& key) : c_(c), pointer_(c.pointer) {
-      c.pointer += "/" + key;
+    Scope(LoadContext& c, std::string_view key) : c_(c), size_(c.pointer.size()) {
+      c.pointer += '/';
+      c.pointer += key;
     }
-    ~Scope() { c_.pointer = pointer_; }
+    ~Scope() {
+      if (c_.pointer.size() > size_) c_.pointer.resize(size_);
+    }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
     LoadContext& c_;
-    std::string pointer_;
+    std::size_t size_;
   };
 
   // Reads the part of an object that comes from its template `name` in the template's own file
@@ -107,7 +116,8 @@ class LoadContext {
   class TemplateScope {
    public:
     TemplateScope(LoadContext& c, const std::string& name, const std::string& usedAt,
-                  std::string file, std::shared_ptr<const std::string> text, std::string pointer);
+                  std::shared_ptr<const std::string> file, std::shared_ptr<const std::string> text,
+                  std::string pointer);
     ~TemplateScope();
     TemplateScope(const TemplateScope&) = delete;
     TemplateScope& operator=(const TemplateScope&) = delete;

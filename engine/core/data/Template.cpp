@@ -4,6 +4,7 @@
 #include <iterator>
 #include <tuple>
 #include <typeindex>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -35,6 +36,13 @@ bool SplitType(const std::string& written, std::string& type, std::size_t& index
   return true;
 }
 
+// The member `key` of the object `j`, or null. One lookup by a view: the builder asks for a few
+// fixed keys of every object of every clone.
+const nlohmann::json* Member(const nlohmann::json& j, std::string_view key) {
+  const auto it = j.find(key);
+  return it != j.end() ? &*it : nullptr;
+}
+
 const std::string* TemplateNameOf(const nlohmann::json& j) {
   const auto t = j.find("template");
   return j.is_object() && t != j.end() && t->is_string() ? &t->get_ref<const std::string&>()
@@ -51,10 +59,11 @@ void ReadComponentFields(const TypeInfo& info, Behaviour& b, const nlohmann::jso
                          LoadContext& ctx) {
   void* object = info.fromBehaviour(&b);
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (it.key() == "type") continue;
-    LoadContext::Scope scope(ctx, it.key());
+    const std::string_view key = it.key();
+    if (key == "type") continue;
+    LoadContext::Scope scope(ctx, key);
     ctx.field = it.key();
-    if (it.key() == "enabled") {
+    if (key == "enabled") {
       bool enabled = true;
       FieldReader<bool>::Read(enabled, it.value(), ctx);
       b.SetEnabledBeforeAttach(enabled);
@@ -70,9 +79,9 @@ void ReadComponentFields(const TypeInfo& info, Behaviour& b, const nlohmann::jso
 // Builds the objects of one file; a friend of World for its build entry points.
 class Builder {
  public:
-  Builder(World& world, Scene* scene, const std::string& file,
+  Builder(World& world, Scene* scene, std::shared_ptr<const std::string> file,
           std::shared_ptr<const std::string> text)
-      : world_(world), scene_(scene), ctx_(file, std::move(text)) {
+      : world_(world), scene_(scene), ctx_(std::move(file), std::move(text)) {
     ctx_.world = &world;
   }
 
@@ -85,9 +94,9 @@ class Builder {
     const auto pathOf = [&parentPath](const std::string& n) {
       return parentPath.empty() ? n : parentPath + "/" + n;
     };
-    if (j.contains("template"))  // a missing template names the object that wanted it
-      ctx_.objectPath = pathOf(
-          NameOf(j, j["template"].is_string() ? j["template"].get<std::string>() : "GameObject"));
+    if (const nlohmann::json* t = Member(j, "template"))  // a missing one names who wanted it
+      ctx_.objectPath =
+          pathOf(NameOf(j, t->is_string() ? t->get_ref<const std::string&>() : "GameObject"));
     std::vector<Layer> layers = Layers(j);
     const std::size_t base = layers.size() - 1;
     std::string name;
@@ -95,7 +104,7 @@ class Builder {
       Layer& l = layers[k];
       Enter(l, l.source);
       if (k < base) l.treeName = name;  // the tree this layer overrides
-      if (k == base || l.json->contains("name")) name = NameOf(*l.json);
+      if (k == base || Member(*l.json, "name")) name = NameOf(*l.json);
       if (k == base) l.treeName = name;
     }
     ctx_.objectPath = pathOf(name);
@@ -109,11 +118,11 @@ class Builder {
     GameObject& o = world_.NewObject(name, scene_, parent);
     if (depth_ == 0) roots_.push_back(&o);
     depth_++;
-    for (const char* key : kPlainKeys)
+    for (const std::string_view key : kPlainKeys)
       for (const Layer& l : layers)  // the outermost layer that sets it
-        if (l.json->contains(key)) {
+        if (const nlohmann::json* v = Member(*l.json, key)) {
           Enter(l, l.source);
-          Plain(o, key, (*l.json)[key]);
+          Plain(o, key, *v);
           break;
         }
     const std::string myPath = ctx_.objectPath;
@@ -181,11 +190,12 @@ class Builder {
  private:
   // An object's "name", checked; `fallback` when it has none.
   std::string NameOf(const nlohmann::json& j, const std::string& fallback = "GameObject") {
-    if (!j.contains("name")) return fallback;
+    const nlohmann::json* n = Member(j, "name");
+    if (!n) return fallback;
     LoadContext::Scope scope(ctx_, "name");
     ctx_.field = "name";
     std::string name;
-    FieldReader<std::string>::Read(name, j["name"], ctx_);
+    FieldReader<std::string>::Read(name, *n, ctx_);
     ctx_.field.clear();
     return name;
   }
@@ -200,9 +210,9 @@ class Builder {
     std::string treeName;  // what its references call the clone's root, as the template's own do
   };
 
-  static constexpr const char* kPlainKeys[] = {"active",   "layer", "position",
-                                               "rotation", "scale", "tag"};
-  static constexpr const char* kAddComponents = "addComponents";
+  static constexpr std::string_view kPlainKeys[] = {"active",   "layer", "position",
+                                                    "rotation", "scale", "tag"};
+  static constexpr std::string_view kAddComponents = "addComponents";
 
   void Enter(const Layer& l, const LoadContext::Source& source) {
     ctx_.SetSource(source);
@@ -212,15 +222,16 @@ class Builder {
   // `j`, then each template under it; the chain of templates being built grows by one per template.
   std::vector<Layer> Layers(const nlohmann::json& j) {
     std::vector<Layer> layers;
+    layers.reserve(4);  // an object, its template and a base or two: no regrowth
     layers.push_back({&j, ctx_.source(), ctx_.pointer, nullptr, {}, {}});
-    while (layers.back().json->contains("template")) {
+    while (Member(*layers.back().json, "template")) {
       Layer& l = layers.back();
       Enter(l, l.source);
       l.made = LoadTemplate(*l.json);
       l.overrideSource = l.source;
       l.overrideSource.usedBy = LoadContext::UsedBy::Override(l.made->assetName(), l.source.usedBy);
       LoadContext::TemplateScope scope(ctx_, l.made->assetName(), l.pointer + "/template",
-                                       l.made->file(), l.made->text(), l.made->pointer());
+                                       l.made->sharedFile(), l.made->text(), l.made->pointer());
       layers.push_back({&l.made->json(), ctx_.source(), ctx_.pointer, nullptr, {}, {}});
     }
     return layers;
@@ -228,8 +239,9 @@ class Builder {
 
   std::shared_ptr<Template> LoadTemplate(const nlohmann::json& j) {
     LoadContext::Scope scope(ctx_, "template");
-    if (!j["template"].is_string()) ctx_.Fail("\"template\" must be a template's name");
-    const std::string name = j["template"].get<std::string>();
+    const nlohmann::json& t = *Member(j, "template");
+    if (!t.is_string()) ctx_.Fail("\"template\" must be a template's name");
+    const std::string& name = t.get_ref<const std::string&>();
     // A template that contains itself, directly or through others, would never end.
     const bool cycle =
         std::find(templateChain_.begin(), templateChain_.end(), name) != templateChain_.end();
@@ -247,9 +259,9 @@ class Builder {
 
   // `overrides`: the layer overrides a template's tree, so it may add components too.
   void CheckKeys(const nlohmann::json& j, bool overrides) {
-    static constexpr const char* kKeys[] = {"name", "template", "components", "children"};
+    static constexpr std::string_view kKeys[] = {"name", "template", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
-      const auto known = [&it](const char* key) { return it.key() == key; };
+      const auto known = [&it](std::string_view key) { return it.key() == key; };
       if (std::any_of(std::begin(kKeys), std::end(kKeys), known) ||
           std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known) ||
           (overrides && it.key() == kAddComponents))
@@ -265,7 +277,7 @@ class Builder {
   }
 
   // One of kPlainKeys.
-  void Plain(GameObject& o, const std::string& key, const nlohmann::json& v) {
+  void Plain(GameObject& o, std::string_view key, const nlohmann::json& v) {
     LoadContext::Scope scope(ctx_, key);
     ctx_.field = key;
     if (key == "tag") {
@@ -296,10 +308,11 @@ class Builder {
 
   // Calls `each` on every entry of the list `j[key]` (when present), each in its own error scope.
   template <class F>
-  void EachOf(const nlohmann::json& j, const char* key, F&& each) {
-    if (!j.contains(key)) return;
+  void EachOf(const nlohmann::json& j, std::string_view key, F&& each) {
+    const nlohmann::json* found = Member(j, key);
+    if (!found) return;
     LoadContext::Scope scope(ctx_, key);
-    const auto& list = j[key];
+    const auto& list = *found;
     if (!list.is_array()) ctx_.Fail(fmt::format("\"{}\" must be a list", key));
     for (std::size_t i = 0; i < list.size(); ++i) {
       LoadContext::Scope item(ctx_, std::to_string(i));
@@ -325,7 +338,7 @@ class Builder {
     EachOf(j, kAddComponents, [&](const nlohmann::json& c) { Component(o, c); });
     ctx_.component.clear();
     EachOf(j, "children", [&](const nlohmann::json& c) {
-      if (c.is_object() && c.contains("path"))
+      if (c.is_object() && Member(c, "path"))
         OverrideChild(o, c, path);
       else
         Object(c, &o.transform(), path);
@@ -346,7 +359,7 @@ class Builder {
     GameObject& target = found->gameObject();
     ctx_.objectPath = path + "/" + j["path"].get<std::string>();
     for (auto it = j.begin(); it != j.end(); ++it) {
-      const auto known = [&it](const char* key) { return it.key() == key; };
+      const auto known = [&it](std::string_view key) { return it.key() == key; };
       if (std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known)) {
         Plain(target, it.key(), it.value());
       } else if (it.key() != "path" && it.key() != "components" && it.key() != kAddComponents &&
@@ -364,7 +377,8 @@ class Builder {
 
   // Sets the fields `j` names on o's component of `j`'s type ("Type#1": the second of that type).
   void OverrideComponent(GameObject& o, const nlohmann::json& j) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    const nlohmann::json* written = j.is_object() ? Member(j, "type") : nullptr;
+    if (!written || !written->is_string())
       ctx_.Fail(
           "a component override needs a \"type\" naming a component of the object, as "
           "\"SpriteRenderer\" or \"SpriteRenderer#1\"");
@@ -372,7 +386,7 @@ class Builder {
     Behaviour* target = nullptr;
     {
       LoadContext::Scope scope(ctx_, "type");
-      std::tie(info, target) = OverriddenComponent(o, j["type"].get<std::string>());
+      std::tie(info, target) = OverriddenComponent(o, written->get_ref<const std::string&>());
     }
     ReadComponentFields(*info, *target, j, ctx_);
     if (info->validate) info->validate(*target, ctx_);
@@ -428,9 +442,10 @@ class Builder {
   }
 
   void Component(GameObject& o, const nlohmann::json& j) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    const nlohmann::json* written = j.is_object() ? Member(j, "type") : nullptr;
+    if (!written || !written->is_string())
       ctx_.Fail("a component needs a \"type\" naming a registered type");
-    const std::string type = j["type"].get<std::string>();
+    const std::string& type = written->get_ref<const std::string&>();
     ctx_.component = type;
     const TypeInfo* info = Registry::Get().Find(type);
     if (!info || !info->makeComponent) {
@@ -471,7 +486,7 @@ class Builder {
 
 Template::Template(std::string file, std::shared_ptr<const std::string> text, nlohmann::json object,
                    std::string pointer)
-    : file_(std::move(file)),
+    : file_(std::make_shared<const std::string>(std::move(file))),
       text_(std::move(text)),
       object_(std::make_unique<const nlohmann::json>(std::move(object))),
       pointer_(std::move(pointer)) {}
@@ -680,7 +695,7 @@ std::vector<GameObject*> BuildObjects(World& world, Scene* scene, const std::str
                                       std::shared_ptr<const std::string> text,
                                       const nlohmann::json& objects, const std::string& pointer,
                                       const std::function<void()>& beforeHooks) {
-  detail::Builder b(world, scene, file, std::move(text));
+  detail::Builder b(world, scene, std::make_shared<const std::string>(file), std::move(text));
   b.ctx().pointer = pointer;
   b.ctx().sceneObjects = true;
   if (!objects.is_array()) b.ctx().Fail("\"objects\" must be a list");

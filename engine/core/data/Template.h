@@ -56,13 +56,14 @@ class Template : public Asset {
   void ForEachComponent(const std::function<void(const std::string& objectPath,
                                                  const nlohmann::json& component)>& visit) const;
 
-  const std::string& file() const { return file_; }
+  const std::string& file() const { return *file_; }
+  const std::shared_ptr<const std::string>& sharedFile() const { return file_; }
   const std::shared_ptr<const std::string>& text() const { return text_; }
   const std::string& pointer() const { return pointer_; }  // where json() sits in the file
   const nlohmann::json& json() const { return *object_; }
 
  private:
-  std::string file_;
+  std::shared_ptr<const std::string> file_;  // shared with the sources of every clone's build
   std::shared_ptr<const std::string> text_;
   std::unique_ptr<const nlohmann::json> object_;  // apart, so the header needs no json.hpp
   std::string pointer_;
