@@ -86,8 +86,10 @@ void Assets::SetRoot(std::filesystem::path root) {
 }
 
 std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& name) {
-  auto key = std::make_pair(type, name);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(std::pair<std::type_index, std::string_view>(type, name));
+      it != cache_.end())
+    return it->second;
+  const auto key = std::make_pair(type, name);
   if (!StaysInFolder(name))
     throw LoadError(fmt::format("asset name '{}' leaves the asset folder", name));
   auto loader = loaders_.find(type);

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <utility>
 
 #include "engine/core/data/Asset.h"
 
@@ -47,7 +49,16 @@ class Assets {
   [[noreturn]] static void ThrowWrongType(const std::string& name, const std::type_info& type);
   std::filesystem::path root_;
   std::map<std::type_index, Loader> loaders_;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
+  // Ordered as the pairs are, but found by a view of the name: no copy of it per lookup.
+  struct CacheOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.first != b.first ? a.first < b.first
+                                : std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>, CacheOrder> cache_;
 };
 
 }  // namespace engine

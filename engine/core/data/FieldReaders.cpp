@@ -252,12 +252,10 @@ void FailOutOfRange(const nlohmann::json& j, long long low, unsigned long long h
   ctx.Fail(fmt::format("{} is out of range: this field holds {}..{}", j.dump(), low, high));
 }
 
-nlohmann::json SplitComponentIndex(const nlohmann::json& j, std::size_t& index, LoadContext& ctx) {
+std::string SplitComponentIndex(const std::string& path, std::size_t& index, LoadContext& ctx) {
   index = 0;
-  if (!j.is_string()) return j;
-  const std::string path = j.get<std::string>();
   const std::size_t mark = path.rfind('#');
-  if (mark == std::string::npos) return j;
+  if (mark == std::string::npos) return path;
   const std::string digits = path.substr(mark + 1);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
       digits.size() > 4)
@@ -271,7 +269,12 @@ void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
   if (j.is_null()) return;
   if (!j.is_string())
     ctx.Fail(std::string("expected an object path \"Root/Child\", got ") + JsonKind(j));
-  ctx.fixups.push_back({j.get<std::string>(), ctx.pointer, ctx.objectPath, ctx.component, ctx.field,
+  AddObjectFixup(ctx, j.get<std::string>(), std::move(apply));
+}
+
+void AddObjectFixup(LoadContext& ctx, std::string path,
+                    std::function<void(GameObject*, const LoadContext&)> apply) {
+  ctx.fixups.push_back({std::move(path), ctx.pointer, ctx.objectPath, ctx.component, ctx.field,
                         std::move(apply), ctx.source()});
 }
 

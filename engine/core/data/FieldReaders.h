@@ -167,8 +167,11 @@ struct FieldReader<std::vector<T>> {
   static std::string TypeName() { return "list of " + FieldReader<T>::TypeName(); }
 };
 
-// References to objects and components are resolved once the whole file is built.
+// References to objects and components are resolved once the whole file is built. A null `j`
+// names nothing; anything but a string is an error.
 void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
+                    std::function<void(GameObject*, const LoadContext&)> apply);
+void AddObjectFixup(LoadContext& ctx, std::string path,
                     std::function<void(GameObject*, const LoadContext&)> apply);
 
 template <>
@@ -185,18 +188,25 @@ struct FieldReader<Ref<GameObject>> {
 
 // "Root/Child#1" names the second component of the type on that object (two colliders, say);
 // without "#n" the first. Returns the path without the suffix and stores n in `index`.
-nlohmann::json SplitComponentIndex(const nlohmann::json& j, std::size_t& index, LoadContext& ctx);
+std::string SplitComponentIndex(const std::string& path, std::size_t& index, LoadContext& ctx);
 
 template <class T>
 struct FieldReader<Ref<T>> {
   static void Read(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
     out = nullptr;
+    if (!j.is_string()) {  // null names nothing; the rest is reported there
+      AddObjectFixup(ctx, j, nullptr);
+      return;
+    }
     std::size_t index = 0;
-    const nlohmann::json path = SplitComponentIndex(j, index, ctx);
-    AddObjectFixup(ctx, path, [&out, index](GameObject* target, const LoadContext& at) {
-      std::vector<Ref<T>> found;
-      target->GetComponents<T>(found);
-      if (index < found.size()) out = found[index];
+    std::string path = SplitComponentIndex(j.get_ref<const std::string&>(), index, ctx);
+    AddObjectFixup(ctx, std::move(path), [&out, index](GameObject* target, const LoadContext& at) {
+      std::size_t seen = 0;  // the index-th component of type T, as GetComponents lists them
+      for (const auto& c : target->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && seen++ == index) {
+          out = Ref<T>(t, c->lifeToken());
+          break;
+        }
       if (!out)
         at.Fail("object '" + target->path() + "' has no component of type " +
                 TypeNameOf(typeid(T)) + (index > 0 ? " #" + std::to_string(index) : ""));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <tuple>
 #include <typeindex>
-#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -115,7 +115,7 @@ class Builder {
     const std::size_t firstFixup = ctx_.fixups.size();
     if (depth_ >= kMaxObjectDepth)
       ctx_.Fail(fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
-    GameObject& o = world_.NewObject(name, scene_, parent);
+    GameObject& o = world_.NewObject(std::move(name), scene_, parent);
     if (depth_ == 0) roots_.push_back(&o);
     depth_++;
     for (const std::string_view key : kPlainKeys)
@@ -165,11 +165,12 @@ class Builder {
       while (mark + 1 < names.size() && names[mark + 1].first <= i) ++mark;
       const std::string& scopeName = names.empty() ? kNoName : names[mark].name;
       auto& f = ctx_.fixups[i];
-      ctx_.SetSource(f.source);
-      ctx_.pointer = f.pointer;
-      ctx_.objectPath = f.objectPath;
-      ctx_.component = f.component;
-      ctx_.field = f.field;
+      // Moved: the fixup is dropped once applied.
+      ctx_.SetSource(std::move(f.source));
+      ctx_.pointer = std::move(f.pointer);
+      ctx_.objectPath = std::move(f.objectPath);
+      ctx_.component = std::move(f.component);
+      ctx_.field = std::move(f.field);
       GameObject* target = Find(f.path, scope, scopeName);
       if (!target)
         ctx_.Fail("reference '" + f.path + "' names no object in " +

@@ -1,5 +1,9 @@
 // Reading JSON for the loaders: broken text is a LoadError naming the file, and the line locator
-// behind every load error finds lines in good text and answers (never stalls) on broken text.
+// behind every load error finds lines in good text and answers (never stalls) on broken text; the
+// scopes that track where a loader is put the location back exactly.
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,41 @@ TEST(ParseJson, BrokenTextIsALoadErrorNamingTheFile) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(LoadContextScope, PutsTheLocationBackExactly) {
+  const auto text = std::make_shared<const std::string>("{\"objects\": [\n {\"name\": 1}]}");
+  engine::LoadContext ctx("scenes/x.json", text);
+  ctx.pointer = "/objects";
+  {
+    engine::LoadContext::Scope item(ctx, "0");
+    {
+      // A template's part is read in its own file, from its own root.
+      engine::LoadContext::TemplateScope part(
+          ctx, "T", ctx.pointer + "/template",
+          std::make_shared<const std::string>("templates/T.json"),
+          std::make_shared<const std::string>("{\"components\": []}"), "");
+      engine::LoadContext::Scope list(ctx, "components");
+      EXPECT_EQ(ctx.pointer, "/components");
+      EXPECT_EQ(ctx.file(), "templates/T.json");
+    }
+    EXPECT_EQ(ctx.pointer, "/objects/0");
+    EXPECT_EQ(ctx.file(), "scenes/x.json");
+    {
+      engine::LoadContext::Scope field(ctx, "name");
+      engine::LoadContext::Scope deeper(ctx, "a/b");  // keys are taken as written
+      EXPECT_EQ(ctx.pointer, "/objects/0/name/a/b");
+    }
+    // Set anew and put back inside a scope, as the builder does for each layer of an object.
+    const std::string mine = ctx.pointer;
+    ctx.pointer = "/x";
+    { engine::LoadContext::Scope other(ctx, "y"); }
+    EXPECT_EQ(ctx.pointer, "/x");
+    ctx.pointer = mine;
+    engine::LoadContext::Scope field(ctx, "name");
+    EXPECT_EQ(ctx.Where(), "scenes/x.json:2");
+  }
+  EXPECT_EQ(ctx.pointer, "/objects");
 }
 
 TEST(JsonLineOf, FindsTheLineWhereTheValueStarts) {
