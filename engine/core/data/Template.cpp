@@ -96,18 +96,18 @@ class Builder {
     };
     if (const nlohmann::json* t = Member(j, "template"))  // a missing one names who wanted it
       ctx_.objectPath =
-          pathOf(NameOf(j, t->is_string() ? t->get_ref<const std::string&>() : "GameObject"));
+          pathOf(NameOf(j, t->is_string() ? t->get_ref<const std::string&>() : kDefaultName));
     std::vector<Layer> layers = Layers(j);
     const std::size_t base = layers.size() - 1;
-    std::string name;
+    const std::string* name = nullptr;  // in the layers' JSON, which outlives this build
     for (std::size_t k = base + 1; k-- > 0;) {
       Layer& l = layers[k];
       Enter(l, l.source);
       if (k < base) l.treeName = name;  // the tree this layer overrides
-      if (k == base || Member(*l.json, "name")) name = NameOf(*l.json);
+      if (k == base || Member(*l.json, "name")) name = &NameOf(*l.json);
       if (k == base) l.treeName = name;
     }
-    ctx_.objectPath = pathOf(name);
+    ctx_.objectPath = pathOf(*name);
     for (std::size_t k = base + 1; k-- > 0;) {
       Enter(layers[k], layers[k].source);
       CheckKeys(*layers[k].json, k < base);
@@ -115,16 +115,27 @@ class Builder {
     const std::size_t firstFixup = ctx_.fixups.size();
     if (depth_ >= kMaxObjectDepth)
       ctx_.Fail(fmt::format("objects nest deeper than {} levels", kMaxObjectDepth));
-    GameObject& o = world_.NewObject(std::move(name), scene_, parent);
+    GameObject& o = world_.NewObject(*name, scene_, parent);
     if (depth_ == 0) roots_.push_back(&o);
     depth_++;
-    for (const std::string_view key : kPlainKeys)
-      for (const Layer& l : layers)  // the outermost layer that sets it
-        if (const nlohmann::json* v = Member(*l.json, key)) {
-          Enter(l, l.source);
-          Plain(o, key, *v);
-          break;
+    // Each plain key from the outermost layer that sets it, in kPlainKeys' order; one pass over
+    // each layer's members rather than a lookup per key and layer.
+    constexpr std::size_t kPlain = std::size(kPlainKeys);
+    const Layer* setBy[kPlain] = {};
+    const nlohmann::json* values[kPlain] = {};
+    for (const Layer& l : layers)
+      for (auto it = l.json->begin(); it != l.json->end(); ++it) {
+        const std::size_t p = PlainIndex(it.key());
+        if (p < kPlain && !values[p]) {
+          setBy[p] = &l;
+          values[p] = &it.value();
         }
+      }
+    for (std::size_t p = 0; p < kPlain; ++p)
+      if (values[p]) {
+        Enter(*setBy[p], setBy[p]->source);
+        Plain(o, kPlainKeys[p], *values[p]);
+      }
     const std::string myPath = ctx_.objectPath;
     std::vector<TreeName> names{{ctx_.fixups.size(), layers[base].treeName}};
     Enter(layers[base], layers[base].source);
@@ -151,7 +162,7 @@ class Builder {
   // What the references recorded from `first` on call the root of the clone they point into.
   struct TreeName {
     std::size_t first;
-    std::string name;
+    const std::string* name;
   };
 
   // Resolves the references recorded from `first` on: inside `scope` (whose root `names` say what
@@ -163,7 +174,7 @@ class Builder {
     std::size_t mark = 0;
     for (std::size_t i = first; i < ctx_.fixups.size(); ++i) {
       while (mark + 1 < names.size() && names[mark + 1].first <= i) ++mark;
-      const std::string& scopeName = names.empty() ? kNoName : names[mark].name;
+      const std::string& scopeName = names.empty() ? kNoName : *names[mark].name;
       auto& f = ctx_.fixups[i];
       // Moved: the fixup is dropped once applied.
       ctx_.SetSource(std::move(f.source));
@@ -190,30 +201,40 @@ class Builder {
 
  private:
   // An object's "name", checked; `fallback` when it has none.
-  std::string NameOf(const nlohmann::json& j, const std::string& fallback = "GameObject") {
+  // The name is read in place: a string is all a name must be, and it lives as long as the JSON.
+  inline static const std::string kDefaultName = "GameObject";
+  const std::string& NameOf(const nlohmann::json& j, const std::string& fallback = kDefaultName) {
     const nlohmann::json* n = Member(j, "name");
     if (!n) return fallback;
-    LoadContext::Scope scope(ctx_, "name");
-    ctx_.field = "name";
-    std::string name;
-    FieldReader<std::string>::Read(name, *n, ctx_);
-    ctx_.field.clear();
-    return name;
+    if (!n->is_string()) {  // the string reader's own error
+      LoadContext::Scope scope(ctx_, "name");
+      ctx_.field = "name";
+      std::string name;
+      FieldReader<std::string>::Read(name, *n, ctx_);
+    }
+    ctx_.field.clear();  // as reading it leaves the location
+    return n->get_ref<const std::string&>();
   }
 
   // One file's part of an object made from templates (see Object).
   struct Layer {
     const nlohmann::json* json;
-    LoadContext::Source source;          // the file it is read in
-    std::string pointer;                 // where json sits there
-    std::shared_ptr<Template> made;      // the template it is made from; none for the base
-    LoadContext::Source overrideSource;  // source, naming that template as the one overridden
-    std::string treeName;  // what its references call the clone's root, as the template's own do
+    LoadContext::Source source;             // the file it is read in
+    std::string pointer;                    // where json sits there
+    std::shared_ptr<Template> made;         // the template it is made from; none for the base
+    LoadContext::Source overrideSource;     // source, naming that template as the one overridden
+    const std::string* treeName = nullptr;  // what its references call the clone's root, as the
+                                            // template's own do
   };
 
   static constexpr std::string_view kPlainKeys[] = {"active",   "layer", "position",
                                                     "rotation", "scale", "tag"};
   static constexpr std::string_view kAddComponents = "addComponents";
+  // The index of `key` in kPlainKeys, or its size.
+  static std::size_t PlainIndex(std::string_view key) {
+    return static_cast<std::size_t>(std::find(std::begin(kPlainKeys), std::end(kPlainKeys), key) -
+                                    std::begin(kPlainKeys));
+  }
 
   void Enter(const Layer& l, const LoadContext::Source& source) {
     ctx_.SetSource(source);
