@@ -9,6 +9,7 @@
 
 #include "engine/core/ReadFile.h"
 #include "engine/core/ShownPath.h"
+#include "engine/core/data/Asset.h"
 
 namespace engine {
 
@@ -184,34 +185,37 @@ std::string Place(const std::string& file, const std::string* text, const std::s
 
 struct LoadContext::UsedBy::Link {
   bool isOverride;
-  std::string name;
+  std::shared_ptr<const Asset> made;
   std::shared_ptr<const std::string> file, text;
   std::string usedAt, objectPath;
   UsedBy outer;
 };
 
-LoadContext::UsedBy LoadContext::UsedBy::Template(const std::string& name,
+LoadContext::UsedBy LoadContext::UsedBy::Template(std::shared_ptr<const Asset> made,
                                                   std::shared_ptr<const std::string> file,
                                                   std::shared_ptr<const std::string> text,
-                                                  const std::string& usedAt,
-                                                  const std::string& objectPath, UsedBy outer) {
+                                                  std::string usedAt, const std::string& objectPath,
+                                                  UsedBy outer) {
   UsedBy u;
-  u.link_ = std::make_shared<const Link>(
-      Link{false, name, std::move(file), std::move(text), usedAt, objectPath, std::move(outer)});
+  u.link_ =
+      std::make_shared<const Link>(Link{false, std::move(made), std::move(file), std::move(text),
+                                        std::move(usedAt), objectPath, std::move(outer)});
   return u;
 }
 
-LoadContext::UsedBy LoadContext::UsedBy::Override(const std::string& name, UsedBy outer) {
+LoadContext::UsedBy LoadContext::UsedBy::Override(std::shared_ptr<const Asset> made, UsedBy outer) {
   UsedBy u;
-  u.link_ = std::make_shared<const Link>(Link{true, name, {}, {}, {}, {}, std::move(outer)});
+  u.link_ =
+      std::make_shared<const Link>(Link{true, std::move(made), {}, {}, {}, {}, std::move(outer)});
   return u;
 }
 
 std::string LoadContext::UsedBy::Text() const {
   if (!link_) return {};
   const Link& l = *link_;
-  std::string text = l.isOverride ? fmt::format("overrides template '{}'", l.name)
-                                  : fmt::format("template '{}', used by {}", l.name,
+  const std::string& name = l.made->assetName();
+  std::string text = l.isOverride ? fmt::format("overrides template '{}'", name)
+                                  : fmt::format("template '{}', used by {}", name,
                                                 Place(*l.file, l.text.get(), l.usedAt));
   if (!l.isOverride && !l.objectPath.empty()) text += fmt::format(", object '{}'", l.objectPath);
   if (!l.outer.empty()) text += "; " + l.outer.Text();
@@ -227,14 +231,14 @@ std::string LoadContext::Where() const {
   return where;
 }
 
-LoadContext::TemplateScope::TemplateScope(LoadContext& c, const std::string& name,
-                                          const std::string& usedAt,
+LoadContext::TemplateScope::TemplateScope(LoadContext& c, std::shared_ptr<const Asset> made,
+                                          std::string usedAt,
                                           std::shared_ptr<const std::string> file,
                                           std::shared_ptr<const std::string> text,
                                           std::string pointer)
     : c_(c), source_(c.source_), pointer_(c.pointer) {
-  UsedBy usedBy = UsedBy::Template(name, c.source_.file, c.source_.text, usedAt, c.objectPath,
-                                   c.source_.usedBy);
+  UsedBy usedBy = UsedBy::Template(std::move(made), c.source_.file, c.source_.text,
+                                   std::move(usedAt), c.objectPath, c.source_.usedBy);
   c.source_ = {std::move(file), std::move(text), std::move(usedBy)};
   c.pointer = std::move(pointer);
 }

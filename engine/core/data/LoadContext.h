@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Asset;
 class GameObject;
 class World;
 
@@ -49,12 +50,14 @@ class LoadContext {
   class UsedBy {
    public:
     UsedBy() = default;
-    // Template `name`'s part of the object at `objectPath`, used at `usedAt` of `file`.
-    static UsedBy Template(const std::string& name, std::shared_ptr<const std::string> file,
-                           std::shared_ptr<const std::string> text, const std::string& usedAt,
+    // Template `made`'s part of the object at `objectPath`, used at `usedAt` of `file`. (The
+    // template itself is kept, not a copy of its name: links are made for every clone.)
+    static UsedBy Template(std::shared_ptr<const Asset> made,
+                           std::shared_ptr<const std::string> file,
+                           std::shared_ptr<const std::string> text, std::string usedAt,
                            const std::string& objectPath, UsedBy outer);
-    // The overrides of template `name`, in the file `outer` names.
-    static UsedBy Override(const std::string& name, UsedBy outer);
+    // The overrides of template `made`, in the file `outer` names.
+    static UsedBy Override(std::shared_ptr<const Asset> made, UsedBy outer);
     bool empty() const { return !link_; }
     std::string Text() const;
 
@@ -110,12 +113,12 @@ class LoadContext {
     std::size_t size_;
   };
 
-  // Reads the part of an object that comes from its template `name` in the template's own file
+  // Reads the part of an object that comes from its template `made` in the template's own file
   // (`pointer` is where the template's object sits there), naming the object being read, at
   // `usedAt` in the current file, as its user.
   class TemplateScope {
    public:
-    TemplateScope(LoadContext& c, const std::string& name, const std::string& usedAt,
+    TemplateScope(LoadContext& c, std::shared_ptr<const Asset> made, std::string usedAt,
                   std::shared_ptr<const std::string> file, std::shared_ptr<const std::string> text,
                   std::string pointer);
     ~TemplateScope();

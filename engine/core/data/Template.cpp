@@ -251,9 +251,9 @@ class Builder {
       Enter(l, l.source);
       l.made = LoadTemplate(*l.json);
       l.overrideSource = l.source;
-      l.overrideSource.usedBy = LoadContext::UsedBy::Override(l.made->assetName(), l.source.usedBy);
-      LoadContext::TemplateScope scope(ctx_, l.made->assetName(), l.pointer + "/template",
-                                       l.made->sharedFile(), l.made->text(), l.made->pointer());
+      l.overrideSource.usedBy = LoadContext::UsedBy::Override(l.made, l.source.usedBy);
+      LoadContext::TemplateScope scope(ctx_, l.made, l.pointer + "/template", l.made->sharedFile(),
+                                       l.made->text(), l.made->pointer());
       layers.push_back({&l.made->json(), ctx_.source(), ctx_.pointer, nullptr, {}, {}});
     }
     return layers;

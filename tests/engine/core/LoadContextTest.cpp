@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data/Asset.h"
 #include "engine/core/data/LoadContext.h"
 
 namespace core_test {
@@ -33,20 +34,24 @@ TEST(ParseJson, BrokenTextIsALoadErrorNamingTheFile) {
 }
 
 TEST(LoadContextScope, PutsTheLocationBackExactly) {
-  const auto text = std::make_shared<const std::string>("{\"objects\": [\n {\"name\": 1}]}");
+  const auto text =
+      std::make_shared<const std::string>("{\"objects\": [\n {\"name\": 1, \"template\": \"T\"}]}");
   engine::LoadContext ctx("scenes/x.json", text);
   ctx.pointer = "/objects";
   {
     engine::LoadContext::Scope item(ctx, "0");
     {
       // A template's part is read in its own file, from its own root.
+      auto made = std::make_shared<engine::Asset>();
+      made->SetAssetName("T");
       engine::LoadContext::TemplateScope part(
-          ctx, "T", ctx.pointer + "/template",
+          ctx, made, ctx.pointer + "/template",
           std::make_shared<const std::string>("templates/T.json"),
           std::make_shared<const std::string>("{\"components\": []}"), "");
       engine::LoadContext::Scope list(ctx, "components");
       EXPECT_EQ(ctx.pointer, "/components");
       EXPECT_EQ(ctx.file(), "templates/T.json");
+      EXPECT_EQ(ctx.Where(), "templates/T.json:1 (template 'T', used by scenes/x.json:2)");
     }
     EXPECT_EQ(ctx.pointer, "/objects/0");
     EXPECT_EQ(ctx.file(), "scenes/x.json");
