@@ -81,10 +81,10 @@ srcdir() {
 }
 
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-# Fast code (image decoding runs inside a scene switch's frames); C++ libraries with exceptions,
-# as the game throws through them.
+# Fast code (image decoding runs inside a scene switch's frames); C++ libraries with WebAssembly's
+# exceptions, as the game throws through them (cmake/Web.cmake says why that kind).
 cflags="-O2 -DNDEBUG"
-cxxflags="-O2 -DNDEBUG -fexceptions"
+cxxflags="-O2 -DNDEBUG -fwasm-exceptions"
 
 # cmake_pkg SOURCE [options...]
 cmake_pkg() {

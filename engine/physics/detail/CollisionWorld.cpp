@@ -312,6 +312,12 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
   std::uint32_t stamp = 0;  // taken at the first shape that is not a box
   // Inlined into the walk of the cells: a call per cell costs about as much as its tests.
   const auto visit = [&](std::span<const GridEntry> entries) __attribute__((always_inline)) {
+    // The closest hit so far in locals while a cell's entries are tested: the captured ones live in
+    // memory, and a flag or distance updated there at every box chains each test to the last.
+    float closest = best;
+    std::uint32_t closestIndex = bestIndex;
+    Slab closestSlab = bestSlab;
+    bool closestIsBox = bestIsBox;
     for (const GridEntry& e : entries) {
       // A shape's layer and trigger flag say the same to every ray of a mask: easy to predict.
       if (!((e.layerBit & layerMask) != 0 && (hitsTriggers || !e.trigger))) continue;
@@ -321,19 +327,19 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
         const float d = slab.Distance();
         // Bitwise, not short-circuit, and selects rather than a branch: whether a box is hit, and
         // is the closest so far, follows no pattern a predictor could learn.
-        const bool take = slab.Hits(best) & ((d < best) | (e.shape < bestIndex));
-        best = take ? d : best;
-        bestIndex = take ? e.shape : bestIndex;
-        bestSlab.enter = take ? slab.enter : bestSlab.enter;
-        bestSlab.nearX = take ? slab.nearX : bestSlab.nearX;
-        bestSlab.nearY = take ? slab.nearY : bestSlab.nearY;
-        bestIsBox |= take;
+        const bool take = slab.Hits(closest) & ((d < closest) | (e.shape < closestIndex));
+        closest = take ? d : closest;
+        closestIndex = take ? e.shape : closestIndex;
+        closestSlab.enter = take ? slab.enter : closestSlab.enter;
+        closestSlab.nearX = take ? slab.nearX : closestSlab.nearX;
+        closestSlab.nearY = take ? slab.nearY : closestSlab.nearY;
+        closestIsBox |= take;
         continue;
       }
       // The bounds of the ray up to the closest hit so far, with slack for rounding: most other
       // shapes lie outside them and are passed over before their exact test.
-      if (std::isfinite(best)) {
-        const Vector2 end = origin + ray.direction * best;
+      if (std::isfinite(closest)) {
+        const Vector2 end = origin + ray.direction * closest;
         const float pad = RoundingPad(end);
         if (e.max.x < std::min(origin.x, end.x) - pad ||
             e.min.x > std::max(origin.x, end.x) + pad ||
@@ -344,14 +350,18 @@ RaycastHit CollisionWorld::Cast(const PreparedRay& ray, float distance, std::uin
       if (stamps_[e.shape] == stamp) continue;
       stamps_[e.shape] = stamp;
       RayContact contact;
-      if (!slots_[e.shape].geometry.Raycast(ray, best, contact)) continue;
-      if (contact.distance < best || e.shape < bestIndex) {
-        best = contact.distance;
-        bestIndex = e.shape;
+      if (!slots_[e.shape].geometry.Raycast(ray, closest, contact)) continue;
+      if (contact.distance < closest || e.shape < closestIndex) {
+        closest = contact.distance;
+        closestIndex = e.shape;
         bestNormal = contact.normal;
-        bestIsBox = false;
+        closestIsBox = false;
       }
     }
+    best = closest;
+    bestIndex = closestIndex;
+    bestSlab = closestSlab;
+    bestIsBox = closestIsBox;
     return best;
   };
   feed(visit);

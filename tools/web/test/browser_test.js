@@ -1,8 +1,9 @@
 // The web build in Debian's headless chromium, on a loopback server, as a phone would use it:
 // the whole flow by touch (splash, "Jugar", two fingers at once, a held jump, a shot, death, game
 // over, the share, "Reintentar", the back gesture, the quit window, quitting), a reload that keeps
-// the best score, a start with the server gone (the service worker), and the share's fallback
-// without the Web Share API. A screenshot of each step goes to OUT_DIR; none may be blank.
+// the best score, a start with the server gone (the service worker), the share's fallback without
+// the Web Share API, and the page's word to a browser that cannot run the game. A screenshot of
+// each step goes to OUT_DIR; none may be blank.
 //   node tools/web/test/browser_test.js SITE_DIR OUT_DIR
 'use strict';
 const assert = require('assert');
@@ -344,6 +345,18 @@ async function main() {
     await until('the fallback share to complete', 10, () =>
       page.lines.some((l) => l.includes('Share Result = dismissed')));
     noErrors(page);
+    await page.close();
+
+    // A browser without WebAssembly's exceptions is told so instead of loading the game.
+    page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+    await page.goto(fresh, { waitUntil: 'load' });
+    await new Promise((r) => setTimeout(r, 500));
+    const told = await page.evaluate(() => ({
+      text: document.getElementById('status').textContent, game: typeof Module.calledRun }));
+    assert.deepStrictEqual(told, { text: 'Este navegador no puede abrir el juego: actualízalo para jugar.',
+      game: 'undefined' }, 'an old browser is told why the game does not start');
+    log('a browser without WebAssembly exceptions is told so');
     log('every check passed');
   } finally {
     await browser.close().catch(() => {});
