@@ -146,7 +146,7 @@ void ShapeGrid::ReserveSpread(std::int64_t columns, std::int64_t rows) {
   const std::int64_t window =
       (columns + 2 * Room(columns, kSlackColumns)) * (rows + 2 * Room(rows, kSlackRows));
   // Both tables: the one the window leaves when it moves is the next one's storage.
-  const auto tableRoom = static_cast<std::size_t>(std::min(window, kMaxWindowCells));
+  const auto tableRoom = static_cast<std::size_t>(std::min(window, kMostReservedCells));
   Presize(table_, tableRoom);
   Presize(spareTable_, tableRoom);
   const auto cells = static_cast<std::size_t>(columns * rows);
