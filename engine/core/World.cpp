@@ -445,11 +445,22 @@ void World::DestroyTrees(const std::vector<GameObject*>& roots) {
     if (!e.life->alive) e.stopped = true;
   for (auto& d : delayed_)
     if (!d.life->alive) d.cancelled = true;
-  std::erase_if(behaviours_, [](Behaviour* b) { return b && !b->IsAlive(); });
-  std::erase_if(pendingStart_, [](Behaviour* b) { return b && !b->IsAlive(); });
-  std::erase_if(destroyComponentQueue_, [](Behaviour* b) { return !b->IsAlive(); });
-  std::erase_if(objects_, [](GameObject* o) { return !o->IsAlive(); });
-  std::erase_if(destroyQueue_, [](GameObject* o) { return !o->IsAlive(); });
+  // What died here is found in the long lists (every pooled object is in them) by its address
+  // among those just marked, not by reading each entry: one read per entry costs a cache miss.
+  std::vector<const void*> gone;
+  for (GameObject* o : dead) {
+    gone.push_back(o);
+    for (auto& c : o->components_) gone.push_back(c.get());
+  }
+  std::sort(gone.begin(), gone.end());
+  const auto isGone = [&gone](const void* p) {
+    return std::binary_search(gone.begin(), gone.end(), p);
+  };
+  std::erase_if(behaviours_, [&](Behaviour* b) { return b && isGone(b); });
+  std::erase_if(pendingStart_, [&](Behaviour* b) { return b && isGone(b); });
+  std::erase_if(destroyComponentQueue_, isGone);
+  std::erase_if(objects_, isGone);
+  std::erase_if(destroyQueue_, isGone);
   for (GameObject* o : dead) {
     o->transform_.parent_ = nullptr;
     o->transform_.children_.clear();

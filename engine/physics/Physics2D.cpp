@@ -35,6 +35,10 @@ void Physics2D::PrepareColliders(GameObject& root) {
   root.world().Service<PhysicsSystem>().Prepare(root);
 }
 
+void Physics2D::ReserveArea(World& world, Vector2 size) {
+  world.Service<PhysicsSystem>().ReserveArea(size);
+}
+
 bool Physics2D::queriesHitTriggers() { return Current().queriesHitTriggers(); }
 void Physics2D::SetQueriesHitTriggers(bool on) { Current().SetQueriesHitTriggers(on); }
 

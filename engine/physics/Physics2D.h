@@ -18,6 +18,7 @@ namespace engine {
 
 class Collider2D;
 class GameObject;
+class World;
 
 class Physics2D {
  public:
@@ -44,6 +45,12 @@ class Physics2D {
   // subtree that have no shape yet (a pool's instances built inactive), so that their first
   // activation allocates nothing there. Answers and events are unchanged.
   static void PrepareColliders(GameObject& root);
+  // An addition: makes room ahead in the physics of `world` for colliders spread over an area of
+  // `size` world units, wherever it lies (a street reaching ahead of and behind the camera), so
+  // that colliders coming and going over it, the area sliding along, allocate nothing there.
+  // Answers and events are unchanged. Throws std::invalid_argument for a negative or non-finite
+  // size.
+  static void ReserveArea(World& world, Vector2 size);
 
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool on);  // for the current world, until it ends

@@ -37,6 +37,12 @@ bool InView(const View2D& view, Vector2 p, float reach) {
 
 RenderSystem::RenderSystem(World& world) : world_(world) {
   stage_ = world_.OnStage(FrameStage::Render, [this] { DrawFrame(); });
+  // Sheets still waiting as the first frame begins (the start scene's) are made ready before its
+  // hooks rather than after them, where DrawFrame would: that bulk of uploads then leaves the
+  // caches warm for the first step of play, not cold.
+  frameStart_ = world_.OnStage(FrameStage::Input, [this] {
+    if (display_ && drawnFrames_ == 0 && !world_.scenes().singleThreaded()) sheets_->PrepareAll();
+  });
 }
 
 RenderSystem::~RenderSystem() = default;

@@ -119,7 +119,7 @@ class RenderSystem {
   const Sprite* Resolve(SpriteRenderer& renderer);
 
   World& world_;
-  Subscription stage_;
+  Subscription stage_, frameStart_;
   std::unique_ptr<Display> display_;
   std::optional<Renderer2D> renderer_;
   std::optional<SpriteSheetCache> sheets_;                  // after display_: its textures go first

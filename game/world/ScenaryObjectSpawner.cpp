@@ -10,7 +10,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/core/data/LoadContext.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/render/Camera.h"
 #include "game/world/CameraFollow.h"
 
 namespace game {
@@ -127,6 +129,12 @@ void ScenaryObjectSpawner::ReservePieces() {
   constexpr float kMostReserved = 4096;
   const float most = std::min(std::ceil(span / (shortest + spawnSpace)) + 1, kMostReserved);
   if (!(most > 0)) return;
+  // The row's colliders, and what plays among them, spread over its span and the view's height,
+  // with as much again above and below it (what is thrown up or falls out of view): the collision
+  // grid makes room for that now rather than when play first reaches it.
+  const float height = 3 * 2 * camera_->MyCamera().orthographicSize;
+  if (std::isfinite(span) && std::isfinite(height) && height >= 0)
+    engine::Physics2D::ReserveArea(world(), {span, height});
   for (const ScenaryPrefab& p : prefabs_)
     engine::ObjectPool::Of(world()).Reserve(p.object, static_cast<int>(most), &transform());
   // The pieces' table filled now too, so a piece's first placement in play adds no entry.

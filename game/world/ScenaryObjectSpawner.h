@@ -71,7 +71,8 @@ class ScenaryObjectSpawner : public engine::Behaviour {
   engine::Ref<ScenaryObject> Spawn(const ScenaryPrefab& prefab, float x);
   // The ScenaryObject of a pooled instance, looked up once per instance.
   engine::Ref<ScenaryObject> PieceOf(engine::GameObject& instance);
-  // An addition: pieces built ahead at the first frame, so that the row never builds one in play.
+  // An addition: pieces built ahead at the first frame, and room in the collision grid for the
+  // row, so that the row never builds one in play nor grows the grid.
   void ReservePieces();
   void Despawn(const engine::Ref<ScenaryObject>& piece);
 

@@ -120,6 +120,19 @@ void CollisionWorld::Reserve(std::size_t count) {
   freeSlots_.reserve(count);
 }
 
+void CollisionWorld::ReserveArea(Vector2 size) {
+  if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 0 || size.y < 0)
+    throw std::invalid_argument(
+        fmt::format("CollisionWorld::ReserveArea: size ({}, {}) must be finite and not negative",
+                    size.x, size.y));
+  // A span of w units touches at most w / cell + 1 cells; beyond the grid's bound it grows in play.
+  const auto cells = [&](float extent) {
+    const double n = std::ceil(static_cast<double>(extent) / grid_.cellSize()) + 1;
+    return static_cast<std::int64_t>(std::min(n, double{ShapeGrid::kMostReservedCells}));
+  };
+  grid_.ReserveSpread(cells(size.x), cells(size.y));
+}
+
 void CollisionWorld::SetBox(ShapeId id, Vector2 center, Vector2 halfSize) {
   Slot& slot = Live(id, "SetBox");
   if (slot.geometry.kind() != ShapeKind::Box)

@@ -57,6 +57,10 @@ class CollisionWorld {
   // Room for `count` shapes at once, so that adding and removing up to that many allocates
   // nothing for the shapes' own records (a chain or polygon still holds its points).
   void Reserve(std::size_t count);
+  // Room in the grid for shapes spread over an area of `size` world units (wherever it lies), so
+  // that shapes coming and going over such a spread allocate no grid storage. Throws
+  // std::invalid_argument for a size that is negative or not finite.
+  void ReserveArea(Vector2 size);
 
   // Reshaping keeps the kind: SetBox on boxes, SetPoints on polygons and chains.
   void SetBox(ShapeId id, Vector2 center, Vector2 halfSize);

@@ -83,6 +83,9 @@ class PhysicsSystem {
   // nothing here: their object's entry, their slot, their place in the lists and their shape's
   // record. Answers and events are unchanged.
   void Prepare(GameObject& root);
+  // An addition: room in the collision grid for colliders spread over `size` world units (see
+  // Physics2D::ReserveArea). Answers and events are unchanged.
+  void ReserveArea(Vector2 size) { shapes_.ReserveArea(size); }
 
   // The physics stage (also callable directly by tests and tools).
   void Step();

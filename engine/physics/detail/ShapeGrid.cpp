@@ -24,6 +24,20 @@ CellRange Union(const CellRange& a, const CellRange& b) {
 // Room left on each side when the window grows, so that a street running on regrows it seldom.
 constexpr std::int64_t kSlackColumns = 64, kSlackRows = 4;
 
+// Cells of room on each side of `cells` cells in use along one axis when the window grows.
+std::int64_t Room(std::int64_t cells, std::int64_t slack) { return std::max(slack, cells / 2); }
+
+// Capacity for `count` elements with every page of it written once, the contents kept: growing
+// within it later neither allocates nor faults a page in.
+template <class T>
+void Presize(std::vector<T>& v, std::size_t count) {
+  if (v.capacity() >= count) return;
+  std::vector<T> room(count);
+  std::copy(v.begin(), v.end(), room.begin());
+  room.resize(v.size());
+  v.swap(room);
+}
+
 }  // namespace
 
 ShapeGrid::ShapeGrid(float cellSize) : cellSize_(cellSize), inverseCellSize_(1.0f / cellSize) {}
@@ -97,7 +111,7 @@ bool ShapeGrid::Cover(const CellRange& cells) {
     return false;
   }
   const auto widen = [](std::int32_t lo, std::int32_t hi, std::int64_t slack) {
-    const std::int64_t room = std::max<std::int64_t>(slack, (std::int64_t{hi} - lo + 1) / 2);
+    const std::int64_t room = Room(std::int64_t{hi} - lo + 1, slack);
     const std::int64_t limit = std::int64_t{1} << 30;  // CellCoord's clamp
     return std::pair<std::int32_t, std::int32_t>{
         static_cast<std::int32_t>(std::max(-limit, lo - room)),
@@ -123,6 +137,21 @@ bool ShapeGrid::Cover(const CellRange& cells) {
   columns_ = columns;
   occupied_ = used;
   return true;
+}
+
+void ShapeGrid::ReserveSpread(std::int64_t columns, std::int64_t rows) {
+  if (columns <= 0 || rows <= 0) return;
+  columns = std::min(columns, kMostReservedCells);
+  rows = std::min(rows, kMostReservedCells / columns);
+  const std::int64_t window =
+      (columns + 2 * Room(columns, kSlackColumns)) * (rows + 2 * Room(rows, kSlackRows));
+  // Both tables: the one the window leaves when it moves is the next one's storage.
+  const auto tableRoom = static_cast<std::size_t>(std::min(window, kMostReservedCells));
+  Presize(table_, tableRoom);
+  Presize(spareTable_, tableRoom);
+  const auto cells = static_cast<std::size_t>(columns * rows);
+  Presize(entries_, cells << kFirstClass);
+  Presize(freeBlocks_[kFirstClass], cells);
 }
 
 void ShapeGrid::Append(Slot& slot, const GridEntry& entry) {

@@ -71,6 +71,14 @@ class ShapeGrid {
   // Rewrites the shape's copies where the range stays the same.
   void Update(const GridEntry& entry, const CellRange& cells);
 
+  // Room for shapes spread over up to `columns` by `rows` cells, wherever they are: the tables a
+  // window over such a spread takes, both of them, and a block for each of its cells, made now
+  // with their pages touched, so that the window growing and sliding along with the shapes
+  // allocates nothing later. The spread and its window are each bounded by kMostReservedCells
+  // (a table of half a megabyte); what lies past that grows in play.
+  void ReserveSpread(std::int64_t columns, std::int64_t rows);
+  static constexpr std::int64_t kMostReservedCells = std::int64_t{1} << 15;
+
   std::span<const GridEntry> oversized() const { return oversized_; }
 
   // Visits the entries of every non-empty cell in the range, walking whichever is smaller: the

@@ -4,8 +4,11 @@
 // back, and shapes spanning many cells or changing layer must leave no stale union behind (a stale
 // union makes rays skip a cell they should test, or test one they could skip).
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,6 +107,43 @@ TEST(ShapeGridTest, CellsHoldExactlyTheirShapesAndTheUnionOfTheirLayers) {
   }
   for (int i = 0; i < 40; ++i) model.Insert(next++, {2, 2}, {2.5f, 2.5f}, 1u << (i % 3));
   model.Check(area, "refilled");
+}
+
+// A street of boxes runs far to the right (added ahead, removed behind), so the window slides
+// along several times; room reserved for the spread, before any shape, in the middle of the run
+// and again larger, keeps every cell as it was.
+TEST(ShapeGridTest, ReservingRoomKeepsEveryCellAsTheStreetRunsOn) {
+  ShapeGridModel model(1.0f);
+  model.grid.ReserveSpread(30, 4);
+  std::uint32_t next = 0;
+  const auto addAt = [&](float x) {
+    const std::uint32_t shape = next++;
+    model.Insert(shape, {x, 0.5f + 0.25f * static_cast<float>(shape % 3)}, {x + 1.0f, 2.5f},
+                 1u << (shape % 4));
+  };
+  for (int i = 0; i < 20; ++i) addAt(1.5f * static_cast<float>(i));
+  for (int step = 0; step < 300; ++step) {
+    if (step == 100) model.grid.ReserveSpread(30, 4);
+    if (step == 200) model.grid.ReserveSpread(120, 12);
+    model.Erase(model.shapes.begin()->first);
+    addAt(1.5f * static_cast<float>(next));
+    const auto left = static_cast<std::int32_t>(1.5f * static_cast<float>(next - 20));
+    if (step % 10 == 0 || step == 100 || step == 200)
+      model.Check({left - 2, -1, left + 32, 4}, "running");
+  }
+}
+
+TEST(ShapeGridTest, ReservingAnAreaNamesASizeThatIsNegativeOrNotFinite) {
+  CollisionWorld world{{.cellSize = 2.0f}};
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vector2 bad[] = {{-1, 4}, {4, -1}, {inf, 4}, {4, std::nanf("")}};
+  for (const Vector2 size : bad)
+    EXPECT_THROW(world.ReserveArea(size), std::invalid_argument) << size.x << ", " << size.y;
+  // Nothing or the whole plane: room up to the grid's bound, and answers as before.
+  const ShapeId box = world.AddBox({1, 1}, {0.5f, 0.5f});
+  world.ReserveArea({0, 0});
+  world.ReserveArea({1e30f, 1e30f});
+  EXPECT_EQ(world.Raycast({-3, 1}, {1, 0}, 10, ~0u).shape, box);
 }
 
 // Through the collision world: a ray with a layer mask must find a box in a cell whose other
