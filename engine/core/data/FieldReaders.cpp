@@ -274,8 +274,7 @@ void AddObjectFixup(LoadContext& ctx, const nlohmann::json& j,
 
 void AddObjectFixup(LoadContext& ctx, std::string path,
                     std::function<void(GameObject*, const LoadContext&)> apply) {
-  ctx.fixups.push_back({std::move(path), ctx.pointer, ctx.objectPath, ctx.component, ctx.field,
-                        std::move(apply), ctx.source()});
+  ctx.AddFixup(std::move(path), std::move(apply));
 }
 
 }  // namespace engine

@@ -250,4 +250,33 @@ LoadContext::TemplateScope::~TemplateScope() {
 
 void LoadContext::Fail(const std::string& what) const { throw LoadError(Where() + ": " + what); }
 
+void LoadContext::AddFixup(std::string path,
+                           std::function<void(GameObject*, const LoadContext&)> apply) {
+  const std::size_t at = places_.size();
+  places_ += pointer;
+  places_ += objectPath;
+  places_ += component;
+  places_ += field;
+  fixups.push_back({std::move(path), at, pointer.size(), objectPath.size(), component.size(),
+                    field.size(), std::move(apply), source_});
+}
+
+void LoadContext::EnterFixup(const Fixup& f) {
+  std::size_t at = f.placeAt;
+  const auto take = [this, &at](std::string& out, std::size_t size) {
+    out.assign(places_, at, size);
+    at += size;
+  };
+  take(pointer, f.pointerSize);
+  take(objectPath, f.objectPathSize);
+  take(component, f.componentSize);
+  take(field, f.fieldSize);
+}
+
+void LoadContext::DropFixups(std::size_t first) {
+  if (first >= fixups.size()) return;
+  places_.resize(fixups[first].placeAt);  // theirs is the tail of the text
+  fixups.erase(fixups.begin() + static_cast<std::ptrdiff_t>(first), fixups.end());
+}
+
 }  // namespace engine

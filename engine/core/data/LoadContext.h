@@ -80,14 +80,24 @@ class LoadContext {
   [[noreturn]] void Fail(const std::string& what) const;
   std::string Where() const;
 
-  // Object references are resolved after the whole file is built, against its roots.
+  // Object references are resolved after the whole file is built, against its roots. Where each
+  // was read (pointer, objectPath, component and field, one after another) is kept in one text
+  // of the context's rather than in strings of its own: every clone of a template records its
+  // references anew.
   struct Fixup {
     std::string path;
-    std::string pointer, objectPath, component, field;
+    std::size_t placeAt;  // in the context's places
+    std::size_t pointerSize, objectPathSize, componentSize, fieldSize;
     std::function<void(GameObject* target, const LoadContext& ctx)> apply;
     Source source;
   };
   std::vector<Fixup> fixups;
+  // Records a reference to `path` read here, resolved later by `apply`.
+  void AddFixup(std::string path, std::function<void(GameObject*, const LoadContext&)> apply);
+  // Puts back where `f` was read (its source aside), to resolve it or name it in an error.
+  void EnterFixup(const Fixup& f);
+  // Forgets the fixups from `first` on.
+  void DropFixups(std::size_t first);
   World* world = nullptr;
   // Building a scene's own objects (not a clone made later): validators may check the assets they
   // name now, so a bad one is a load error of the scene instead of a fault at the first draw.
@@ -135,6 +145,7 @@ class LoadContext {
 
  private:
   Source source_;
+  std::string places_;  // the fixups' locations, in their order
 };
 
 }  // namespace engine

@@ -176,19 +176,15 @@ class Builder {
       while (mark + 1 < names.size() && names[mark + 1].first <= i) ++mark;
       const std::string& scopeName = names.empty() ? kNoName : *names[mark].name;
       auto& f = ctx_.fixups[i];
-      // Moved: the fixup is dropped once applied.
-      ctx_.SetSource(std::move(f.source));
-      ctx_.pointer = std::move(f.pointer);
-      ctx_.objectPath = std::move(f.objectPath);
-      ctx_.component = std::move(f.component);
-      ctx_.field = std::move(f.field);
+      ctx_.SetSource(std::move(f.source));  // moved: the fixup is dropped once applied
+      ctx_.EnterFixup(f);
       GameObject* target = Find(f.path, scope, scopeName);
       if (!target)
         ctx_.Fail("reference '" + f.path + "' names no object in " +
                   (scope ? "template '" + scopeName + "'" : std::string("this file")));
       f.apply(target, ctx_);
     }
-    ctx_.fixups.erase(ctx_.fixups.begin() + static_cast<long>(first), ctx_.fixups.end());
+    ctx_.DropFixups(first);
     ctx_.SetSource(source);
   }
 
