@@ -103,8 +103,8 @@ class Builder {
     for (std::size_t k = base + 1; k-- > 0;) {
       Layer& l = layers[k];
       Enter(l, l.source);
-      if (k < base) l.treeName = name;  // the tree this layer overrides
-      if (k == base || Member(*l.json, "name")) name = &NameOf(*l.json);
+      if (k < base) l.treeName = name;                            // the tree this layer overrides
+      name = &NameOf(*l.json, k == base ? kDefaultName : *name);  // unnamed: the tree's name
       if (k == base) l.treeName = name;
     }
     ctx_.objectPath = pathOf(*name);
@@ -242,10 +242,10 @@ class Builder {
     std::vector<Layer> layers;
     layers.reserve(4);  // an object, its template and a base or two: no regrowth
     layers.push_back({&j, ctx_.source(), ctx_.pointer, nullptr, {}, {}});
-    while (Member(*layers.back().json, "template")) {
+    while (const nlohmann::json* made = Member(*layers.back().json, "template")) {
       Layer& l = layers.back();
       Enter(l, l.source);
-      l.made = LoadTemplate(*l.json);
+      l.made = LoadTemplate(*made);
       l.overrideSource = l.source;
       l.overrideSource.usedBy = LoadContext::UsedBy::Override(l.made, l.source.usedBy);
       LoadContext::TemplateScope scope(ctx_, l.made, l.pointer + "/template", l.made->sharedFile(),
@@ -255,9 +255,9 @@ class Builder {
     return layers;
   }
 
-  std::shared_ptr<Template> LoadTemplate(const nlohmann::json& j) {
+  // `t`: an object's "template".
+  std::shared_ptr<Template> LoadTemplate(const nlohmann::json& t) {
     LoadContext::Scope scope(ctx_, "template");
-    const nlohmann::json& t = *Member(j, "template");
     if (!t.is_string()) ctx_.Fail("\"template\" must be a template's name");
     const std::string& name = t.get_ref<const std::string&>();
     // A template that contains itself, directly or through others, would never end.
@@ -375,7 +375,9 @@ class Builder {
         ctx_.Fail("path '" + p.get<std::string>() + "' names no object below '" + path + "'");
     }
     GameObject& target = found->gameObject();
-    ctx_.objectPath = path + "/" + j["path"].get<std::string>();
+    // Its own copy, handed down: building new children below moves ctx_.objectPath about.
+    const std::string childPath = path + "/" + j["path"].get<std::string>();
+    ctx_.objectPath = childPath;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const auto known = [&it](std::string_view key) { return it.key() == key; };
       if (std::any_of(std::begin(kPlainKeys), std::end(kPlainKeys), known)) {
@@ -389,7 +391,7 @@ class Builder {
             "position, rotation, scale, components, addComponents and children");
       }
     }
-    Override(target, j, ctx_.objectPath);
+    Override(target, j, childPath);
     ctx_.objectPath = path;
   }
 
