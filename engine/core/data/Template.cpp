@@ -137,7 +137,11 @@ class Builder {
         Plain(o, kPlainKeys[p], *values[p]);
       }
     const std::string myPath = ctx_.objectPath;
-    std::vector<TreeName> names{{ctx_.fixups.size(), layers[base].treeName}};
+    std::vector<TreeName> names;  // only an object made from templates resolves its own
+    if (base > 0) {
+      names.reserve(base + 1);
+      names.push_back({ctx_.fixups.size(), layers[base].treeName});
+    }
     Enter(layers[base], layers[base].source);
     Components(o, *layers[base].json);
     Children(o, *layers[base].json, myPath);
