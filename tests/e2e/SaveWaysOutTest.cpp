@@ -74,11 +74,15 @@ TEST(SaveWaysOut, EveryWayOutKeepsTheNewBestScore) {
     const std::string game = GameCommand() + " --headless --data-dir '" + (dir / "data").string() +
                              "' --scene WindowsDemo --seconds 100000 --script '" + script.string() +
                              "' --summary '" + summaryFile.string() + "' --log \"$LOG\"";
+    // $GAME is the game's own process, so that a signal or a kill reaches the game itself and
+    // leaves nothing running; a way out that never ends it fails the test after 120 s instead of
+    // hanging it (the watch ends with the game).
     std::ofstream(dir / "way-out.sh")
-        << "LOG='" << log.string() << "'; timeout 120 " << game << " > '"
-        << (dir / "output.txt").string() << "' 2>&1 & GAME=$!; "
+        << "LOG='" << log.string() << "'; " << game << " > '" << (dir / "output.txt").string()
+        << "' 2>&1 & GAME=$!; (i=0; while kill -0 $GAME; do [ $i -lt 1200 ] || kill -KILL $GAME; "
+        << "i=$((i + 1)); sleep 0.1; done) > /dev/null 2>&1 & "
         << (c.meanwhile.empty() ? "true" : c.meanwhile) << "; wait $GAME; echo $? > '"
-        << (dir / "exit").string() << "'\n";
+        << (dir / "exit").string() << "'; wait\n";
     std::system(("sh '" + (dir / "way-out.sh").string() + "' 2> /dev/null").c_str());
     ASSERT_EQ(Slurp(dir / "exit"), std::to_string(c.exitCode) + "\n") << Slurp(dir / "output.txt");
     if (c.reason) {
