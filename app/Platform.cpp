@@ -261,6 +261,10 @@ std::unique_ptr<Platform> MakePlatform(engine::World& world, const Options& opti
       std::cerr << "zandrel: no window could be opened; --headless runs without one\n";
     return nullptr;
   }
+  // Headless runs are silent on any machine: SDL's dummy audio driver, whatever the environment
+  // says (the sound still plays through the mixer, so a run is the same with or without a sound
+  // card; and a machine without one no longer waits at the start on the system's device scan).
+  if (options.headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   if (options.displayHz) return std::make_unique<PacedHeadlessPlatform>(world, *options.displayHz);
   if (options.headless) {
     render.SetDrawOnDemand(!options.drawEveryFrame);

@@ -150,6 +150,19 @@ TEST(App, HeadlessRunsDrawCapturedFramesOrEveryFrame) {
   }
 }
 
+// Headless is silent whatever the environment asks: the environment's driver here is SDL's disk
+// driver, which would write the sound to a file.
+TEST(App, HeadlessRunsPlayOnTheDummyAudioDriver) {
+  const auto dir = testing_support::TempDir("app");
+  const auto r =
+      RunGame("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (dir / "sound.raw").string() + "' ",
+              "--headless --scene Game --frames 2 --log '" + (dir / "log.txt").string() + "'", dir);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(Slurp(dir / "log.txt").find("info Audio out on the 'dummy' driver"), std::string::npos)
+      << Slurp(dir / "log.txt");
+  EXPECT_FALSE(std::filesystem::exists(dir / "sound.raw"));
+}
+
 // The first step loads the start scene: it is the first frame's time, not one of the steps, so a
 // run's worst step is one of play.
 TEST(App, TheLoadStepCountsAsTheFirstFrameOnly) {
