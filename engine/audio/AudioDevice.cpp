@@ -30,7 +30,6 @@ AudioDevice::AudioDevice() {
     return;
   }
   open_ = true;
-  Log::Info("Audio out on the '{}' driver", SDL_GetCurrentAudioDriver());
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);

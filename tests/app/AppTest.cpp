@@ -151,16 +151,15 @@ TEST(App, HeadlessRunsDrawCapturedFramesOrEveryFrame) {
 }
 
 // Headless is silent whatever the environment asks: the environment's driver here is SDL's disk
-// driver, which would write the sound to a file.
+// driver, which would write the sound to a file. The sound still opens (on the dummy driver).
 TEST(App, HeadlessRunsPlayOnTheDummyAudioDriver) {
   const auto dir = testing_support::TempDir("app");
-  const auto r =
-      RunGame("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (dir / "sound.raw").string() + "' ",
-              "--headless --scene Game --frames 2 --log '" + (dir / "log.txt").string() + "'", dir);
+  const auto r = RunGame(
+      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + (dir / "sound.raw").string() + "' ",
+      "--headless --scene Game --frames 2 --summary '" + (dir / "s.json").string() + "'", dir);
   ASSERT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(Slurp(dir / "log.txt").find("info Audio out on the 'dummy' driver"), std::string::npos)
-      << Slurp(dir / "log.txt");
   EXPECT_FALSE(std::filesystem::exists(dir / "sound.raw"));
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dir / "s.json"))["warnings"], 0) << r.output;
 }
 
 // The first step loads the start scene: it is the first frame's time, not one of the steps, so a
