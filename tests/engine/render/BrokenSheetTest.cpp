@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "RenderFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/data/Registry.h"
 #include "engine/core/scene/SceneManager.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,10 +27,7 @@ class BrokenSheetTest : public testing_support::WorldTest {
     engine::RegisterRenderTypes(engine::Registry::Get());
     UseTempAssets();
     std::filesystem::create_directories(assets / "sprites");
-    engine::Image image;
-    image.width = image.height = 16;
-    image.pixels.assign(16 * 16 * 4, 255);
-    image.SavePng(assets / "sprites" / "good.png");
+    render_test::WriteWhitePng(assets / "sprites" / "good.png", 16);
     engine::DisplayOptions options;
     options.headless = true;
     options.width = 64;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -35,27 +36,30 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-// The message of what `f` throws (empty when it throws nothing).
-template <class F>
+// The message of the `E` that `f` throws (empty when it throws nothing; any other exception
+// escapes and fails the test).
+template <class E = std::exception, class F>
 std::string ErrorOf(F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
+  } catch (const E& e) {
     return e.what();
   }
   return "";
 }
 
-// The message of the LoadError `f` throws, as a loader reports bad data (empty when it throws
-// nothing; any other exception escapes and fails the test).
+// The message of the LoadError `f` throws, as a loader reports bad data.
 template <class F>
 std::string LoadErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const engine::LoadError& e) {
-    return e.what();
-  }
-  return "";
+  return ErrorOf<engine::LoadError>(std::forward<F>(f));
+}
+
+// A white opaque square PNG of `side` pixels.
+inline void WriteWhitePng(const std::filesystem::path& file, int side) {
+  engine::Image image;
+  image.width = image.height = side;
+  image.pixels.assign(static_cast<std::size_t>(side) * side * 4, 255);
+  image.SavePng(file);
 }
 
 // Channels within `tolerance` of each other (filtering and blending round a little).

@@ -60,10 +60,7 @@ TEST_F(ScaledDrawTest, EachRegionSizeAndMirrorHasItsOwnCopy) {
   }
   // A texture made after the first went (often at its address) gets copies of its own pixels.
   sheet.reset();
-  engine::Image image;
-  image.width = image.height = 32;
-  image.pixels.assign(32 * 32 * 4, 255);  // white
-  image.SavePng(folder_ / "test.png");
+  render_test::WriteWhitePng(folder_ / "test.png", 32);
   sheet = engine::SpriteSheet::Load(display_.Renderer(), folder_ / "test.json");
   renderer_.BeginFrame(render_test::kBackground);
   engine::Quad quad;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RenderFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/data/Registry.h"
 #include "engine/render/Camera.h"
@@ -28,10 +29,7 @@ class SpreadCopiesTest : public testing_support::WorldTest {
     engine::RegisterRenderTypes(engine::Registry::Get());
     UseTempAssets();
     std::filesystem::create_directories(assets / "sprites");
-    engine::Image image;
-    image.width = image.height = 16;
-    image.pixels.assign(16 * 16 * 4, 255);  // white
-    image.SavePng(assets / "sprites" / "white.png");
+    render_test::WriteWhitePng(assets / "sprites" / "white.png", 16);
     // As many texture pixels per unit as the camera shows screen pixels per unit (36 / 10): a
     // sprite at scale s is drawn s times its size.
     WriteAsset(
